@@ -1,0 +1,49 @@
+# Build conventions shared by every target of the project.
+
+# Language standard, warnings and character sets, set once. The Qt-free code holds
+# Windows-1250 bytes in its literals; targets that talk to Qt set HLV_UTF8 to keep UTF-8.
+add_library(hlv_options INTERFACE)
+target_compile_features(hlv_options INTERFACE cxx_std_20)
+target_compile_options(hlv_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+  -finput-charset=UTF-8
+  $<$<NOT:$<BOOL:$<TARGET_PROPERTY:HLV_UTF8>>>:-fexec-charset=CP1250>)
+if(HLV_SANITIZE)
+  target_compile_options(hlv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(hlv_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# A library of one source folder: every .cpp beside this CMakeLists.txt.
+function(hlv_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC hlv_options ${ARG_LINKS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE hlv_options ${ARG_LINKS})
+  endif()
+endfunction()
+
+# One test program per *_test.cpp of the calling folder, each test registered with CTest.
+function(hlv_tests label)
+  cmake_parse_arguments(ARG "UTF8" "" "LINKS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(src ${tests})
+    get_filename_component(stem ${src} NAME_WE)
+    set(exe test_${folder}_${stem})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE hlv_options ${ARG_LINKS} hlv_test_support GTest::gmock GTest::gtest_main)
+    if(ARG_UTF8)
+      set_target_properties(${exe} PROPERTIES HLV_UTF8 ON)
+    endif()
+    gtest_discover_tests(${exe}
+      PROPERTIES LABELS ${label} ENVIRONMENT "HLV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+      DISCOVERY_TIMEOUT 60)
+  endforeach()
+endfunction()

@@ -1,0 +1,38 @@
+// File helpers every module uses: whole-file reads, atomic replacement, and names looked up
+// the way files copied from Windows are named (letter case may differ).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hlv {
+
+// The whole file, or nothing when it cannot be read (`error` then says why).
+std::optional<std::string> read_file(const std::filesystem::path& path,
+                                     std::string* error = nullptr);
+
+// Writes `bytes` under a temporary name in the same folder, flushes it to disk and renames it
+// over `path`, so that readers see the old file or the new one, never a part. On failure the
+// old file is untouched, the temporary file is gone and `error` says why.
+bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes,
+                       std::string* error = nullptr);
+
+// Renames a file that is already complete (a finished download) over `path`, flushing the
+// folder so that the rename survives a power cut.
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                  std::string* error = nullptr);
+
+// A temporary file name in the folder of `path` for writing `path` in steps; the caller
+// creates the file.
+std::filesystem::path temp_name_beside(const std::filesystem::path& path);
+
+// `path` when it exists; otherwise an entry of its folder whose name differs only in letter
+// case (DOR.MEM and dor.mem, pic_c.JPG and pic_c.jpg); otherwise nothing.
+std::optional<std::filesystem::path> find_existing(const std::filesystem::path& path);
+
+// The system's text for errno `e`, in the user's language where the system has it.
+std::string system_error_text(int e);
+
+}  // namespace hlv

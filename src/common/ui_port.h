@@ -1,0 +1,52 @@
+// How the family's routines talk to the user: message boxes, notices, questions, the folder
+// picker and the main window. The Qt program implements it; tests use recording_port.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace hlv {
+
+enum class icon { none, information, exclamation, question, stop };
+enum class buttons { ok, ok_cancel, yes_no, yes_no_cancel, retry_cancel, abort_retry_ignore };
+// `timeout` is the answer of a box that closed by itself.
+enum class answer { ok, cancel, yes, no, retry, abort, ignore, timeout };
+
+// All texts are Windows-1250.
+struct message {
+  std::string text;
+  std::string title;
+  hlv::buttons buttons = hlv::buttons::ok;
+  hlv::icon icon = hlv::icon::none;
+  int timeout_ms = 0;  // 0: stays until answered
+  int default_button = 1;  // 1-based among the buttons
+};
+
+struct notice {
+  std::string text;
+  // 0: stays until the next notice replaces it or clear_notice() removes it.
+  int timeout_ms = 0;
+  // The caller waits for the time (or until a key press or click) before it goes on.
+  bool wait = false;
+};
+
+struct main_window_setup {
+  std::string caption;
+  int top = 0, left = 0, height = 0, width = 0;
+  int min_height = 0, min_width = 0;
+  bool visible = true;
+};
+
+class ui_port {
+ public:
+  virtual ~ui_port() = default;
+  virtual answer show_message(const message& m) = 0;
+  virtual void show_notice(const notice& n) = 0;
+  virtual void clear_notice() = 0;
+  // The system folder picker opened at `start`; nothing when the user cancels.
+  virtual std::optional<std::string> pick_folder(const std::string& start,
+                                                 const std::string& title) = 0;
+  virtual void setup_main_window(const main_window_setup& w) = 0;
+};
+
+}  // namespace hlv

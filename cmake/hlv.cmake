@@ -47,3 +47,16 @@ function(hlv_tests label)
       DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
+
+# One benchmark program per *_bench.cpp of the calling folder. Benchmarks measure; they are
+# not tests and CTest does not run them.
+function(hlv_benchmarks)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
+  foreach(src ${benches})
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(${stem} ${src})
+    target_link_libraries(${stem} PRIVATE hlv_options ${ARG_LINKS} benchmark::benchmark)
+    set_target_properties(${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  endforeach()
+endfunction()

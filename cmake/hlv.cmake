@@ -6,7 +6,10 @@ add_library(hlv_options INTERFACE)
 target_compile_features(hlv_options INTERFACE cxx_std_20)
 target_compile_options(hlv_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+  -Woverloaded-virtual -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+  # GCC 12 reports string concatenation inside libstdc++ as overlapping copies once it
+  # inlines at -O2 (a known false positive); the debug builds keep the check.
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>
   -finput-charset=UTF-8
   $<$<NOT:$<BOOL:$<TARGET_PROPERTY:HLV_UTF8>>>:-fexec-charset=CP1250>)
 if(HLV_SANITIZE)

@@ -245,11 +245,11 @@ bool mem_exists(const runtime& rt, std::string_view file) {
   return find_existing(mem_path(rt, file)).has_value();
 }
 
-mem_load restore_mem(runtime& rt, std::string_view file) {
+mem_load read_mem(runtime& rt, std::string_view file, std::vector<named_value>& vars) {
+  vars.clear();
   auto found = find_existing(mem_path(rt, file));
   if (!found) return mem_load::missing;
   std::string error;
-  std::vector<named_value> vars;
   auto text = read_file(*found, &error);
   if (!text || !parse_mem(*text, vars, &error)) {
     rt.ui().show_message({"Nie mogę odczytać pliku ustawień " + found->filename().string() +
@@ -257,8 +257,14 @@ mem_load restore_mem(runtime& rt, std::string_view file) {
                           "Nic z tego...", buttons::ok, icon::exclamation, 0});
     return mem_load::failed;
   }
-  for (auto& [name, v] : vars) rt.vars().set(name, std::move(v));
   return mem_load::loaded;
+}
+
+mem_load restore_mem(runtime& rt, std::string_view file) {
+  std::vector<named_value> vars;
+  mem_load r = read_mem(rt, file, vars);
+  for (auto& [name, v] : vars) rt.vars().set(name, std::move(v));
+  return r;
 }
 
 bool save_mem_values(runtime& rt, std::string_view file, const std::vector<named_value>& vars) {

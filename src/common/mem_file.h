@@ -36,6 +36,10 @@ bool mem_exists(const runtime& rt, std::string_view file);
 
 enum class mem_load { loaded, missing, failed };
 
+// The variables the file holds, without setting any; a file that cannot be read or is damaged
+// tells the user once, as restore_mem does.
+mem_load read_mem(runtime& rt, std::string_view file, std::vector<named_value>& out);
+
 // Sets every variable the file holds and leaves all others as they are. A missing file
 // changes nothing and says nothing; a file that cannot be read or is damaged changes nothing
 // and tells the user once.

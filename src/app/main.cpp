@@ -1,0 +1,39 @@
+// HLV_KPR_T: the vehicle reception program for the workshop's tablet.
+#include <QApplication>
+#include <filesystem>
+
+#include "common/clock.h"
+#include "common/runtime.h"
+#include "intake/board.h"
+#include "startup/startup.h"
+#include "ui/board_view.h"
+#include "ui/main_window.h"
+#include "ui/navigator.h"
+#include "ui/qt_port.h"
+#include "ui/touch.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("HLV_KPR_T"));
+  hlv::ui::apply_touch_style();
+
+  hlv::ui::main_window window;
+  hlv::ui::qt_port port(&window);
+  hlv::system_clock clock;
+  std::error_code ec;
+  hlv::runtime rt(port, clock, std::filesystem::current_path(ec));
+  hlv::ui::navigator nav(rt);
+
+  if (hlv::w_kpr_t(rt, nav) != hlv::startup_result::open_board) return 0;
+  // From here every relative name, also those Qt resolves, lies in the working folder.
+  std::filesystem::current_path(rt.current_folder(), ec);
+
+  hlv::main_t board(rt, nav);
+  hlv::ui::board_view view(board);
+  QObject::connect(&view, &hlv::ui::board_view::finished, &app, [&] {
+    window.allow_close();
+    QApplication::quit();
+  });
+  view.start();
+  return QApplication::exec();
+}

@@ -1,0 +1,61 @@
+#include "intake/board.h"
+
+#include <filesystem>
+
+#include "common/comm_ini.h"
+#include "startup/advisors.h"
+#include "startup/connection.h"
+
+namespace hlv {
+
+main_t::main_t(runtime& rt, board_navigator& nav) : rt_(rt), nav_(nav) {}
+
+void main_t::activate() {
+  caption_ = "HLV_KPR_T  (" + rt_.vars().text("ver_nr") + ")     " + header_text(rt_) + "    >" +
+             rt_.vars().text("con_full");
+  for (int n = 1; n <= advisor_slots; ++n) {
+    advisor_slot slot = advisor(rt_, n);
+    board_tile& t = tiles_[static_cast<std::size_t>(n - 1)];
+    t.shadow = tile_shadow;
+    if (slot.active()) {
+      t.face = tile_active;
+      t.line1 = slot.first_name;
+      t.line2 = slot.last_name;
+    } else {
+      t.face = tile_inactive;
+      t.line1.clear();
+      t.line2.clear();
+    }
+  }
+  maximize_ = full_screen(rt_);
+  ++activations_;
+}
+
+void main_t::tap(int n) {
+  if (n < 1 || n > advisor_slots) return;
+  advisor_slot slot = advisor(rt_, n);
+  if (!slot.active()) {
+    rt_.ui().show_message(
+        {"Wskazany doradca nie ma zdefiniowanych ('opcje') kodów pracownika i doradcy...",
+         "Nic z tego...", buttons::ok, icon::none, 4000});
+    return;
+  }
+  std::string folder = advisor_folder_name(slot.advisor);
+  std::filesystem::path path = rt_.resolve(folder);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) std::filesystem::create_directory(path, ec);
+  if (!std::filesystem::is_directory(path, ec)) {
+    rt_.ui().show_message({"Nie mogę utworzyć foldera: " + folder, "Nic z tego...", buttons::ok,
+                           icon::none, 4000});
+    return;
+  }
+  nav_.open_order_list(n);
+  activate();
+}
+
+void main_t::options() {
+  nav_.open_options();
+  activate();
+}
+
+}  // namespace hlv

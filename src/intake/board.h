@@ -1,0 +1,66 @@
+// main_t: the advisor board, the program's main screen. Twelve tiles, one per advisor slot;
+// a tap on an active tile opens that advisor's order list.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "common/runtime.h"
+
+namespace hlv {
+
+struct rgb_color {
+  int red = 0, green = 0, blue = 0;
+  friend bool operator==(const rgb_color&, const rgb_color&) = default;
+};
+
+inline constexpr rgb_color tile_active{0, 255, 255};
+inline constexpr rgb_color tile_inactive{240, 240, 240};
+inline constexpr rgb_color tile_shadow{127, 127, 127};
+
+struct board_tile {
+  rgb_color face = tile_inactive;
+  rgb_color shadow = tile_shadow;
+  std::string line1, line2;  // first and last name, empty on an inactive tile
+};
+
+// Opens the screens the board leads to; each call returns when that screen has closed.
+class board_navigator {
+ public:
+  virtual ~board_navigator() = default;
+  virtual void open_order_list(int slot) = 0;
+  virtual void open_options() = 0;
+};
+
+class main_t {
+ public:
+  main_t(runtime& rt, board_navigator& nav);
+
+  // Runs when the board is first shown and again whenever a screen it opened closes.
+  void activate();
+  // A tap on tile n (1 to 12): its face or either of its lines.
+  void tap(int n);
+  // "Opcje".
+  void options();
+  // "Koniec pracy" or Escape, from whichever control has the focus.
+  void end() { closed_ = true; }
+
+  const std::string& caption() const { return caption_; }
+  const std::array<board_tile, 12>& tiles() const { return tiles_; }
+  // Whether the last activation asked for the board to be maximised.
+  bool maximize() const { return maximize_; }
+  bool closed() const { return closed_; }
+  // Counts activations, so that a view knows when to render again.
+  int activations() const { return activations_; }
+
+ private:
+  runtime& rt_;
+  board_navigator& nav_;
+  std::string caption_ = "Obsługa klienta";
+  std::array<board_tile, 12> tiles_{};
+  bool maximize_ = false;
+  bool closed_ = false;
+  int activations_ = 0;
+};
+
+}  // namespace hlv

@@ -1,0 +1,56 @@
+// The advisor board's window: twelve tiles that fill it, "Opcje" and "Koniec pracy".
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QWidget>
+#include <array>
+
+#include "intake/board.h"
+
+namespace hlv::ui {
+
+// One advisor tile: a face over a shadow, two name lines. Only the face (lines included)
+// reacts to a tap.
+class tile_button : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit tile_button(int slot, QWidget* parent = nullptr);
+  void show_tile(const board_tile& tile);
+  QColor face() const { return face_; }
+  QColor shadow() const { return shadow_; }
+  QString line1() const { return line1_; }
+  QString line2() const { return line2_; }
+  QRect face_rect() const;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  bool hitButton(const QPoint& pos) const override;
+  QSize sizeHint() const override { return {200, 120}; }
+  QSize minimumSizeHint() const override { return {120, 80}; }
+
+ private:
+  int slot_;
+  QColor face_, shadow_;
+  QString line1_, line2_;
+};
+
+class board_view : public QWidget {
+  Q_OBJECT
+ public:
+  explicit board_view(main_t& model, QWidget* parent = nullptr);
+  // Activates the model and shows what it says; the program calls it once at start.
+  void start();
+  tile_button* tile(int n) const { return tiles_[static_cast<std::size_t>(n - 1)]; }
+
+ signals:
+  void finished();
+
+ private:
+  void render();
+  void after(void (main_t::*op)());
+  main_t& model_;
+  std::array<tile_button*, 12> tiles_{};
+};
+
+}  // namespace hlv::ui

@@ -1,0 +1,37 @@
+#include "ui/touch.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace hlv::ui {
+
+void apply_touch_style() {
+  QFont f = QApplication::font();
+  f.setPointSize(touch_font_pt);
+  QApplication::setFont(f);
+  qApp->setStyleSheet(QStringLiteral(
+      "QPushButton { min-height: %1px; min-width: 120px; padding: 4px 16px; }"
+      "QLineEdit { min-height: 40px; }")
+                          .arg(touch_height));
+}
+
+void make_touch_button(QAbstractButton* b) {
+  b->setMinimumHeight(touch_height);
+  if (b->accessibleName().isEmpty()) b->setAccessibleName(b->text().remove(QLatin1Char('&')));
+}
+
+void name_controls(QWidget* root) {
+  for (QLabel* label : root->findChildren<QLabel*>()) {
+    if (label->accessibleName().isEmpty()) label->setAccessibleName(label->text());
+    if (QWidget* field = label->buddy(); field && field->accessibleName().isEmpty())
+      field->setAccessibleName(label->text().remove(QLatin1Char('&')));
+  }
+  for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+    if (b->accessibleName().isEmpty()) b->setAccessibleName(b->text().remove(QLatin1Char('&')));
+}
+
+}  // namespace hlv::ui

@@ -339,7 +339,8 @@ std::size_t open_internet_handles() {
 bool ftp_get_file(inet_handle conn, std::string_view remote, const std::filesystem::path& local,
                   int transfer_type) {
   ftp_connection* c = connection(conn);
-  if (!c || remote.empty()) return false;
+  // A name ending in "/" is a folder, which libcurl would list into the file.
+  if (!c || remote.empty() || remote.back() == '/') return false;
   std::string url = url_for(*c, resolved(*c, remote));
   std::filesystem::path tmp = temp_name_beside(local);
   fd_sink sink;

@@ -4,7 +4,7 @@
 
 #include "common/files.h"
 #include "common/helpers.h"
-#include "intake/leading_number.h"
+#include "intake/field_text.h"
 
 namespace hlv {
 

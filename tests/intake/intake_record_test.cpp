@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "intake/intake_data.h"
-#include "intake/leading_number.h"
+#include "intake/field_text.h"
 #include "support/test_env.h"
 
 namespace hlv {

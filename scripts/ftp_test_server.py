@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""FTP server for the tests and benchmarks, on 127.0.0.1 only.
+
+    ftp_test_server.py ROOT USER PASSWORD [--read-only FOLDER]... [--port N]
+
+Serves ROOT to one user and prints "port N" once it listens (port 0, the default, takes a
+free one). FOLDER (relative to ROOT) may be listed and read but not written. Files whose
+names end in ".stall" send their first 4 KiB and then hang the whole server; ".die" files
+send 4 KiB and end the server, as a server that goes away in the middle of a transfer.
+Runs until it is stopped.
+"""
+import argparse
+import logging
+import os
+import sys
+import time
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+class FaultyFile:
+    def __init__(self, f, fault):
+        self._f = f
+        self._fault = fault
+        self._sent = False
+        self.name = f.name
+        self.closed = False
+
+    def read(self, n=-1):
+        if not self._sent:
+            self._sent = True
+            return self._f.read(4096)
+        if self._fault == "stall":
+            time.sleep(3600)
+        os._exit(3)
+
+    def close(self):
+        self.closed = True
+        self._f.close()
+
+    def __getattr__(self, name):
+        return getattr(self._f, name)
+
+
+class FaultyFS(AbstractedFS):
+    def open(self, filename, mode):
+        f = super().open(filename, mode)
+        for fault in ("stall", "die"):
+            if filename.endswith("." + fault) and "r" in mode:
+                return FaultyFile(f, fault)
+        return f
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("root")
+    ap.add_argument("user")
+    ap.add_argument("password")
+    ap.add_argument("--read-only", action="append", default=[])
+    ap.add_argument("--port", type=int, default=0)
+    a = ap.parse_args()
+
+    logging.basicConfig(level=logging.DEBUG if os.environ.get("HLV_FTP_LOG") else logging.CRITICAL)
+    auth = DummyAuthorizer()
+    root = os.path.realpath(a.root)
+    auth.add_user(a.user, a.password, root, perm="elradfmwMT")
+    for folder in a.read_only:
+        auth.override_perm(a.user, os.path.join(root, folder), perm="elr", recursive=True)
+
+    handler = FTPHandler
+    handler.authorizer = auth
+    handler.abstracted_fs = FaultyFS
+    # sendfile() would pass the faulty files by, straight from their descriptors.
+    handler.use_sendfile = False
+    handler.auth_failed_timeout = 0
+    # File names stay the client's bytes (the family sends Windows-1250), on disk and in
+    # listings.
+    handler.unicode_errors = "surrogateescape"
+    handler.banner = "test server ready"
+    server = FTPServer(("127.0.0.1", a.port), handler)
+    print("port", server.socket.getsockname()[1], flush=True)
+    server.serve_forever(handle_exit=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,222 @@
+#include "exchange/routing.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "common/files.h"
+#include "common/helpers.h"
+#include "exchange/internet.h"
+
+namespace hlv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ftp_login {
+  std::string host, user, password;
+};
+
+ftp_login login_of(const runtime& rt) {
+  return {std::string(trim(rt.vars().text("con_name"))),
+          std::string(trim(rt.vars().text("con_uid"))),
+          std::string(trim(rt.vars().text("con_pwd")))};
+}
+
+void failed_transfer(runtime& rt) {
+  rt.ui().show_message(
+      {"Spróbuj ponownie...", "Transfer nieudany...", buttons::ok, icon::exclamation, 4000});
+}
+
+// The name a file is written under: an existing file whose name differs only in letter case
+// is the same file on the share's and the family's systems, so that one is replaced.
+fs::path target_for(const fs::path& wanted) {
+  auto found = find_existing(wanted);
+  return found ? *found : wanted;
+}
+
+// Copies a file under a temporary name beside the target and renames it into place, so
+// that the office and a later run see the old file or the new one, never a part.
+bool copy_whole(const fs::path& from, const fs::path& to, std::string& error) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    error = system_error_text(errno);
+    return false;
+  }
+  fs::path tmp = temp_name_beside(to);
+  int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    error = system_error_text(errno);
+    ::close(in);
+    return false;
+  }
+  int e = 0;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      e = errno;
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n && e == 0;) {
+      ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) e = errno;
+      else done += w;
+    }
+    if (e) break;
+  }
+  ::close(in);
+  if (e == 0 && ::fsync(out) != 0) e = errno;
+  if (::close(out) != 0 && e == 0) e = errno;
+  if (e != 0) {
+    ::unlink(tmp.c_str());
+    error = system_error_text(e);
+    return false;
+  }
+  if (!replace_file(tmp, to, &error)) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The order list's probe: can the server be reached and does it take the login?
+bool probe_server(runtime& rt) {
+  rt.ui().show_notice({"Nawiązywanie połączenia..."});
+  ftp_login l = login_of(rt);
+  const char* problem = nullptr;
+  inet_handle open = internet_open(rt, agent_rkm);
+  if (!open) {
+    problem = "Nie można nawiązać połączenia z internetem...";
+  } else {
+    inet_handle conn = internet_connect(open, l.host, l.user, l.password);
+    if (!conn) problem = "Nie można nawiązać połączenia z serwerem...";
+    else internet_close(conn);
+    internet_close(open);
+  }
+  if (problem) {
+    rt.ui().show_message({problem, "Nic z tego...", buttons::ok, icon::exclamation, 4000});
+    rt.ui().clear_notice();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+exchange_mode exchange_mode_now(const runtime& rt) {
+  if (rt.vars().number("con_on") == 1) return exchange_mode::ftp;
+  if (rt.vars().number("con_lok") == 1) return exchange_mode::share;
+  return exchange_mode::none;
+}
+
+std::string advisor_folder_name(double advisor_code) { return "doks_" + strzero(advisor_code, 6); }
+
+std::string advisor_file_name(double advisor_code, std::string_view name) {
+  return advisor_folder_name(advisor_code) + "\\" + std::string(name);
+}
+
+std::string exchange_ftp_name(const runtime& rt, std::string_view name) {
+  return std::string(trim(rt.vars().text("con_fol"))) + std::string(name);
+}
+
+std::string exchange_share_name(const runtime& rt, std::string_view name) {
+  return fun_pth(rt.vars().text("con_pth")) + std::string(name);
+}
+
+std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_view name,
+                                                     double advisor_code, bool probe) {
+  std::optional<std::string> result;
+  std::string local = advisor_file_name(advisor_code, name);
+  switch (exchange_mode_now(rt)) {
+    case exchange_mode::ftp: {
+      if (probe && !probe_server(rt)) return std::nullopt;
+      ftp_login l = login_of(rt);
+      if (FtpGet(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name), local,
+                 transfer_text))
+        result = local;
+      break;
+    }
+    case exchange_mode::share: {
+      auto source = find_existing(rt.resolve(exchange_share_name(rt, name)));
+      if (!source) break;
+      std::string error;
+      if (copy_whole(*source, target_for(rt.resolve(local)), error)) {
+        result = local;
+      } else {
+        rt.ui().show_message({"Nie można pobrać pliku " + exchange_share_name(rt, name) +
+                                  " do " + local + ":\n" + error,
+                              "Nic z tego...", buttons::ok, icon::exclamation, 4000});
+      }
+      break;
+    }
+    case exchange_mode::none:
+      break;
+  }
+  if (probe) rt.ui().clear_notice();
+  return result;
+}
+
+bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor_code) {
+  std::string local = advisor_file_name(advisor_code, name);
+  switch (exchange_mode_now(rt)) {
+    case exchange_mode::ftp: {
+      del_ftp(rt, name);
+      ftp_login l = login_of(rt);
+      if (!FtpPut(rt, l.host, l.user, l.password, local, exchange_ftp_name(rt, name),
+                  transfer_text)) {
+        failed_transfer(rt);
+        return false;
+      }
+      break;
+    }
+    case exchange_mode::share: {
+      std::string error;
+      fs::path target = target_for(rt.resolve(exchange_share_name(rt, name)));
+      std::error_code ec;
+      if (!copy_whole(rt.resolve(local), target, error) || !fs::exists(target, ec)) {
+        failed_transfer(rt);
+        return false;
+      }
+      break;
+    }
+    case exchange_mode::none:
+      return false;
+  }
+  std::error_code ec;
+  fs::remove(rt.resolve(local), ec);
+  return true;
+}
+
+void delete_from_exchange_folder(runtime& rt, std::string_view name) {
+  switch (exchange_mode_now(rt)) {
+    case exchange_mode::ftp: {
+      ftp_login l = login_of(rt);
+      FptDelete(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name));
+      break;
+    }
+    case exchange_mode::share:
+      if (auto found = find_existing(rt.resolve(exchange_share_name(rt, name)))) {
+        std::error_code ec;
+        fs::remove(*found, ec);
+      }
+      break;
+    case exchange_mode::none:
+      break;
+  }
+}
+
+void del_ftp(runtime& rt, std::string_view name) {
+  ftp_login l = login_of(rt);
+  FptDelete(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name));
+}
+
+}  // namespace hlv

@@ -1,0 +1,298 @@
+#include "exchange/routing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "exchange/internet.h"
+#include "support/servers.h"
+#include "support/test_env.h"
+
+namespace hlv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_bytes;
+using test::write_bytes;
+
+std::vector<std::string> entries(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(ExchangeNames, InTheThreePlaces) {
+  test::test_env env;
+  auto& v = env.rt.vars();
+  EXPECT_EQ(advisor_folder_name(12), "doks_000012");
+  EXPECT_EQ(advisor_folder_name(9999), "doks_009999");
+  EXPECT_EQ(advisor_file_name(12, "z_000123.zlc"), "doks_000012\\z_000123.zlc");
+
+  struct row {
+    const char* con_fol;
+    const char* want;
+  } ftp_rows[] = {
+      {" /zlecenia/ ", "/zlecenia/z_000123.zlc"},
+      {"zlecenia", "zleceniaz_000123.zlc"},  // a plain prefix: the "/" is the user's to type
+      {"", "z_000123.zlc"},
+  };
+  for (const auto& r : ftp_rows) {
+    v.set("con_fol", std::string(r.con_fol));
+    EXPECT_EQ(exchange_ftp_name(env.rt, "z_000123.zlc"), r.want) << r.con_fol;
+  }
+  struct row share_rows[] = {
+      {"/mnt/wymiana", "/mnt/wymiana/zlecenia.txt"},
+      {"\\\\serwer\\wymiana\\", "\\\\serwer\\wymiana\\zlecenia.txt"},
+      {"  ", "zlecenia.txt"},
+  };
+  for (const auto& r : share_rows) {
+    v.set("con_pth", std::string(r.con_fol));
+    EXPECT_EQ(exchange_share_name(env.rt, "zlecenia.txt"), r.want) << r.con_fol;
+  }
+}
+
+TEST(ExchangeMode, FtpWinsThenShareThenNone) {
+  test::test_env env;
+  struct row {
+    double on, lok;
+    exchange_mode want;
+  } rows[] = {{1, 1, exchange_mode::ftp},
+              {1, 0, exchange_mode::ftp},
+              {0, 1, exchange_mode::share},
+              {0, 0, exchange_mode::none},
+              {2, 0, exchange_mode::none}};
+  for (const auto& r : rows) {
+    env.rt.vars().set("con_on", r.on);
+    env.rt.vars().set("con_lok", r.lok);
+    EXPECT_EQ(exchange_mode_now(env.rt), r.want) << r.on << " " << r.lok;
+  }
+  env.rt.vars().erase("con_on");
+  env.rt.vars().erase("con_lok");
+  EXPECT_EQ(exchange_mode_now(env.rt), exchange_mode::none);
+}
+
+struct Routing : ::testing::Test {
+  test::test_env env;
+  fs::path advisor = env.tmp / "doks_000012";
+  fs::path share = env.tmp / "wymiana";
+
+  void SetUp() override {
+    env.rt.vars().set("net_connect_timeout", 2.0);
+    env.rt.vars().set("net_response_timeout", 3.0);
+    env.rt.vars().set("net_low_speed_time", 2.0);
+    fs::create_directories(advisor);
+    fs::create_directories(share);
+    env.rt.vars().set("con_on", 0.0);
+    env.rt.vars().set("con_lok", 0.0);
+    env.rt.vars().set("con_pth", (" " + share.string() + " "));
+  }
+  void use_ftp(const test::ftp_target& t, std::string password = {}) {
+    auto& v = env.rt.vars();
+    v.set("con_name", " " + t.host + " ");
+    v.set("con_uid", t.user + " ");
+    v.set("con_pwd", password.empty() ? t.password : password);
+    v.set("con_fol", " " + t.folder + t.tag);
+    v.set("con_on", 1.0);
+  }
+  std::vector<std::string> message_texts() const {
+    std::vector<std::string> out;
+    for (const auto& m : env.ui.messages()) out.push_back(m.text + " / " + m.title);
+    return out;
+  }
+};
+
+TEST_F(Routing, FtpSendFetchAndDelete) {
+  test::test_ftp server;
+  use_ftp(server.target());
+  env.rt.vars().set("con_lok", 1.0);  // the server wins over the share
+
+  write_bytes(advisor / "z_004711.zlc", "first\r\n");
+  ASSERT_TRUE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  EXPECT_FALSE(fs::exists(advisor / "z_004711.zlc"));
+  // A second send replaces the record on the server.
+  write_bytes(advisor / "z_004711.zlc", "second\r\n");
+  ASSERT_TRUE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+
+  env.ui.clear();
+  auto got = fetch_into_advisor_folder(env.rt, "z_004711.zlc", 12, false);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, "doks_000012\\z_004711.zlc");
+  EXPECT_EQ(read_bytes(advisor / "z_004711.zlc"), "second\r\n");
+  EXPECT_TRUE(env.ui.messages().empty());
+
+  // With the probe: its notice first, and no notice left at the end.
+  env.ui.clear();
+  got = fetch_into_advisor_folder(env.rt, "z_004711.zlc", 12, true);
+  ASSERT_TRUE(got);
+  ASSERT_FALSE(env.ui.events().empty());
+  EXPECT_EQ(env.ui.notices().front().text, "Nawiązywanie połączenia...");
+  EXPECT_EQ(env.ui.events().back().what, recording_port::event::clear_notice);
+
+  delete_from_exchange_folder(env.rt, "z_004711.zlc");
+  env.ui.clear();
+  EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "z_004711.zlc", 12, false));
+  // The fetched copy stays; the failed fetch did not touch it.
+  EXPECT_EQ(read_bytes(advisor / "z_004711.zlc"), "second\r\n");
+  EXPECT_EQ(env.ui.notices().back().text, "Nie można pobrać wskazanego pliku...");
+  EXPECT_TRUE(entries(share).empty());
+}
+
+TEST_F(Routing, DelFtpDeletesWhateverTheMode) {
+  test::test_ftp server;
+  use_ftp(server.target());
+  write_bytes(advisor / "u_004711.zlc", "notes\r\n");
+  ASSERT_TRUE(send_from_advisor_folder(env.rt, "u_004711.zlc", 12));
+  env.rt.vars().set("con_on", 0.0);
+  del_ftp(env.rt, "u_004711.zlc");
+  env.rt.vars().set("con_on", 1.0);
+  EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "u_004711.zlc", 12, false));
+}
+
+TEST_F(Routing, FtpServerUnreachable) {
+  test::own_ftp_server own;
+  use_ftp(own.target());
+  own.stop();
+  write_bytes(advisor / "zlecenia.txt", "last list\r\n");
+
+  // The probe tells and nothing is fetched.
+  EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, true));
+  EXPECT_EQ(message_texts(), (std::vector<std::string>{
+                                 "Nie można nawiązać połączenia z serwerem... / Nic z tego..."}));
+  EXPECT_EQ(env.ui.messages()[0].timeout_ms, 4000);
+  EXPECT_FALSE(env.ui.current_notice());
+  EXPECT_EQ(read_bytes(advisor / "zlecenia.txt"), "last list\r\n");
+
+  // The send keeps the record for the next save.
+  env.ui.clear();
+  write_bytes(advisor / "z_004711.zlc", "record\r\n");
+  EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  EXPECT_EQ(message_texts(),
+            (std::vector<std::string>{"Brak dostępu do serwera: " + own.target().host + " / Nic z tego...",
+                                      "Spróbuj ponownie... / Transfer nieudany..."}));
+  EXPECT_EQ(read_bytes(advisor / "z_004711.zlc"), "record\r\n");
+
+  env.ui.clear();
+  delete_from_exchange_folder(env.rt, "u_004711.zlc");
+  EXPECT_TRUE(env.ui.events().empty());
+}
+
+TEST_F(Routing, FtpLoginRefusedByTheProbe) {
+  test::test_ftp server;
+  use_ftp(server.target(), "wrong");
+  EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, true));
+  EXPECT_EQ(message_texts(), (std::vector<std::string>{
+                                 "Nie można nawiązać połączenia z serwerem... / Nic z tego..."}));
+}
+
+TEST_F(Routing, FtpSendIntoAFolderTheUserMayNotWrite) {
+  test::own_ftp_server own;
+  use_ftp(own.target());
+  env.rt.vars().set("con_fol", own.target().folder + own.target().read_only);
+  write_bytes(advisor / "z_004711.zlc", "record\r\n");
+  EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  EXPECT_EQ(message_texts(), (std::vector<std::string>{"Spróbuj ponownie... / Transfer nieudany..."}));
+  EXPECT_TRUE(fs::exists(advisor / "z_004711.zlc"));
+}
+
+TEST_F(Routing, ShareFetchSendAndDelete) {
+  env.rt.vars().set("con_lok", 1.0);
+  // Missing from the share: nothing, silently.
+  EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, false));
+  EXPECT_TRUE(env.ui.events().empty());
+
+  write_bytes(share / "ZLECENIA.TXT", "list\r\n");
+  write_bytes(advisor / "zlecenia.txt", "old list\r\n");
+  auto got = fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, true);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, "doks_000012\\zlecenia.txt");
+  EXPECT_EQ(read_bytes(advisor / "zlecenia.txt"), "list\r\n");
+  EXPECT_TRUE(fs::exists(share / "ZLECENIA.TXT"));  // a fetch takes nothing away
+  // The probe is for the server only, but its notice is cleared in any mode.
+  EXPECT_EQ(env.ui.events().back().what, recording_port::event::clear_notice);
+
+  write_bytes(share / "z_004711.zlc", "office copy\r\n");
+  write_bytes(advisor / "z_004711.zlc", "record\r\n");
+  ASSERT_TRUE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  EXPECT_EQ(read_bytes(share / "z_004711.zlc"), "record\r\n");
+  EXPECT_FALSE(fs::exists(advisor / "z_004711.zlc"));
+  EXPECT_EQ(entries(share), (std::vector<std::string>{"ZLECENIA.TXT", "z_004711.zlc"}));
+
+  delete_from_exchange_folder(env.rt, "z_004711.zlc");
+  delete_from_exchange_folder(env.rt, "u_004711.zlc");
+  EXPECT_EQ(entries(share), (std::vector<std::string>{"ZLECENIA.TXT"}));
+  EXPECT_EQ(env.ui.messages().size(), 0u);
+}
+
+TEST_F(Routing, ShareSendFailuresKeepTheRecord) {
+  env.rt.vars().set("con_lok", 1.0);
+  write_bytes(advisor / "z_004711.zlc", std::string(100000, 'r'));
+  write_bytes(share / "z_004711.zlc", "office copy\r\n");
+  {
+    // A full share: the office keeps its whole earlier copy and nothing half-written.
+    test::file_size_limit full(50000);
+    EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  }
+  EXPECT_EQ(read_bytes(share / "z_004711.zlc"), "office copy\r\n");
+  EXPECT_EQ(entries(share), (std::vector<std::string>{"z_004711.zlc"}));
+  EXPECT_TRUE(fs::exists(advisor / "z_004711.zlc"));
+
+  env.rt.vars().set("con_pth", (env.tmp / "no_such_share").string());
+  EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  EXPECT_TRUE(fs::exists(advisor / "z_004711.zlc"));
+  EXPECT_EQ(message_texts(), (std::vector<std::string>{"Spróbuj ponownie... / Transfer nieudany...",
+                                                       "Spróbuj ponownie... / Transfer nieudany..."}));
+  for (const auto& m : env.ui.messages()) EXPECT_EQ(m.timeout_ms, 4000);
+}
+
+TEST_F(Routing, ShareFetchThatCannotBeWrittenKeepsTheEarlierCopy) {
+  env.rt.vars().set("con_lok", 1.0);
+  write_bytes(share / "zlecenia.txt", std::string(100000, 'l'));
+  write_bytes(advisor / "zlecenia.txt", "old list\r\n");
+  {
+    test::file_size_limit full(50000);
+    EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, false));
+  }
+  EXPECT_EQ(read_bytes(advisor / "zlecenia.txt"), "old list\r\n");
+  EXPECT_EQ(entries(advisor), (std::vector<std::string>{"zlecenia.txt"}));
+  EXPECT_EQ(env.ui.messages().size(), 1u);
+}
+
+TEST_F(Routing, EmptyShareFolderIsTheWorkingFolder) {
+  env.rt.vars().set("con_lok", 1.0);
+  env.rt.vars().set("con_pth", std::string());
+  write_bytes(advisor / "z_004711.zlc", "record\r\n");
+  ASSERT_TRUE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  EXPECT_EQ(read_bytes(env.tmp / "z_004711.zlc"), "record\r\n");
+}
+
+TEST_F(Routing, NoModeExchangesNothing) {
+  write_bytes(share / "zlecenia.txt", "list\r\n");
+  write_bytes(advisor / "z_004711.zlc", "record\r\n");
+  EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, false));
+  EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  delete_from_exchange_folder(env.rt, "zlecenia.txt");
+  EXPECT_TRUE(env.ui.events().empty());
+  EXPECT_EQ(entries(advisor), (std::vector<std::string>{"z_004711.zlc"}));
+  EXPECT_EQ(entries(share), (std::vector<std::string>{"zlecenia.txt"}));
+}
+
+TEST_F(Routing, ModeIsDecidedAtEveryCall) {
+  test::test_ftp server;
+  use_ftp(server.target());
+  env.rt.vars().set("con_on", 0.0);
+  env.rt.vars().set("con_lok", 1.0);
+  write_bytes(advisor / "a.zlc", "to the share\r\n");
+  ASSERT_TRUE(send_from_advisor_folder(env.rt, "a.zlc", 12));
+  env.rt.vars().set("con_on", 1.0);
+  write_bytes(advisor / "a.zlc", "to the server\r\n");
+  ASSERT_TRUE(send_from_advisor_folder(env.rt, "a.zlc", 12));
+  EXPECT_EQ(read_bytes(share / "a.zlc"), "to the share\r\n");
+  ASSERT_TRUE(fetch_into_advisor_folder(env.rt, "a.zlc", 12, false));
+  EXPECT_EQ(read_bytes(advisor / "a.zlc"), "to the server\r\n");
+  del_ftp(env.rt, "a.zlc");
+}
+
+}  // namespace
+}  // namespace hlv

@@ -39,15 +39,12 @@ std::string two_digits(int n) { return strzero(n, 2); }
 // an end counts as well.
 template <class F>
 void for_each_line(std::string_view text, F&& line) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      line(text.substr(start));
-      return;
-    }
+  line_ends ends(text);
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = ends.next(start);
     line(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    if (end == text.size()) return;
+    start = ends.after(end);
   }
 }
 

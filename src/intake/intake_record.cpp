@@ -196,6 +196,15 @@ void apply_record_text(std::string_view text, bool notes_file, intake_state& s) 
   if (!notes_file) s.marks = std::move(marks);
 }
 
+datetime record_time(std::string_view text) {
+  datetime t;
+  for_each_line(text, [&](std::string_view line) {
+    if (t.empty() && columns(line, 1, key_width).starts_with("TIME_REJ"))
+      t = ctot(columns(line, key_width + 2, datetime_text_width));
+  });
+  return t;
+}
+
 bool read_record_file(const std::filesystem::path& path, intake_state& s) {
   std::optional<std::string> text = read_file(path);
   if (!text) return false;

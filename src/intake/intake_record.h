@@ -90,6 +90,9 @@ std::string format_intake_record(const intake_state& s, const datetime& now);
 bool write_intake_record(const std::filesystem::path& folder, const intake_state& s,
                          const datetime& now, std::string* error = nullptr);
 
+// The TIME_REJ of a record's text, read by the same column rules; empty when it has none.
+datetime record_time(std::string_view text);
+
 // A record file's text applied to the state. A notes file replaces the notes and adds to the
 // selections but leaves the marks alone; an intake record also replaces the marks.
 void apply_record_text(std::string_view text, bool notes_file, intake_state& s);

@@ -1,0 +1,151 @@
+// akt_zlec: the intake card of one order. Opening fetches the order's last intake record and
+// the office's notes file, merges them, writes and sends the merged record at once and
+// deletes the notes file from the exchange folder; then the advisor records the intake, and
+// "ZAPISZ" writes and sends the record again.
+//
+// Choices of this card:
+// - A record left in the advisor folder by a send that failed (or kept there because no
+//   exchange is set up) is the newest the tablet wrote. The card reads it before fetching;
+//   when the exchange folder brings no record, or only one with an earlier TIME_REJ, the card
+//   goes on from the local record and its first save sends it again. Nothing the advisor saved
+//   is lost by opening the card once more.
+// - When the record cannot be written into the advisor folder the advisor is told, nothing
+//   is sent, the notes file stays in the exchange folder (its content is in no record yet),
+//   and "ZAPISZ" leaves the card open so that the intake can be saved again.
+// - A missing picture file gives a placeholder text in the picture area; marks are placed
+//   and written as on the picture.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/runtime.h"
+#include "intake/board.h"
+#include "intake/intake_record.h"
+#include "intake/order_list.h"
+
+namespace hlv {
+
+// Opens the checklist over the card; returns when it has closed.
+class card_navigator {
+ public:
+  virtual ~card_navigator() = default;
+  virtual void open_checklist() = 0;
+};
+
+// The card's toggle buttons, in the order of page 1.
+enum class card_toggle {
+  fuel_100, fuel_75, fuel_50, fuel_25, fuel_0,  // "Stan paliwa (%)"
+  test_drive_tak, test_drive_nie,               // "Jazda próbna"
+  wash_tak, wash_nie,                           // "Mycie pojazdu"
+  interior_tak, interior_nie,                   // "Sprz.wnętrza"
+};
+
+inline constexpr rgb_color toggle_selected{0, 255, 0};
+inline constexpr rgb_color toggle_unselected{192, 192, 192};
+
+enum class card_page { basic = 1, notes = 2 };  // "Informacje podstawowe", "Uwagi"
+
+// The vehicle picture for the order's kind.
+struct vehicle_picture {
+  std::string file;  // pic_dot.JPG, pic_c.JPG or pic_ost.JPG
+  // The file in the working folder (its name's letter case may differ); nothing when it is
+  // missing, and the picture area then shows `placeholder`.
+  std::optional<std::filesystem::path> path;
+  bool stretched = false;  // fills the area; otherwise at its own size from the top-left
+                           // corner, cut off at the area's edges
+  std::string placeholder;
+};
+
+class akt_zlec {
+ public:
+  // The card for `order` of advisor slot `slot`; `rows` is the list's C_ZLEC.
+  akt_zlec(runtime& rt, const c_zlec& rows, card_navigator& nav, int order, int slot);
+
+  // The opening, in order: order data, caption and header lines, tb_wyn emptied, the record
+  // and the notes file fetched and read, the merged record written and sent, the notes file
+  // deleted from the exchange folder; then page 1 with the focus in the odometer box.
+  void open();
+  // Runs when the card is first shown and whenever the checklist has closed: the picture is
+  // set again.
+  void activate();
+
+  // The odometer box changed to `text`: digits only, at most 8. A refused text returns false
+  // and the box keeps what it had. Entering the box selects its whole content.
+  bool odometer_edited(std::string_view text);
+  void tap(card_toggle t);
+  // The pointer over the picture area, in its pixels from the top-left corner.
+  void pointer_moved(int x, int y);
+  // A tap on the picture: a new mark at that point.
+  void tap_picture(int x, int y);
+  // A tap on mark `index` of marks(): a shown mark is unticked and hidden for good.
+  void tap_mark(std::size_t index);
+  // "C": every mark removed, the count starts again.
+  void clear_marks();
+  // The notes box changed; lines may end in LF, CR or CR LF.
+  void notes_edited(std::string_view text);
+  void show_page(card_page p) { page_ = p; }  // ">>>" and "<<<"
+  // "Lista kontrolna".
+  void checklist();
+  // "ZAPISZ": write and send, then close (unless the record could not be written).
+  void save();
+  // "Koniec pracy" or Escape: close without writing.
+  void end() { closed_ = true; }
+
+  const std::string& caption() const { return caption_; }
+  const std::string& header1() const { return header1_; }
+  const std::string& header2() const { return header2_; }
+  bool maximize() const { return maximize_; }
+  card_page page() const { return page_; }
+  const std::string& odometer_text() const { return odometer_text_; }
+  bool selected(card_toggle t) const;
+  static rgb_color toggle_color(bool selected) {
+    return selected ? toggle_selected : toggle_unselected;
+  }
+  const vehicle_picture& picture() const { return picture_; }
+  int pointer_x() const { return pointer_x_; }
+  int pointer_y() const { return pointer_y_; }
+  // Every mark placed since the card opened or "C", hidden ones included; mark i is number
+  // i + 1. Its check box is drawn so that the tick sits on (x, y): see mark_box_origin.
+  const std::vector<damage_mark>& marks() const { return state_.marks; }
+  // "Ilość zaznaczeń": the marks shown.
+  int mark_count() const;
+  // How many marks have been numbered since the card opened, the last "C" or the record read.
+  int mark_counter() const { return mark_counter_; }
+  // Where a mark's check box of the given size goes so that its tick sits on the mark's point.
+  static std::pair<int, int> mark_box_origin(const damage_mark& m, int box_width, int box_height) {
+    return {m.x - box_width / 2, m.y - box_height / 2};
+  }
+  // The notes, lines separated by CR LF.
+  const std::string& notes() const { return state_.notes; }
+  const intake_state& state() const { return state_; }
+  bool closed() const { return closed_; }
+  int activations() const { return activations_; }
+
+ private:
+  bool write_and_send();
+  template <class State>
+  static auto& flag(State& s, card_toggle t);
+
+  runtime& rt_;
+  const c_zlec& rows_;
+  card_navigator& nav_;
+  int slot_;
+  intake_state state_;
+  int serwis_ = 0;
+  hlv::date data_;
+  std::string rodzaj_;
+  std::string caption_, header1_, header2_, odometer_text_ = "0";
+  vehicle_picture picture_;
+  card_page page_ = card_page::basic;
+  int pointer_x_ = 0, pointer_y_ = 0;
+  int mark_counter_ = 0;
+  bool maximize_ = false;
+  bool closed_ = false;
+  int activations_ = 0;
+};
+
+}  // namespace hlv

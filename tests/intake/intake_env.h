@@ -1,0 +1,41 @@
+// A runtime set up as start-up leaves it for the intake screens: advisor slot 2 (Jan Nowak,
+// employee 7, advisor 12) with its folder, the connection settings, tb_wyn, and a second
+// temporary folder as the local share.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "intake/intake_data.h"
+#include "startup/connection.h"
+#include "support/test_env.h"
+
+namespace hlv::test {
+
+struct intake_env : test_env {
+  intake_env() {
+    create_connection(rt);
+    set_slot(2, " Jan ", "Nowak  ", 7, 12);
+    rt.vars().set("tb_wyn", array(14, 2, 0.0));
+    std::filesystem::create_directories(advisor_folder());
+  }
+  void set_slot(int n, std::string first, std::string last, double employee, double advisor) {
+    std::string k = std::to_string(n);
+    rt.vars().set("dor_i" + k, std::move(first));
+    rt.vars().set("dor_n" + k, std::move(last));
+    rt.vars().set("dor_p" + k, employee);
+    rt.vars().set("dor_d" + k, advisor);
+  }
+  void use_share() {
+    rt.vars().set("con_on", 0.0);
+    rt.vars().set("con_lok", 1.0);
+    rt.vars().set("con_pth", share.path().string());
+  }
+  std::filesystem::path advisor_folder() const { return tmp / "doks_000012"; }
+  void put_in_share(const std::string& name, const std::string& bytes) {
+    write_bytes(share / name, bytes);
+  }
+  temp_folder share;
+};
+
+}  // namespace hlv::test

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/comm_ini.h"
+#include "intake/pictures.h"
 #include "startup/advisors.h"
 #include "startup/connection.h"
 
@@ -27,6 +28,9 @@ void main_t::activate() {
       t.line2.clear();
     }
   }
+  // Without a picture server in the installation settings there is nowhere to fetch from;
+  // asking at every activation would only lead to the same failure.
+  if (!rt_.vars().text("inst_host").empty()) check_pictures(rt_);
   maximize_ = full_screen(rt_);
   ++activations_;
 }

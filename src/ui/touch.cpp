@@ -24,6 +24,14 @@ void make_touch_button(QAbstractButton* b) {
   if (b->accessibleName().isEmpty()) b->setAccessibleName(b->text().remove(QLatin1Char('&')));
 }
 
+void show_toggle(QAbstractButton* b, bool selected) {
+  b->setStyleSheet(selected ? QStringLiteral("background: rgb(0, 192, 0); color: black;")
+                            : QStringLiteral("background: rgb(192, 192, 192); color: black;"));
+  b->setProperty("selected", selected);
+  b->setAccessibleDescription(selected ? QStringLiteral("zaznaczony")
+                                       : QStringLiteral("niezaznaczony"));
+}
+
 void name_controls(QWidget* root) {
   for (QLabel* label : root->findChildren<QLabel*>()) {
     if (label->accessibleName().isEmpty()) label->setAccessibleName(label->text());

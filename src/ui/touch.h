@@ -13,6 +13,9 @@ inline constexpr int touch_font_pt = 13;
 void apply_touch_style();
 // A button (or tick box) big enough to be tapped, its accessible name its caption.
 void make_touch_button(QAbstractButton* b);
+// The family's toggle buttons: green when selected, grey when not.
+void show_toggle(QAbstractButton* b, bool selected);
+
 // Gives every control under `root` without an accessible name its visible caption, or for a
 // field the text of its label (QLabel::buddy), so that screen readers and AT-SPI find it.
 void name_controls(QWidget* root);

@@ -126,6 +126,24 @@ TEST(Board, SettingsSavedInOptionsShowAtOnce) {
   EXPECT_TRUE(env.board.caption().ends_with(">T"));
 }
 
+TEST(Board, MissingPicturesAreOfferedAndADeclineStillMaximises) {
+  board_env env;
+  env.rt.vars().set("inst_host", std::string("127.0.0.1:9"));
+  env.rt.vars().set("con_full", std::string("T"));
+  test::write_bytes(env.tmp / "pic_c.jpg", "x");
+  env.ui.answer_next(answer::no);
+  env.board.activate();
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_EQ(env.ui.messages()[0].text,
+            "Brak plików graficznych, czy mam je pobrać ze strony 127.0.0.1:9?");
+  EXPECT_TRUE(env.board.maximize());
+  // All three present: no question at the next activation.
+  test::write_bytes(env.tmp / "pic_o.jpg", "x");
+  test::write_bytes(env.tmp / "PIC_D.JPG", "x");
+  env.board.activate();
+  EXPECT_EQ(env.ui.messages().size(), 1u);
+}
+
 TEST(Board, EndClosesIt) {
   board_env env;
   env.board.activate();

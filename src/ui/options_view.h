@@ -1,0 +1,38 @@
+// The window of the options screen "Parametry pracy modułu aktywnego przyjęcia klienta".
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+#include "startup/options.h"
+
+namespace hlv::ui {
+
+class options_view : public QDialog {
+  Q_OBJECT
+ public:
+  explicit options_view(opcje& model, QWidget* parent = nullptr);
+  ~options_view() override { model_.on_status({}); }
+
+  QLineEdit* name_field(int n, bool last) const;
+  QLineEdit* code_field(int n, opcje::code which) const;
+  QLineEdit* password_field() const { return password_; }
+  QLineEdit* status_field() const { return status_; }
+  QCheckBox* ftp_box() const { return ftp_; }
+  QCheckBox* share_box() const { return share_; }
+
+ protected:
+  void done(int r) override;
+
+ private:
+  void render_boxes();
+  opcje& model_;
+  std::array<std::array<QLineEdit*, 4>, opcje::rows> rows_{};
+  QLineEdit *server_, *user_, *password_, *server_folder_, *share_folder_, *status_;
+  QCheckBox *ftp_, *share_, *full_;
+};
+
+}  // namespace hlv::ui

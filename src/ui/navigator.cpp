@@ -2,30 +2,58 @@
 
 #include <QApplication>
 
-#include "startup/advisors.h"
-#include "ui/qt_text.h"
+#include "intake/checklist.h"
+#include "startup/options.h"
+#include "ui/checklist_view.h"
+#include "ui/intake_card_view.h"
+#include "ui/options_view.h"
+#include "ui/order_list_view.h"
 #include "ui/working_folder_view.h"
 
 namespace hlv::ui {
 
+namespace {
+QWidget* current_window() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  return QApplication::activeWindow();
+}
+}  // namespace
+
 void navigator::open_get_sys_dir(get_sys_dir& dialog) {
-  working_folder_view view(dialog, QApplication::activeWindow());
+  working_folder_view view(dialog, current_window());
   view.exec();
 }
 
-// The order list and the options screen come in the next versions; until then the board
-// says so rather than doing nothing.
 void navigator::open_order_list(int slot) {
-  advisor_slot a = advisor(rt_, slot);
-  rt_.ui().show_message({"Lista zleceń doradcy " + a.first_name + " " + a.last_name +
-                             " będzie dostępna w następnej wersji programu.\nFolder doradcy: " +
-                             advisor_folder_name(a.advisor),
-                         "Lista zleceń", buttons::ok, icon::information, 4000});
+  zlecenia model(rt_, *this, slot);
+  order_list_view view(model, current_window());
+  view.show();
+  view.start();  // loading shows its progress over the window
+  if (!model.closed()) view.exec();
 }
 
 void navigator::open_options() {
-  rt_.ui().show_message({"Opcje programu będą dostępne w następnej wersji programu.", "Opcje",
-                         buttons::ok, icon::information, 4000});
+  opcje model(rt_);
+  options_view view(model, current_window());
+  view.exec();
+}
+
+void navigator::open_intake_card(const c_zlec& rows, int order, int slot) {
+  akt_zlec model(rt_, rows, *this, order, slot);
+  // The opening fetches, merges and sends before the advisor sees the card.
+  model.open();
+  intake_card_view view(model, current_window());
+  view.show();
+  view.start();
+  if (!model.closed()) view.exec();
+}
+
+void navigator::open_checklist() {
+  list_k_o model(rt_);
+  model.activate();
+  checklist_view view(model, current_window());
+  if (model.maximize()) view.setWindowState(Qt::WindowMaximized);
+  view.exec();
 }
 
 }  // namespace hlv::ui

@@ -50,6 +50,7 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
   setAccessibleName(qs(t.title));
   // No control box: the screen closes by "Zapisz", "Rezygnacja" or Escape.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  resize(1220, 740);
 
   // The advisors.
   auto* advisors = new QGroupBox(qs(t.advisors_heading), this);
@@ -69,11 +70,12 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
     auto& row = rows_[static_cast<std::size_t>(n - 1)];
     for (int c = 0; c < 4; ++c) {
       QLineEdit* f = c < 2 ? text_field(advisors, opcje::name_width) : new QLineEdit(advisors);
+      if (c < 2) f->setMinimumWidth(170);
       if (c >= 2) {
         f->setMaxLength(static_cast<int>(opcje::code_digits));
         f->setValidator(digits);
         f->setAlignment(Qt::AlignRight);
-        f->setMaximumWidth(110);
+        f->setFixedWidth(90);
       }
       f->setAccessibleName(qs(t.columns[static_cast<std::size_t>(c)]) + QStringLiteral(" %1.").arg(n));
       row[static_cast<std::size_t>(c)] = f;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 
 namespace hlv::ui {
 
@@ -14,13 +15,16 @@ void apply_touch_style() {
   f.setPointSize(touch_font_pt);
   QApplication::setFont(f);
   qApp->setStyleSheet(QStringLiteral(
-      "QPushButton { min-height: %1px; min-width: 120px; padding: 4px 16px; }"
-      "QLineEdit { min-height: 40px; }")
+      "QPushButton { min-height: %1px; padding: 4px 12px; }"
+      "QLineEdit { min-height: 40px; }"
+      "QCheckBox { spacing: 10px; }"
+      "QCheckBox::indicator { width: 26px; height: 26px; }")
                           .arg(touch_height));
 }
 
 void make_touch_button(QAbstractButton* b) {
   b->setMinimumHeight(touch_height);
+  b->setMinimumWidth(std::max(b->minimumWidth(), 120));
   if (b->accessibleName().isEmpty()) b->setAccessibleName(b->text().remove(QLatin1Char('&')));
 }
 

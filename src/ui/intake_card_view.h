@@ -1,0 +1,83 @@
+// The window of the intake card: order header, the pages "Informacje podstawowe" and "Uwagi",
+// the vehicle picture with its damage marks, "ZAPISZ" and "Koniec pracy".
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <map>
+#include <vector>
+
+#include "intake/intake_card.h"
+
+namespace hlv::ui {
+
+// One damage mark: a tick box without a caption over the vehicle picture.
+class ch_graf : public QCheckBox {
+  Q_OBJECT
+ public:
+  explicit ch_graf(QWidget* parent);
+};
+
+// The picture area: shows the vehicle picture, follows the pointer and takes the taps that
+// place marks. Its size is fixed, so that mark coordinates mean the same on every tablet.
+class picture_area : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int area_width = 600;
+  static constexpr int area_height = 400;
+  explicit picture_area(QWidget* parent = nullptr);
+  void show_picture(const vehicle_picture& p);
+
+ signals:
+  void pointer_moved(int x, int y);
+  void tapped(int x, int y);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  QPixmap pixmap_;
+  QString loaded_, placeholder_;
+  bool stretched_ = false;
+};
+
+class intake_card_view : public QDialog {
+  Q_OBJECT
+ public:
+  explicit intake_card_view(akt_zlec& model, QWidget* parent = nullptr);
+  // Shows the card as the model's opening left it; the navigator calls it.
+  void start();
+  void render();
+
+  QPushButton* toggle(card_toggle t) const { return toggles_.at(t); }
+  QLineEdit* odometer() const { return odometer_; }
+  picture_area* picture() const { return picture_; }
+  const std::vector<ch_graf*>& mark_boxes() const { return marks_; }
+  QLineEdit* mark_count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int r) override;
+
+ private:
+  void after(void (akt_zlec::*op)());
+  void render_marks();
+  akt_zlec& model_;
+  QTabWidget* pages_;
+  QLineEdit* odometer_;
+  std::map<card_toggle, QPushButton*> toggles_;
+  picture_area* picture_;
+  QLineEdit *x_, *y_, *count_;
+  QPlainTextEdit* notes_;
+  std::vector<ch_graf*> marks_;
+  int shown_activation_ = -1;
+};
+
+}  // namespace hlv::ui

@@ -26,6 +26,8 @@ checklist_view::checklist_view(list_k_o& model, QWidget* parent)
   setWindowTitle(qs(model.caption()));
   setAccessibleName(qs(model.caption()));
   resize(1000, 760);
+  // Modal before it is first shown: the window may be shown (and loaded) before exec().
+  setModal(true);
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);

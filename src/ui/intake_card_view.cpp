@@ -102,6 +102,8 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowMaximizeButtonHint);
   resize(1180, 760);
+  // Modal before it is first shown: the window may be shown (and loaded) before exec().
+  setModal(true);
 
   auto* header1 = heading(qs(model.header1()), this, 4);
   auto* header2 = heading(qs(model.header2()), this, 1);

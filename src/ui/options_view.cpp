@@ -51,6 +51,8 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
   // No control box: the screen closes by "Zapisz", "Rezygnacja" or Escape.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   resize(1220, 740);
+  // Modal before it is first shown: the window may be shown (and loaded) before exec().
+  setModal(true);
 
   // The advisors.
   auto* advisors = new QGroupBox(qs(t.advisors_heading), this);
@@ -103,7 +105,7 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
   user_ = text_field(connection, opcje::text_width);
   password_ = text_field(connection, opcje::text_width);
   password_->setEchoMode(QLineEdit::Password);
-  password_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+  // Shown as "*" by the application style (touch.cpp).
   server_folder_ = text_field(connection, opcje::text_width);
   share_folder_ = text_field(connection, opcje::text_width);
   status_ = text_field(connection, opcje::text_width);

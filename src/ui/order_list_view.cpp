@@ -54,6 +54,8 @@ order_list_view::order_list_view(zlecenia& model, QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowMaximizeButtonHint);
   resize(1100, 720);
+  // Modal before it is first shown: the window may be shown (and loaded) before exec().
+  setModal(true);
   setWindowTitle(qs(model.caption()));
   setAccessibleName(qs(model.caption()));
 

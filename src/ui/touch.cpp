@@ -17,6 +17,7 @@ void apply_touch_style() {
   qApp->setStyleSheet(QStringLiteral(
       "QPushButton { min-height: %1px; padding: 4px 12px; }"
       "QLineEdit { min-height: 40px; }"
+      "QLineEdit { lineedit-password-character: 42; }"
       "QCheckBox { spacing: 10px; }"
       "QCheckBox::indicator { width: 26px; height: 26px; }")
                           .arg(touch_height));

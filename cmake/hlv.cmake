@@ -6,7 +6,10 @@ add_library(hlv_options INTERFACE)
 target_compile_features(hlv_options INTERFACE cxx_std_20)
 target_compile_options(hlv_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+  -Woverloaded-virtual -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+  # GCC 12 reports string concatenation inside libstdc++ as overlapping copies once it
+  # inlines at -O2 (a known false positive); the debug builds keep the check.
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>
   -finput-charset=UTF-8
   $<$<NOT:$<BOOL:$<TARGET_PROPERTY:HLV_UTF8>>>:-fexec-charset=CP1250>)
 if(HLV_SANITIZE)
@@ -30,8 +33,10 @@ function(hlv_library name)
 endfunction()
 
 # One test program per *_test.cpp of the calling folder, each test registered with CTest.
+# Programs named in INTEGRATION (by stem, "pictures_test") talk to real servers on loopback
+# and are labelled integration instead.
 function(hlv_tests label)
-  cmake_parse_arguments(ARG "UTF8" "MAIN" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "UTF8" "MAIN" "LINKS;INTEGRATION" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
   endif()
@@ -45,8 +50,12 @@ function(hlv_tests label)
     if(ARG_UTF8)
       set_target_properties(${exe} PROPERTIES HLV_UTF8 ON)
     endif()
+    set(test_label ${label})
+    if(stem IN_LIST ARG_INTEGRATION)
+      set(test_label integration)
+    endif()
     gtest_discover_tests(${exe}
-      PROPERTIES LABELS ${label} ENVIRONMENT "HLV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+      PROPERTIES LABELS ${test_label} ENVIRONMENT "HLV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
       DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()

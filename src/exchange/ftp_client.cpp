@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "exchange/ftp_listing.h"
 #include "exchange/net_options.h"
 
 namespace hlv {
@@ -101,19 +102,35 @@ std::string url_for(const ftp_connection& c, std::string_view name) {
   return url;
 }
 
+std::size_t discard(char*, std::size_t size, std::size_t n, void*) { return size * n; }
+
 // Every operation starts from the same options: a listing leaves the handle switched to
-// changing folders step by step, and a quote list or upload flag must not leak into the next
-// operation. Resetting keeps the live connection.
+// changing folders, and a quote list or upload flag must not leak into the next operation.
 void prepare(ftp_connection& c) {
-  curl_easy_reset(c.easy);
-  apply_net_options(c.easy, c.timeouts);
-  curl_easy_setopt(c.easy, CURLOPT_PROTOCOLS_STR, "ftp");
+  CURL* e = c.easy;
+  apply_net_options(e, c.timeouts);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
   if (!c.user.empty()) {
-    curl_easy_setopt(c.easy, CURLOPT_USERNAME, c.user.c_str());
-    curl_easy_setopt(c.easy, CURLOPT_PASSWORD, c.password.c_str());
+    curl_easy_setopt(e, CURLOPT_USERNAME, c.user.c_str());
+    curl_easy_setopt(e, CURLOPT_PASSWORD, c.password.c_str());
   }
-  curl_easy_setopt(c.easy, CURLOPT_FTP_USE_EPSV, 0L);
-  curl_easy_setopt(c.easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+  curl_easy_setopt(e, CURLOPT_FTP_USE_EPSV, 0L);
+  curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+  curl_easy_setopt(e, CURLOPT_NOBODY, 0L);
+  curl_easy_setopt(e, CURLOPT_UPLOAD, 0L);
+  curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+  curl_easy_setopt(e, CURLOPT_READFUNCTION, nullptr);
+  curl_easy_setopt(e, CURLOPT_READDATA, nullptr);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, discard);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, nullptr);
+  curl_easy_setopt(e, CURLOPT_QUOTE, nullptr);
+  curl_easy_setopt(e, CURLOPT_PREQUOTE, nullptr);
+  curl_easy_setopt(e, CURLOPT_POSTQUOTE, nullptr);
+  curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
+  curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 0L);
+  curl_easy_setopt(e, CURLOPT_VERBOSE, 0L);
+  curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, nullptr);
+  curl_easy_setopt(e, CURLOPT_DEBUGDATA, nullptr);
 }
 
 struct slist {
@@ -216,26 +233,9 @@ std::size_t read_from_fd(char* data, std::size_t size, std::size_t n, void* p) {
   }
 }
 
-struct listing {
-  std::string pattern;
-  const std::function<void(const ftp_entry&)>* each;
-};
-
-long chunk_begin(const void* info, void* p, int) {
-  const auto* f = static_cast<const curl_fileinfo*>(info);
-  const auto* l = static_cast<const listing*>(p);
-  ftp_entry e;
-  e.name = f->filename ? f->filename : "";
-  e.folder = f->filetype == CURLFILETYPE_DIRECTORY;
-  e.size = (f->flags & CURLFINFOFLAG_KNOWN_SIZE) ? static_cast<double>(f->size) : 0.0;
-  (*l->each)(e);
-  // Only the listing is wanted; nothing is downloaded.
-  return CURL_CHUNK_BGN_FUNC_SKIP;
-}
-
-int match_entry(void* p, const char*, const char* name) {
-  const auto* l = static_cast<const listing*>(p);
-  return wildcard_match(l->pattern, name) ? CURL_FNMATCHFUNC_MATCH : CURL_FNMATCHFUNC_NOMATCH;
+std::size_t append_to(char* data, std::size_t size, std::size_t n, void* p) {
+  static_cast<std::string*>(p)->append(data, size * n);
+  return size * n;
 }
 
 // Windows-1250 letters folded to lower case, for names compared as Windows compares them.
@@ -339,7 +339,8 @@ std::size_t open_internet_handles() {
 bool ftp_get_file(inet_handle conn, std::string_view remote, const std::filesystem::path& local,
                   int transfer_type) {
   ftp_connection* c = connection(conn);
-  if (!c || remote.empty()) return false;
+  // A name ending in "/" is a folder, which libcurl would list into the file.
+  if (!c || remote.empty() || remote.back() == '/') return false;
   std::string url = url_for(*c, resolved(*c, remote));
   std::filesystem::path tmp = temp_name_beside(local);
   fd_sink sink;
@@ -424,24 +425,32 @@ bool ftp_find_files(inet_handle conn, std::string_view search,
   ftp_connection* c = connection(conn);
   if (!c) return false;
   auto slash = search.rfind('/');
-  std::string folder(slash == std::string_view::npos ? std::string_view() : search.substr(0, slash + 1));
-  listing l{std::string(slash == std::string_view::npos ? search : search.substr(slash + 1)), &each};
-  std::string where = folder.empty() ? resolved(*c, "") : resolved(*c, folder);
-  // The pattern in the address only marks the transfer as a listing; the match is ours,
-  // since libcurl's own is case-sensitive and reads "*.*" as "has a dot".
-  std::string url = url_for(*c, where);
+  std::string_view folder = slash == std::string_view::npos ? std::string_view() : search.substr(0, slash + 1);
+  std::string_view pattern = slash == std::string_view::npos ? search : search.substr(slash + 1);
+  std::string url = url_for(*c, resolved(*c, folder));
   if (url.back() != '/') url += '/';
-  url += "*";
+  // The folder is entered first and listed plainly: a LIST with a folder name is not
+  // understood alike by all servers. libcurl's own wildcard listing is not used: its match
+  // is case-sensitive, reads "*.*" as "has a dot", and this libcurl loses the entries of a
+  // listing on a connection it reuses.
+  std::string text;
   prepare(*c);
+  curl_easy_setopt(c->easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   curl_easy_setopt(c->easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c->easy, CURLOPT_WILDCARDMATCH, 1L);
-  curl_easy_setopt(c->easy, CURLOPT_CHUNK_BGN_FUNCTION, chunk_begin);
-  curl_easy_setopt(c->easy, CURLOPT_CHUNK_DATA, &l);
-  curl_easy_setopt(c->easy, CURLOPT_FNMATCH_FUNCTION, match_entry);
-  curl_easy_setopt(c->easy, CURLOPT_FNMATCH_DATA, &l);
+  curl_easy_setopt(c->easy, CURLOPT_WRITEFUNCTION, append_to);
+  curl_easy_setopt(c->easy, CURLOPT_WRITEDATA, &text);
   c->server_moved = true;
   CURLcode rc = curl_easy_perform(c->easy);
-  return rc == CURLE_OK || rc == CURLE_REMOTE_FILE_NOT_FOUND;
+  if (rc != CURLE_OK && rc != CURLE_REMOTE_FILE_NOT_FOUND) return false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    auto e = parse_list_line(std::string_view(text).substr(start, end - start));
+    if (e && wildcard_match(pattern, e->name)) each(*e);
+    start = end + 1;
+  }
+  return true;
 }
 
 }  // namespace hlv

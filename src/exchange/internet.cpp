@@ -7,7 +7,7 @@ namespace hlv {
 namespace {
 
 constexpr const char* title_failed = "Nic z tego...";
-// The agent of the routines that the Part does not fix; no FTP server sees it.
+// The agent name of every routine but the connection test and TftpDir; no FTP server sees it.
 constexpr std::string_view agent_ftp = "HLV_FTP";
 
 void tell(runtime& rt, std::string text) {

@@ -118,10 +118,8 @@ exchange_mode exchange_mode_now(const runtime& rt) {
   return exchange_mode::none;
 }
 
-std::string advisor_folder_name(double advisor_code) { return "doks_" + strzero(advisor_code, 6); }
-
 std::string advisor_file_name(double advisor_code, std::string_view name) {
-  return advisor_folder_name(advisor_code) + "\\" + std::string(name);
+  return "doks_" + strzero(advisor_code, 6) + "\\" + std::string(name);
 }
 
 std::string exchange_ftp_name(const runtime& rt, std::string_view name) {

@@ -17,9 +17,8 @@ enum class exchange_mode { none, ftp, share };
 // FTP when con_on is 1, otherwise the share when con_lok is 1, otherwise none.
 exchange_mode exchange_mode_now(const runtime& rt);
 
-// doks_ followed by the advisor code as six digits: doks_000012.
-std::string advisor_folder_name(double advisor_code);
-// The file's name in the advisor folder, relative to the working folder: doks_000012\name.
+// The file's name in the advisor folder (doks_ and the advisor code as six digits),
+// relative to the working folder: doks_000012\name.
 std::string advisor_file_name(double advisor_code, std::string_view name);
 // The file's name in the exchange folder on the server: con_fol trimmed, as a plain prefix.
 std::string exchange_ftp_name(const runtime& rt, std::string_view name);

@@ -44,7 +44,7 @@ akt_zlec::akt_zlec(runtime& rt, const c_zlec& rows, card_navigator& nav, int ord
 }
 
 void akt_zlec::open() {
-  advisor_slot s = intake_slot(rt_, slot_);
+  advisor_slot s = advisor(rt_, slot_);
   state_.employee = static_cast<std::int64_t>(s.employee);
   state_.advisor = static_cast<std::int64_t>(s.advisor);
 

@@ -210,6 +210,10 @@ TEST_F(FtpRoutines, CreateDirTwiceAndUseIt) {
   if (!ftp.disk.empty()) {
     EXPECT_TRUE(fs::is_directory(ftp.disk / (ftp.tag + "new_folder")));
   }
+  // A folder is no file to fetch, with or without its "/".
+  EXPECT_FALSE(get("new_folder/", "x.txt"));
+  EXPECT_FALSE(get("new_folder", "x.txt"));
+  EXPECT_FALSE(fs::exists(env.tmp / "x.txt"));
   write_bytes(env.tmp / "a.txt", "a\r\n");
   EXPECT_TRUE(put("a.txt", "new_folder/a.txt"));
   EXPECT_TRUE(del("new_folder/a.txt"));

@@ -26,8 +26,7 @@ std::vector<std::string> entries(const fs::path& folder) {
 TEST(ExchangeNames, InTheThreePlaces) {
   test::test_env env;
   auto& v = env.rt.vars();
-  EXPECT_EQ(advisor_folder_name(12), "doks_000012");
-  EXPECT_EQ(advisor_folder_name(9999), "doks_009999");
+  EXPECT_EQ(advisor_file_name(9999, "zlecenia.txt"), "doks_009999\\zlecenia.txt");
   EXPECT_EQ(advisor_file_name(12, "z_000123.zlc"), "doks_000012\\z_000123.zlc");
 
   struct row {

@@ -1,0 +1,125 @@
+#include "intake/pictures.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <memory>
+
+#include "common/codepage.h"
+#include "common/files.h"
+#include "common/helpers.h"
+#include "exchange/http_client.h"
+
+namespace hlv {
+
+namespace {
+
+constexpr std::size_t name_width = 100;
+constexpr const char* picture_list_path = "/sounds/wks_p.xml";
+
+// What a reader that drops white space between elements counts as a node.
+bool counts(const xmlNode* n) {
+  if (n->type == XML_ELEMENT_NODE) return true;
+  if (n->type != XML_TEXT_NODE && n->type != XML_CDATA_SECTION_NODE) return false;
+  if (n->type == XML_CDATA_SECTION_NODE) return true;
+  for (const xmlChar* p = n->content; p && *p; ++p)
+    if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') return true;
+  return false;
+}
+
+// The node's text in Windows-1250; false when it holds characters Windows-1250 has not, which
+// are then shown as "?".
+bool node_text(const xmlNode* n, std::string& out) {
+  std::unique_ptr<xmlChar, decltype(xmlFree)> text(xmlNodeGetContent(n), xmlFree);
+  std::string_view utf8 = text ? reinterpret_cast<const char*>(text.get()) : "";
+  if (convert_to_cp1250(utf8, "UTF-8", out)) return true;
+  out = from_utf8(utf8);
+  return false;
+}
+
+void tell(runtime& rt, std::string text, const char* title, int timeout_ms, hlv::icon i) {
+  rt.ui().show_message({std::move(text), title, buttons::ok, i, timeout_ms});
+}
+
+}  // namespace
+
+bool plain_file_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view(":\\/\0", 4)) == std::string_view::npos;
+}
+
+bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out) {
+  out.clear();
+  xmlInitParser();
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+      xmlReadMemory(document.data(), static_cast<int>(document.size()), "wks_p.xml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlFreeDoc);
+  if (!doc) return false;
+  const xmlNode* root = xmlDocGetRootElement(doc.get());
+  if (!root) return false;
+  for (const xmlNode* entry = root->children; entry; entry = entry->next) {
+    if (!counts(entry)) continue;
+    picture_entry e;
+    bool first = true;
+    for (const xmlNode* part = entry->children; part; part = part->next) {
+      if (!counts(part)) continue;
+      std::string text;
+      if (!node_text(part, text)) e.representable = false;
+      if (first)
+        e.name = text.substr(0, name_width);
+      else
+        e.content = std::move(text);
+      first = false;
+    }
+    out.push_back(std::move(e));
+  }
+  return true;
+}
+
+void check_pictures(runtime& rt) {
+  bool all_there = true;
+  for (const char* name : {"pic_o.jpg", "pic_d.jpg", "pic_c.jpg"})
+    if (!find_existing(rt.resolve(name))) all_there = false;
+  if (all_there) return;
+
+  std::string host(trim(rt.vars().text("inst_host")));
+  answer a = rt.ui().show_message(
+      {"Brak plików graficznych, czy mam je pobrać ze strony " + host + "?",
+       "Przydałyby się pewne dodatkowe składniki programu...", buttons::yes_no, icon::question, 0});
+  if (a != answer::yes) return;
+
+  rt.ui().show_notice({"Importuję dodatkowe elementy programu, czekaj..."});
+  std::string document;
+  std::vector<picture_entry> entries;
+  if (!http_get(rt, host, picture_list_path, document) ||
+      !parse_picture_list(document, entries)) {
+    rt.ui().clear_notice();
+    tell(rt, "Niestety, są jakieś problemy z dostępem do " + host + ". Spróbuj następnym razem...",
+         "Nic z tego...", 3000, icon::exclamation);
+    return;
+  }
+
+  bool all_written = true;
+  for (const auto& e : entries) {
+    std::string_view name = trim(e.name);
+    if (name.empty() || !plain_file_name(name)) continue;
+    std::string error;
+    if (!e.representable) {
+      error = "zawiera znaki, których nie ma w stronie kodowej Windows-1250";
+    } else {
+      std::filesystem::path target = rt.resolve(name);
+      // A picture of the same name in another letter case is the same file on Windows.
+      if (auto found = find_existing(target)) target = *found;
+      if (write_file_atomic(target, e.content, &error)) continue;
+    }
+    all_written = false;
+    tell(rt, "Nie mogę zapisać pliku " + std::string(name) + ":\n" + error, "Nic z tego...", 4000,
+         icon::exclamation);
+  }
+  rt.ui().clear_notice();
+  // Success is told only when it is true; each file that failed had its own message.
+  if (all_written) tell(rt, "Pliki graficzne zostały pobrane...", "Gotowe...", 3000, icon::information);
+}
+
+}  // namespace hlv

@@ -1,0 +1,37 @@
+// The vehicle pictures of the intake card: when one of them is missing from the working
+// folder, the board offers to fetch them from the family's web server, as one XML document
+// that carries the pictures' names and contents.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/runtime.h"
+
+namespace hlv {
+
+// The board's picture check, run at every activation. Tests for pic_o.jpg, pic_d.jpg and
+// pic_c.jpg in the working folder (in any letter case); when one is missing, asks, and on
+// Yes loads http://<inst_host>/sounds/wks_p.xml and writes every file the document names.
+// Tells the user what happened; returns nothing, and the board goes on whatever happened.
+void check_pictures(runtime& rt);
+
+// One file of the picture list: its name and its content, both Windows-1250.
+struct picture_entry {
+  std::string name;  // at most 100 characters
+  std::string content;
+  // False when a text of the entry has characters Windows-1250 cannot hold.
+  bool representable = true;
+};
+
+// The entries of a picture list document in document order: one per child node of the root;
+// within it, the first child node's text is the name and the last further one's the content.
+// White space between nodes, comments and processing instructions are no nodes here. The
+// document's declared encoding is honoured. False when the document is not well-formed.
+bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out);
+
+// A name that stays inside the working folder: no drive, no "\" or "/", not "." or "..".
+bool plain_file_name(std::string_view name);
+
+}  // namespace hlv

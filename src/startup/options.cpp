@@ -1,0 +1,170 @@
+#include "startup/options.h"
+
+#include <stdexcept>
+
+#include "common/helpers.h"
+#include "common/number_text.h"
+#include "exchange/internet.h"
+#include "startup/advisors.h"
+#include "startup/connection.h"
+
+namespace hlv {
+
+const opcje_texts& opcje::texts() {
+  static const opcje_texts t{
+      "Parametry pracy modułu aktywnego przyjęcia klienta",
+      "Lista doradców serwisowych",
+      {"Imię", "Nazwisko", "Kod prac.", "Kod doradcy"},
+      "Parametry połączenia z bazą aktywnych zleceń",
+      "Nazwa serwera FTP",
+      "Użytkownik",
+      "Hasło",
+      "Folder na serwerze",
+      "Folder sieci lokalnej",
+      "Status połączenia",
+      "włącz serwis FTP",
+      "włącz serwis lokalny",
+      "moduł 'tablet' uruchamiaj na pełnym ekranie",
+      "Test połączenia",
+      "Zapisz",
+      "Rezygnacja",
+  };
+  return t;
+}
+
+std::size_t opcje::index(int n) {
+  if (n < 1 || n > rows) throw std::out_of_range("opcje: no row " + std::to_string(n));
+  return static_cast<std::size_t>(n - 1);
+}
+
+std::string opcje::cut(std::string_view t, std::size_t width) {
+  return std::string(t.substr(0, width));
+}
+
+opcje::opcje(runtime& rt) : rt_(rt) {
+  load_advisors(rt);
+  for (int n = 1; n <= rows; ++n) {
+    advisor_slot s = advisor(rt, n);
+    rows_[index(n)] = {s.first_name, s.last_name, s.employee, s.advisor};
+  }
+  load_connection(rt);
+  const auto& v = rt.vars();
+  server_ = v.text("con_name");
+  user_ = v.text("con_uid");
+  password_ = v.text("con_pwd");
+  server_folder_ = v.text("con_fol");
+  share_folder_ = v.text("con_pth");
+  ftp_on_ = v.number("con_on") == 1;
+  share_on_ = v.number("con_lok") == 1;
+  status_ = "wciśnij 'test połączenia' żeby sprawdzić";
+  full_screen_ = v.text("con_full") == "T";
+  for (const char* prefix : {"dor_", "con_"})
+    for (const auto& name : v.names_with_prefix(prefix)) loaded_.emplace_back(name, v.get(name));
+}
+
+std::string opcje::code_text(int n, code which) const {
+  const row& r = rows_[index(n)];
+  return fixed_text(which == code::employee ? r.employee : r.advisor, 0);
+}
+
+void opcje::set_first_name(int n, std::string_view text) {
+  rows_[index(n)].first_name = cut(text, name_width);
+}
+
+void opcje::set_last_name(int n, std::string_view text) {
+  rows_[index(n)].last_name = cut(text, name_width);
+}
+
+bool opcje::set_code(int n, code which, std::string_view text) {
+  std::string_view digits = trim(text);
+  if (digits.size() > code_digits) return false;
+  double number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  row& r = rows_[index(n)];
+  (which == code::employee ? r.employee : r.advisor) = number;
+  return true;
+}
+
+void opcje::tick_ftp(bool on) {
+  ftp_on_ = on;
+  if (on) share_on_ = false;
+}
+
+void opcje::tick_share(bool on) {
+  share_on_ = on;
+  if (on) ftp_on_ = false;
+}
+
+void opcje::set_status(std::string text) {
+  status_ = cut(text, text_width);
+  if (status_changed_) status_changed_(status_);
+}
+
+void opcje::test_connection() {
+  if (trim(server_).empty()) {
+    rt_.ui().show_message({"Musisz najpierw zdefiniować parametry serwera FTP...",
+                           "Nic z tego...", buttons::ok, icon::exclamation, 4000});
+    return;
+  }
+  set_status("czekaj...");
+  std::string host(trim(server_)), user(trim(user_)), password(trim(password_));
+  set_status("trwa łączenie...");
+  inet_handle open = internet_open(rt_, agent_rkm);
+  if (!open) {
+    set_status("Nie można nawiązać połączenia z internetem...");
+    return;
+  }
+  inet_handle conn = internet_connect(open, host, user, password);
+  if (!conn) {
+    internet_close(open);
+    set_status("Nie można nawiązać połączenia z serwerem...");
+    return;
+  }
+  set_status("Połączenie nawiązano (parametry poprawne)...");
+  internet_close(conn);
+  internet_close(open);
+}
+
+void opcje::save() {
+  for (int n = 1; n <= rows; ++n) {
+    const row& r = rows_[index(n)];
+    set_advisor(rt_, n, {r.first_name, r.last_name, r.employee, r.advisor});
+  }
+  auto& v = rt_.vars();
+  v.set("con_name", server_);
+  v.set("con_uid", user_);
+  v.set("con_pwd", password_);
+  v.set("con_fol", server_folder_);
+  v.set("con_pth", share_folder_);
+  v.set("con_on", ftp_on_ ? 1.0 : 0.0);
+  v.set("con_lok", share_on_ ? 1.0 : 0.0);
+  v.set("con_full", std::string(full_screen_ ? "T" : "N"));
+  globals_changed_ = true;
+  // Each file that cannot be written has told the user why; the screen then stays open so
+  // that nothing typed is lost.
+  bool advisors_saved = save_advisors(rt_);
+  bool connection_saved = save_connection(rt_);
+  if (!advisors_saved || !connection_saved) return;
+  rt_.ui().show_message({"Parametry bazy zleceń oraz lista doradców zostały zapamiętane...",
+                         "Gotowe...", buttons::ok, icon::information, 4000});
+  closed_ = true;
+}
+
+void opcje::restore_loaded() {
+  auto& v = rt_.vars();
+  for (const char* prefix : {"dor_", "con_"})
+    for (const auto& name : v.names_with_prefix(prefix)) v.erase(name);
+  for (const auto& [name, val] : loaded_) v.set(name, val);
+}
+
+void opcje::cancel() {
+  // After a save that failed the run's variables hold what was typed; they go back to what
+  // the screen loaded, as if nothing had been saved.
+  if (globals_changed_) restore_loaded();
+  closed_ = true;
+}
+
+}  // namespace hlv

@@ -1,0 +1,227 @@
+#include "intake/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "common/codepage.h"
+#include "support/servers.h"
+#include "support/test_env.h"
+
+namespace hlv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_bytes;
+using test::write_bytes;
+
+const char* const question_title = "Przydałyby się pewne dodatkowe składniki programu...";
+
+// A picture list document in `encoding`; the body is written here in Windows-1250.
+std::string document(std::string_view encoding, std::string_view body) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>\n" +
+                    std::string(body);
+  return encoding == "UTF-8" ? to_utf8(xml) : xml;
+}
+
+// The working folder is a folder of its own inside the test's folder, so that a name that
+// climbs out of it would still land inside the test's folder, where the test looks for it.
+struct Pictures : ::testing::Test {
+  test::test_env env;
+  test::temp_folder web;
+  std::unique_ptr<test::http_folder_server> server;
+  fs::path work = env.tmp / "work";
+
+  void SetUp() override {
+    fs::create_directory(work);
+    env.rt.set_current_folder(work);
+    env.rt.vars().set("net_connect_timeout", 2.0);
+    env.rt.vars().set("net_low_speed_time", 2.0);
+  }
+  void serve(std::string_view doc) {
+    fs::create_directories(web / "sounds");
+    write_bytes(web / "sounds" / "wks_p.xml", doc);
+    if (!server) server = std::make_unique<test::http_folder_server>(web.path());
+    env.rt.vars().set("inst_host", " " + server->host() + " ");
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(work)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<std::string> test_folder_files() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(env.tmp.path())) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const auto& m : env.ui.messages())
+      out.push_back(m.text + " / " + m.title + " / " + std::to_string(m.timeout_ms));
+    return out;
+  }
+};
+
+TEST_F(Pictures, AllThreePresentInAnyLetterCaseAsksNothing) {
+  for (const char* f : {"PIC_O.JPG", "pic_d.jpg", "pic_c.JPG"}) write_bytes(work / f, "x");
+  check_pictures(env.rt);
+  EXPECT_TRUE(env.ui.events().empty());
+}
+
+TEST_F(Pictures, OneMissingAsksAndNoEndsIt) {
+  for (const char* f : {"pic_d.jpg", "pic_c.jpg"}) write_bytes(work / f, "x");
+  env.rt.vars().set("inst_host", std::string("obrazki.example"));
+  env.ui.answer_next(answer::no);
+  check_pictures(env.rt);
+  ASSERT_EQ(env.ui.events().size(), 1u);
+  auto q = env.ui.messages().at(0);
+  EXPECT_EQ(q.text, "Brak plików graficznych, czy mam je pobrać ze strony obrazki.example?");
+  EXPECT_EQ(q.title, question_title);
+  EXPECT_EQ(q.buttons, buttons::yes_no);
+  EXPECT_EQ(q.timeout_ms, 0);
+  EXPECT_EQ(files(), (std::vector<std::string>{"pic_c.jpg", "pic_d.jpg"}));
+}
+
+TEST_F(Pictures, DownloadWritesEveryPlainNameInDocumentOrder) {
+  write_bytes(work / "PIC_O.JPG", "old picture");
+  std::string long_name = std::string(96, 'n') + ".jpgXYZ";
+  serve(document("windows-1250",
+                 "<lista>\n"
+                 "  <!-- pictures of the intake card -->\n"
+                 "  <plik><nazwa>pic_o.jpg</nazwa><dane>Żółw</dane></plik>\n"
+                 "  <plik>\n    <nazwa>  pic_ost.JPG  </nazwa>\n    <dane>a</dane>\n"
+                 "    <dane>b</dane>\n    <dane>ostatnia</dane>\n  </plik>\n"
+                 "  <plik><n>only_name.jpg</n></plik>\n"
+                 "  <plik><n></n><d>no name</d></plik>\n"
+                 "  <plik><n>..\\x.jpg</n><d>1</d></plik>\n"
+                 "  <plik><n>c:\\x.jpg</n><d>2</d></plik>\n"
+                 "  <plik><n>" + (env.tmp / "abs.jpg").string() + "</n><d>3</d></plik>\n"
+                 "  <plik><n>sub/x.jpg</n><d>4</d></plik>\n"
+                 "  <plik><n>.</n><d>5</d></plik>\n"
+                 "  <plik><n>..</n><d>6</d></plik>\n"
+                 "  <plik><n>   </n><d>7</d></plik>\n"
+                 "  <plik/>\n"
+                 "  <plik><n>" + long_name + "</n><d><![CDATA[<&>]]></d></plik>\n"
+                 "  <plik><n>twice.jpg</n><d>first</d></plik>\n"
+                 "  <plik><n>twice.jpg</n><d>second</d></plik>\n"
+                 "</lista>\n"));
+  check_pictures(env.rt);
+
+  std::string cut = long_name.substr(0, 100);
+  std::vector<std::string> want = {"only_name.jpg", "PIC_O.JPG", "pic_ost.JPG", "twice.jpg", cut};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(files(), want);
+  EXPECT_EQ(read_bytes(work / "PIC_O.JPG"), "Żółw");  // replaced, in Windows-1250
+  EXPECT_EQ(read_bytes(work / "pic_ost.JPG"), "ostatnia");
+  EXPECT_EQ(read_bytes(work / "only_name.jpg"), "");
+  EXPECT_EQ(read_bytes(work / cut), "<&>");
+  EXPECT_EQ(read_bytes(work / "twice.jpg"), "second");
+  EXPECT_EQ(test_folder_files(), (std::vector<std::string>{"family", "work"}));
+
+  const auto& ev = env.ui.events();
+  ASSERT_EQ(ev.size(), 4u);
+  EXPECT_EQ(ev[0].msg.title, question_title);
+  EXPECT_EQ(ev[1].note.text, "Importuję dodatkowe elementy programu, czekaj...");
+  EXPECT_EQ(ev[1].note.timeout_ms, 0);
+  EXPECT_EQ(ev[2].what, recording_port::event::clear_notice);
+  EXPECT_EQ(ev[3].msg.text, "Pliki graficzne zostały pobrane...");
+  EXPECT_EQ(ev[3].msg.title, "Gotowe...");
+  EXPECT_EQ(ev[3].msg.timeout_ms, 3000);
+
+  // pic_o.jpg came, but pic_d.jpg and pic_c.jpg did not: the question comes again.
+  env.ui.clear();
+  env.ui.answer_next(answer::no);
+  check_pictures(env.rt);
+  EXPECT_EQ(env.ui.messages().size(), 1u);
+}
+
+TEST_F(Pictures, DeclaredEncodingIsHonoured) {
+  for (const char* encoding : {"UTF-8", "windows-1250"}) {
+    SCOPED_TRACE(encoding);
+    fs::remove(work / "pic_d.jpg");
+    serve(document(encoding, "<a><b><n>pic_d.jpg</n><d>Łódź, źdźbło, Ęą</d></b></a>"));
+    check_pictures(env.rt);
+    EXPECT_EQ(read_bytes(work / "pic_d.jpg"), "Łódź, źdźbło, Ęą");
+  }
+}
+
+TEST_F(Pictures, DocumentWithNoEntriesStillEndsWithItsMessage) {
+  serve(document("UTF-8", "<lista>\n</lista>"));
+  check_pictures(env.rt);
+  EXPECT_TRUE(files().empty());
+  EXPECT_EQ(messages().back(), "Pliki graficzne zostały pobrane... / Gotowe... / 3000");
+}
+
+TEST_F(Pictures, ListThatCannotBeLoaded) {
+  serve("<lista><plik><n>pic_o.jpg</n><d>x</d></plik>");  // not well-formed
+  const std::string running = server->host();
+  struct row {
+    const char* what;
+    std::string host;
+    std::string path_file;  // the document on the server, when it is not the broken one
+  } rows[] = {
+      {"not well-formed", running, ""},
+      {"no such document", running, "missing"},
+      {"nothing on the port", "127.0.0.1:" + std::to_string(test::free_loopback_port()), ""},
+      {"not a plain host", running + "/sounds/wks_p.xml?", ""},
+      {"a scheme in the host", "http://" + running, ""},
+      {"user information in the host", "user@" + running, ""},
+      {"empty host", "", ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (r.path_file == "missing") fs::remove(web / "sounds" / "wks_p.xml");
+    env.rt.vars().set("inst_host", r.host);
+    env.ui.clear();
+    check_pictures(env.rt);
+    EXPECT_TRUE(files().empty());
+    ASSERT_EQ(env.ui.events().size(), 4u);
+    EXPECT_EQ(env.ui.events()[2].what, recording_port::event::clear_notice);
+    EXPECT_EQ(messages().back(), "Niestety, są jakieś problemy z dostępem do " + r.host +
+                                     ". Spróbuj następnym razem... / Nic z tego... / 3000");
+  }
+}
+
+TEST_F(Pictures, FileThatCannotBeWrittenIsToldAndTheOthersAreWritten) {
+  fs::create_directory(work / "pic_d.jpg");  // a folder where the picture should go
+  std::string doc = document("UTF-8",
+                             "<l><p><n>pic_o.jpg</n><d>o</d></p>"
+                             "<p><n>pic_d.jpg</n><d>d</d></p>"
+                             "<p><n>chinese.jpg</n><d>@</d></p>"
+                             "<p><n>pic_c.jpg</n><d>c</d></p></l>");
+  // A character Windows-1250 cannot hold, put in as UTF-8.
+  doc.replace(doc.find('@'), 1, "\xe4\xb8\xad");
+  serve(doc);
+  check_pictures(env.rt);
+  EXPECT_EQ(read_bytes(work / "pic_o.jpg"), "o");
+  EXPECT_EQ(read_bytes(work / "pic_c.jpg"), "c");
+  EXPECT_TRUE(fs::is_directory(work / "pic_d.jpg"));
+  EXPECT_FALSE(fs::exists(work / "chinese.jpg"));
+  auto m = env.ui.messages();
+  ASSERT_EQ(m.size(), 3u);  // the question and one message for each file not written
+  EXPECT_EQ(m[1].text.rfind("Nie mogę zapisać pliku pic_d.jpg:\n", 0), 0u) << m[1].text;
+  EXPECT_EQ(m[2].text.rfind("Nie mogę zapisać pliku chinese.jpg:\n", 0), 0u) << m[2].text;
+  for (std::size_t i = 1; i < m.size(); ++i) {
+    EXPECT_EQ(m[i].title, "Nic z tego...");
+    EXPECT_EQ(m[i].timeout_ms, 4000);
+  }
+  EXPECT_EQ(env.ui.events().back().what, recording_port::event::clear_notice);
+  EXPECT_EQ(files(), (std::vector<std::string>{"pic_c.jpg", "pic_d.jpg", "pic_o.jpg"}));
+}
+
+TEST(PlainFileName, Table) {
+  struct row {
+    const char* name;
+    bool plain;
+  } rows[] = {{"pic_o.jpg", true}, {"pic ost.JPG", true}, {"Żółw.jpg", true}, {"..x.jpg", true},
+              {"..\\x.jpg", false}, {"c:\\x.jpg", false}, {"c:x.jpg", false}, {"/etc/x", false},
+              {"a/b", false}, {".", false}, {"..", false}, {"", false}};
+  for (const auto& r : rows) EXPECT_EQ(plain_file_name(r.name), r.plain) << r.name;
+}
+
+}  // namespace
+}  // namespace hlv

@@ -44,7 +44,7 @@ akt_zlec::akt_zlec(runtime& rt, const c_zlec& rows, card_navigator& nav, int ord
 }
 
 void akt_zlec::open() {
-  advisor_slot s = intake_slot(rt_, slot_);
+  advisor_slot s = advisor(rt_, slot_);
   state_.employee = static_cast<std::int64_t>(s.employee);
   state_.advisor = static_cast<std::int64_t>(s.advisor);
 
@@ -68,7 +68,7 @@ void akt_zlec::open() {
   std::optional<std::string> unsent = read_file(rt_.resolve(advisor_file_name(code, record)));
   std::optional<std::string> fetched;
   if (auto name = fetch_into_advisor_folder(rt_, record, code, false))
-    fetched = read_file(rt_.resolve(*name));
+    if (auto path = find_existing(rt_.resolve(*name))) fetched = read_file(*path);
   if (unsent && (!fetched || record_time(*fetched) <= record_time(*unsent)))
     apply_record_text(*unsent, false, state_);
   else if (fetched)
@@ -76,7 +76,7 @@ void akt_zlec::open() {
 
   std::string notes = intake_notes_name(state_.order);
   if (auto name = fetch_into_advisor_folder(rt_, notes, code, false))
-    read_record_file(rt_.resolve(*name), state_);
+    if (auto path = find_existing(rt_.resolve(*name))) read_record_file(*path, state_);
 
   store_tb_wyn(rt_, state_.checklist);
   odometer_text_ = std::to_string(state_.odometer);

@@ -221,7 +221,7 @@ std::optional<std::size_t> c_zlec::find_order(std::int64_t number) const {
 
 zlecenia::zlecenia(runtime& rt, order_list_navigator& nav, int slot)
     : rt_(rt), nav_(nav), slot_(slot) {
-  advisor_slot s = intake_slot(rt_, slot_);
+  advisor_slot s = advisor(rt_, slot_);
   advisor_ = s.advisor;
   caption_ = "AKTYWNE ZLECENIA, doradca: " + slot_person(s);
   maximize_ = full_screen(rt_);

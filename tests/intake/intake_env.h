@@ -7,6 +7,7 @@
 #include <string>
 
 #include "intake/intake_data.h"
+#include "startup/advisors.h"
 #include "startup/connection.h"
 #include "support/test_env.h"
 
@@ -15,16 +16,9 @@ namespace hlv::test {
 struct intake_env : test_env {
   intake_env() {
     create_connection(rt);
-    set_slot(2, " Jan ", "Nowak  ", 7, 12);
+    set_advisor(rt, 2, {" Jan ", "Nowak  ", 7, 12});
     rt.vars().set("tb_wyn", array(14, 2, 0.0));
     std::filesystem::create_directories(advisor_folder());
-  }
-  void set_slot(int n, std::string first, std::string last, double employee, double advisor) {
-    std::string k = std::to_string(n);
-    rt.vars().set("dor_i" + k, std::move(first));
-    rt.vars().set("dor_n" + k, std::move(last));
-    rt.vars().set("dor_p" + k, employee);
-    rt.vars().set("dor_d" + k, advisor);
   }
   void use_share() {
     rt.vars().set("con_on", 0.0);

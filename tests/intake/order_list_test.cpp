@@ -254,6 +254,7 @@ TEST(OrderList, IncrementalSearch) {
   list_env env;
   env.put_in_share("zlecenia.txt", fixture());
   env.list.activate();
+  const std::string too_long(21, 'W');  // longer than any registration number
   struct {
     const char* text;
     const char* reg;  // of the current row, "<none>" for none
@@ -276,7 +277,7 @@ TEST(OrderList, IncrementalSearch) {
       {"0", "<none>", -1, list_order::by_registration},
       {"-", "<none>", -1, list_order::by_registration},
       {"", "", 900, list_order::by_registration},  // every registration begins with nothing
-      {std::string(21, 'W').c_str(), "<none>", -1, list_order::by_registration},
+      {too_long.c_str(), "<none>", -1, list_order::by_registration},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.text);

@@ -26,6 +26,8 @@ class recording_port : public ui_port {
   std::optional<std::string> pick_folder(const std::string& start,
                                          const std::string& title) override;
   void setup_main_window(const main_window_setup& w) override;
+  // The last set-up, as if the user had not moved the window since.
+  std::optional<main_window_setup> main_window_state() override { return window_; }
 
   // Answers for the next message boxes, in order; once used up a box closes by its time-out
   // when it has one and is answered with its default button otherwise.

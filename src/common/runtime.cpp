@@ -2,10 +2,36 @@
 
 #include <cstdlib>
 
+#include "common/table_registry.h"
+
 namespace hlv {
 
 runtime::runtime(ui_port& ui, const hlv::clock& clk, std::filesystem::path current_folder)
-    : ui_(&ui), clock_(&clk), current_(std::move(current_folder)), family_(default_family_folder()) {}
+    : ui_(&ui),
+      clock_(&clk),
+      current_(std::move(current_folder)),
+      family_(default_family_folder()),
+      tables_(std::make_unique<table_registry>(*this)) {}
+
+runtime::~runtime() = default;
+
+error_handler runtime::set_error_handler(error_handler h) {
+  std::swap(h, error_handler_);
+  return h;
+}
+
+error_reaction runtime::raise(const run_error& e) {
+  if (!error_handler_) return error_reaction::resume;
+  // A copy: the handler may replace itself while it runs.
+  error_handler h = error_handler_;
+  return h(e);
+}
+
+void runtime::request_end() {
+  if (end_requested_) return;
+  end_requested_ = true;
+  if (end_handler_) end_handler_();
+}
 
 void runtime::set_current_folder(std::filesystem::path folder) { current_ = std::move(folder); }
 

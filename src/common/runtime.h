@@ -3,18 +3,26 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/clock.h"
+#include "common/run_error.h"
 #include "common/ui_port.h"
 #include "common/variables.h"
 
 namespace hlv {
 
+class table_registry;
+
 class runtime {
  public:
   runtime(ui_port& ui, const hlv::clock& clk, std::filesystem::path current_folder);
+  ~runtime();
+  runtime(const runtime&) = delete;
+  runtime& operator=(const runtime&) = delete;
 
   variables& vars() { return vars_; }
   const variables& vars() const { return vars_; }
@@ -36,12 +44,31 @@ class runtime {
   // separator, and a relative name is taken inside the current folder.
   std::filesystem::path resolve(std::string_view name) const;
 
+  // The open tables: work areas, aliases, databases.
+  table_registry& tables() { return *tables_; }
+
+  // The error handler in force (the family's is P_ErrHandle). Returns the one replaced, so
+  // that a handler can put it back.
+  error_handler set_error_handler(error_handler h);
+  // Tells the handler in force; with none, the failing routine just reports failure.
+  error_reaction raise(const run_error& e);
+
+  // Routines that end the program ask for the end here and return; the main loop installs
+  // what ends the event loop. Later requests are ignored.
+  void request_end();
+  bool end_requested() const { return end_requested_; }
+  void set_end_handler(std::function<void()> h) { end_handler_ = std::move(h); }
+
  private:
   variables vars_;
   ui_port* ui_;
   const hlv::clock* clock_;
   std::filesystem::path current_;
   std::filesystem::path family_;
+  error_handler error_handler_;
+  std::function<void()> end_handler_;
+  bool end_requested_ = false;
+  std::unique_ptr<table_registry> tables_;  // last: closed before the rest goes
 };
 
 std::filesystem::path default_family_folder();

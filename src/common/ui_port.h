@@ -47,6 +47,9 @@ class ui_port {
   virtual std::optional<std::string> pick_folder(const std::string& start,
                                                  const std::string& title) = 0;
   virtual void setup_main_window(const main_window_setup& w) = 0;
+  // Where the main window is now and how large (top, left, height, width), for the end of
+  // work to remember; nothing when there is no main window.
+  virtual std::optional<main_window_setup> main_window_state() { return std::nullopt; }
 };
 
 }  // namespace hlv

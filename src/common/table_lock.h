@@ -1,0 +1,56 @@
+// Locks that several programs on several workstations respect: advisory byte-range locks
+// (open file description locks) on a lock file beside the table. The system drops them when
+// the program ends, however it ends, so a crashed workstation leaves no stale lock behind.
+//
+// Byte 0 says who has the table open: a read lock for each shared user, a write lock for the
+// exclusive one. From record_base on, one byte per record number; the table lock is a write
+// lock over all of them, so it excludes and is excluded by every other user's record locks.
+// Locks taken through one lock_file never conflict with each other.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace hlv {
+
+class lock_file {
+ public:
+  // Opens (creating when needed) the lock file; false with errno-like `error` otherwise.
+  bool open(const std::filesystem::path& path, int& error);
+  ~lock_file();
+  lock_file() = default;
+  lock_file(const lock_file&) = delete;
+  lock_file& operator=(const lock_file&) = delete;
+
+  bool is_open() const { return fd_ >= 0; }
+  void close();
+
+  // Held until close().
+  bool hold_shared();
+  bool hold_exclusive();
+
+  enum class holder { none, record, table };
+  bool lock_record(long rec);
+  bool lock_table();
+  void unlock_record(long rec);
+  void unlock_all();
+  bool owns_record(long rec) const { return table_ || records_.count(rec) > 0; }
+  bool owns_table() const { return table_; }
+  // Who else holds the record (or the whole table) at this moment.
+  holder other_holder(long rec) const;
+
+  // The table's structure text, kept in the lock file as a second copy for repairs.
+  bool write_note(const std::string& text);
+  std::string read_note() const;
+
+  static constexpr long record_base = 1024;
+
+ private:
+  bool set_lock(short type, long start, long len);
+  int fd_ = -1;
+  bool table_ = false;
+  std::set<long> records_;
+};
+
+}  // namespace hlv

@@ -118,6 +118,7 @@ void store_to_cp1250(std::string_view u, std::string& out) {
 }
 
 std::string upper_1250(std::string_view text) { return map_bytes(text, tables().upper); }
+unsigned char upper_1250(unsigned char c) { return static_cast<unsigned char>(tables().upper[c]); }
 std::string lower_1250(std::string_view text) { return map_bytes(text, tables().lower); }
 
 }  // namespace hlv

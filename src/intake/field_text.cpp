@@ -61,31 +61,4 @@ std::size_t line_ends::next(std::size_t from) {
   return cr_ < lf_ ? cr_ : lf_;
 }
 
-namespace {
-
-constexpr std::array<unsigned char, 256> upper_table() {
-  std::array<unsigned char, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 32);
-  // š ś ť ž ź, ł ą ľ ż, and the block from à to ţ (÷ at 0xF7 is no letter, ˙ at 0xFF neither)
-  for (auto [lower, upper] : {std::pair{0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D}, {0x9E, 0x8E},
-                              {0x9F, 0x8F}, {0xB3, 0xA3}, {0xB9, 0xA5}, {0xBE, 0xBC}, {0xBF, 0xAF}})
-    t[static_cast<std::size_t>(lower)] = static_cast<unsigned char>(upper);
-  for (int c = 0xE0; c <= 0xFE; ++c)
-    if (c != 0xF7) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 0x20);
-  return t;
-}
-
-constexpr std::array<unsigned char, 256> upper_codes = upper_table();
-
-}  // namespace
-
-unsigned char upper_1250(unsigned char c) { return upper_codes[c]; }
-
-std::string upper_1250(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(upper_codes[static_cast<unsigned char>(c)]);
-  return out;
-}
-
 }  // namespace hlv

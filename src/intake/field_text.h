@@ -38,9 +38,4 @@ class line_ends {
   bool cr_known_ = false, lf_known_ = false;
 };
 
-// Upper case in Windows-1250: a to z and the accented letters of the code page (ą Ą, ś Ś,
-// ł Ł, ż Ż, ź Ź, ...), every other byte as it is.
-unsigned char upper_1250(unsigned char c);
-std::string upper_1250(std::string_view text);
-
 }  // namespace hlv

@@ -6,6 +6,7 @@
 #include "common/helpers.h"
 #include "exchange/routing.h"
 #include "intake/checklist.h"
+#include "common/table_codec.h"
 #include "intake/field_text.h"
 #include "intake/slot.h"
 #include "startup/connection.h"

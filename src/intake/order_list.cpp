@@ -12,6 +12,7 @@
 #include "common/files.h"
 #include "common/helpers.h"
 #include "exchange/routing.h"
+#include "common/table_codec.h"
 #include "intake/field_text.h"
 #include "intake/slot.h"
 #include "startup/connection.h"

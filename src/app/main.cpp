@@ -4,6 +4,7 @@
 
 #include "common/clock.h"
 #include "common/runtime.h"
+#include "common/table_registry.h"
 #include "intake/board.h"
 #include "startup/startup.h"
 #include "ui/board_view.h"
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
   std::error_code ec;
   hlv::runtime rt(port, clock, std::filesystem::current_path(ec));
   hlv::ui::navigator nav(rt);
+  // Family routines that end the work (the error handler after a repair, QUIT_FUN) ask the
+  // runtime; the program then leaves its event loop.
+  rt.set_end_handler([&] {
+    window.allow_close();
+    QApplication::quit();
+  });
 
   if (hlv::w_kpr_t(rt, nav) != hlv::startup_result::open_board) return 0;
   // From here every relative name, also those Qt resolves, lies in the working folder.
@@ -35,5 +42,7 @@ int main(int argc, char** argv) {
     QApplication::quit();
   });
   view.start();
-  return QApplication::exec();
+  int code = QApplication::exec();
+  rt.tables().close_all();
+  return code;
 }

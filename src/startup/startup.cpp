@@ -8,6 +8,7 @@
 #include "common/comm_ini.h"
 #include "common/helpers.h"
 #include "common/mem_file.h"
+#include "common/table_registry.h"
 #include "startup/advisors.h"
 #include "startup/connection.h"
 
@@ -163,7 +164,7 @@ startup_result w_kpr_t(runtime& rt, startup_screens& screens) {
     return startup_result::end;
   }
   rt.set_current_folder(fs::absolute(work).lexically_normal());  // 11
-  // 12: no table is open yet at this point of the run.
+  rt.tables().close_all();  // 12
   loaded_settings(rt);
   return startup_result::open_board;
 }

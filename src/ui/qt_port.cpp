@@ -83,7 +83,10 @@ QWidget* qt_port::parent_window() const {
 answer qt_port::show_message(const message& m) {
   QMessageBox box(parent_window());
   box.setWindowTitle(qs(m.title));
-  box.setText(qs(m.text));
+  // The family's texts break lines with CR as often as with CR LF or LF.
+  QString text = qs(m.text);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  box.setText(text);
   box.setIcon(icon_of(m.icon));
   box.setAccessibleName(qs(m.title));
   box.setAccessibleDescription(qs(m.text));
@@ -165,6 +168,21 @@ std::optional<std::string> qt_port::pick_folder(const std::string& start,
 
 void qt_port::setup_main_window(const main_window_setup& w) {
   if (window_) window_->apply(w);
+}
+
+std::optional<main_window_setup> qt_port::main_window_state() {
+  if (!window_) return std::nullopt;
+  main_window_setup w;
+  w.caption = cp(window_->windowTitle());
+  QRect g = window_->geometry();
+  w.top = g.top();
+  w.left = g.left();
+  w.height = g.height();
+  w.width = g.width();
+  w.min_height = window_->minimumHeight();
+  w.min_width = window_->minimumWidth();
+  w.visible = window_->isVisible();
+  return w;
 }
 
 }  // namespace hlv::ui

@@ -23,6 +23,7 @@ class qt_port : public QObject, public ui_port {
   std::optional<std::string> pick_folder(const std::string& start,
                                          const std::string& title) override;
   void setup_main_window(const main_window_setup& w) override;
+  std::optional<main_window_setup> main_window_state() override;
 
   // The notice window, for tests.
   QWidget* notice_window() const { return notice_; }

@@ -34,6 +34,17 @@ QVariant order_grid_model::data(const QModelIndex& index, int role) const {
   return {};
 }
 
+void order_grid_model::refresh() {
+  int rows = rowCount();
+  if (rows != shown_rows_) {
+    beginResetModel();
+    shown_rows_ = rows;
+    endResetModel();
+  } else if (rows > 0) {
+    emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+  }
+}
+
 QVariant order_grid_model::headerData(int section, Qt::Orientation o, int role) const {
   if (o != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
   const grid_column& c = zlecenia::columns()[static_cast<std::size_t>(section)];
@@ -148,7 +159,7 @@ void order_list_view::render() {
     shown_activation_ = model_.activations();
     if (model_.maximize()) showMaximized();
   }
-  rows_->reset();
+  rows_->refresh();
   info_->setText(qs(model_.info_line()));
   if (auto pos = model_.current_position()) {
     QModelIndex i = rows_->index(static_cast<int>(*pos), 0);

@@ -21,13 +21,13 @@ class order_grid_model : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
-  void reset() {
-    beginResetModel();
-    endResetModel();
-  }
+  // After a search or a button only the rows' order changes: the view repaints what it
+  // shows. A new row count (a loading) resets the view.
+  void refresh();
 
  private:
   const zlecenia& list_;
+  int shown_rows_ = 0;
 };
 
 class order_list_view : public QDialog {

@@ -1,5 +1,7 @@
 #include "common/files.h"
 
+#include "common/table_codec.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +126,37 @@ std::optional<fs::path> find_existing(const fs::path& path) {
     if (lower(it->path().filename().string()) == want_l) return it->path();
   }
   return std::nullopt;
+}
+
+namespace {
+bool glob(std::string_view m, std::string_view n) {
+  // Greedy match with one remembered star, enough for file masks.
+  std::size_t mi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+  while (ni < n.size()) {
+    if (mi < m.size() && (m[mi] == '?' || m[mi] == n[ni])) {
+      ++mi;
+      ++ni;
+    } else if (mi < m.size() && m[mi] == '*') {
+      star = mi++;
+      mark = ni;
+    } else if (star != std::string_view::npos) {
+      mi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (mi < m.size() && m[mi] == '*') ++mi;
+  return mi == m.size();
+}
+}  // namespace
+
+bool wildcard_match(std::string_view mask, std::string_view name) {
+  if (mask.empty() || mask == "*" || mask == "*.*") return true;
+  std::string m = upper_1250(mask), n = upper_1250(name);
+  if (glob(m, n)) return true;
+  return m.size() > 2 && m.ends_with(".*") && n.find('.') == std::string::npos &&
+         glob(std::string_view(m).substr(0, m.size() - 2), n);
 }
 
 }  // namespace hlv

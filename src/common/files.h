@@ -32,6 +32,11 @@ std::filesystem::path temp_name_beside(const std::filesystem::path& path);
 // case (DOR.MEM and dor.mem, pic_c.JPG and pic_c.jpg); otherwise nothing.
 std::optional<std::filesystem::path> find_existing(const std::filesystem::path& path);
 
+// A file name against a Windows file mask: "*" and "?" wildcards, letter case ignored
+// (Windows-1250 letters included), "*" and "*.*" match everything, and "name.*" also takes a
+// name without an extension.
+bool wildcard_match(std::string_view mask, std::string_view name);
+
 // The system's text for errno `e`, in the user's language where the system has it.
 std::string system_error_text(int e);
 

@@ -215,29 +215,7 @@ bool jest_plik(runtime& rt, std::string_view path) {
 }
 
 bool mask_matches(std::string_view mask, std::string_view name) {
-  std::string m = upper_1250(trim(mask)), n = upper_1250(name);
-  if (m == "*.*" || m == "*") return true;
-  // "name.*" also takes a name without extension, as on Windows.
-  if (m.size() > 2 && m.ends_with(".*") && n.find('.') == std::string::npos)
-    m.resize(m.size() - 2);
-  // Greedy match with one remembered star, enough for file masks.
-  std::size_t mi = 0, ni = 0, star = std::string::npos, mark = 0;
-  while (ni < n.size()) {
-    if (mi < m.size() && (m[mi] == '?' || m[mi] == n[ni])) {
-      ++mi;
-      ++ni;
-    } else if (mi < m.size() && m[mi] == '*') {
-      star = mi++;
-      mark = ni;
-    } else if (star != std::string::npos) {
-      mi = star + 1;
-      ni = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (mi < m.size() && m[mi] == '*') ++mi;
-  return mi == m.size();
+  return wildcard_match(trim(mask), name);
 }
 
 void del_files(runtime& rt, std::string_view folder, std::string_view mask) {

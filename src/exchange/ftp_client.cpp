@@ -238,52 +238,7 @@ std::size_t append_to(char* data, std::size_t size, std::size_t n, void* p) {
   return size * n;
 }
 
-// Windows-1250 letters folded to lower case, for names compared as Windows compares them.
-unsigned char fold(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x8A && c <= 0x8F && c != 0x8B))
-    return static_cast<unsigned char>(c + (c >= 0xC0 ? 0x20 : 0x10));
-  switch (c) {
-    case 0xA3: return 0xB3;
-    case 0xA5: return 0xB9;
-    case 0xAA: return 0xBA;
-    case 0xAF: return 0xBF;
-    case 0xBC: return 0xBE;
-    default: return c;
-  }
-}
-
-bool glob(std::string_view p, std::string_view s) {
-  std::size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
-  while (si < s.size()) {
-    if (pi < p.size() && (p[pi] == '?' || fold(static_cast<unsigned char>(p[pi])) ==
-                                               fold(static_cast<unsigned char>(s[si])))) {
-      ++pi;
-      ++si;
-    } else if (pi < p.size() && p[pi] == '*') {
-      star = pi++;
-      mark = si;
-    } else if (star != std::string_view::npos) {
-      pi = star + 1;
-      si = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (pi < p.size() && p[pi] == '*') ++pi;
-  return pi == p.size();
-}
-
 }  // namespace
-
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-  if (pattern.empty() || pattern == "*" || pattern == "*.*") return true;
-  if (glob(pattern, name)) return true;
-  // "name.*" also finds a name without an extension, as on Windows.
-  return pattern.size() > 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-         name.find('.') == std::string_view::npos &&
-         glob(pattern.substr(0, pattern.size() - 2), name);
-}
 
 inet_handle internet_open(const runtime& rt, std::string_view agent) {
   if (!net_library_ready()) return 0;

@@ -66,7 +66,4 @@ struct ftp_entry {
 bool ftp_find_files(inet_handle conn, std::string_view search,
                     const std::function<void(const ftp_entry&)>& each);
 
-// The Windows file name match used by ftp_find_files.
-bool wildcard_match(std::string_view pattern, std::string_view name);
-
 }  // namespace hlv

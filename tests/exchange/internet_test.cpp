@@ -1,4 +1,5 @@
 #include "exchange/internet.h"
+#include "common/files.h"
 
 #include <gtest/gtest.h>
 

@@ -46,7 +46,8 @@ std::string order_list_text(int n) {
     std::snprintf(buf, sizeof buf, "%6d|%d|2026.%02d.%02d|%6d|", i + 1, 1 + i % 9, 1 + i % 12,
                   1 + i % 28, i % 1000);
     text += buf;
-    std::snprintf(buf, sizeof buf, "%s %05u", regions[rng() % 8], static_cast<unsigned>(rng() % 100000));
+    std::snprintf(buf, sizeof buf, "%s %05u", regions[rng() % 8],
+                  static_cast<unsigned>(rng() % 100000));
     text += padded(buf, 20) + "|" + padded(makes[i % 5], 50) + "|" + "ODC"[i % 3] + "|";
     std::snprintf(buf, sizeof buf, "%6d|", 1000 + i % 90000);
     text += buf + padded(names[i % 4], 100) + "\r\n";
@@ -129,8 +130,9 @@ hlv::intake_state sample_state() {
   s.fuel[1] = true;
   s.test_drive.tak = true;
   s.checklist[2] = {1, -1};
-  s.notes = "Rysa na drzwiach kierowcy, klient prosi o wycenę naprawy lakierniczej.\r\n"
-            "Odbiór po 16:00.\r\n";
+  s.notes =
+      "Rysa na drzwiach kierowcy, klient prosi o wycenę naprawy lakierniczej.\r\n"
+      "Odbiór po 16:00.\r\n";
   s.marks = {{120, 80, true}, {300, 210, true}, {45, 33, true}};
   return s;
 }

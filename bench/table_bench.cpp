@@ -25,7 +25,8 @@ struct fixture {
   fixture() {
     std::string tmpl = (fs::temp_directory_path() / "hlv_bench_XXXXXX").string();
     folder = ::mkdtemp(tmpl.data());
-    hlv::make_structure("kod C(8), nazwa C(40), kwota N(12,2), data D", {{"kod", "kod"}}, s, nullptr);
+    hlv::make_structure("kod C(8), nazwa C(40), kwota N(12,2), data D", {{"kod", "kod"}}, s,
+                        nullptr);
     std::vector<hlv::record> rows;
     for (int i = 1; i <= records; ++i) {
       // Record order differs from key order, as in a real table.
@@ -110,7 +111,9 @@ void BM_LayerAppend(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     ++i;
-    if (!t->append({{"kod", hlv::strzero(i, 8)}, {"nazwa", std::string("Nowy kontrahent")}, {"kwota", 1.5}}))
+    if (!t->append({{"kod", hlv::strzero(i, 8)},
+                    {"nazwa", std::string("Nowy kontrahent")},
+                    {"kwota", 1.5}}))
       state.SkipWithError("append");
   }
 }
@@ -119,7 +122,8 @@ BENCHMARK(BM_LayerAppend)->Unit(benchmark::kMicrosecond);
 void BM_PlainAppend(benchmark::State& state) {
   sqlite3* db = plain_open(data().folder / "plain.dbf");
   sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO data(kod, nazwa, kwota, data, _k1) VALUES(?1, ?2, ?3, NULL, ?1)",
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO data(kod, nazwa, kwota, data, _k1) VALUES(?1, ?2, ?3, NULL, ?1)",
                      -1, &s, nullptr);
   int i = 0;
   for (auto _ : state) {
@@ -154,8 +158,9 @@ BENCHMARK(BM_LayerScan)->Unit(benchmark::kMillisecond);
 void BM_PlainScan(benchmark::State& state) {
   sqlite3* db = plain_open(data().folder / "big.dbf");
   sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, "SELECT _rec, kod, nazwa, kwota, data, _k1 FROM data WHERE _del=0 ORDER BY _k1, _rec",
-                     -1, &s, nullptr);
+  sqlite3_prepare_v2(
+      db, "SELECT _rec, kod, nazwa, kwota, data, _k1 FROM data WHERE _del=0 ORDER BY _k1, _rec", -1,
+      &s, nullptr);
   for (auto _ : state) {
     long n = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {

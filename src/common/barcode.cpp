@@ -26,7 +26,9 @@ constexpr const char* set_c[10] = {"1110010", "1100110", "1101100", "1000010", "
 constexpr const char* parity[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
                                     "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
 
-int digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+int digit(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : 0;
+}
 
 std::string full_code(std::string_view code, std::size_t data_length) {
   std::string full(code);

@@ -3,7 +3,9 @@
 namespace hlv {
 namespace {
 
-int digit_value(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+int digit_value(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : 0;
+}
 
 // The check digit of EAN data of 7 or 12 characters. Counting from the left, the weight 3
 // falls on the even positions for EAN-13 and on the odd ones for EAN-8: in both cases on the
@@ -34,7 +36,9 @@ std::string trans_9(std::string_view text) {
   return out;
 }
 
-std::int64_t numxor(std::int64_t a, std::int64_t b) { return a ^ b; }
+std::int64_t numxor(std::int64_t a, std::int64_t b) {
+  return a ^ b;
+}
 
 std::string btoh(std::int64_t n) {
   if (n < 0 || n > 255) return "  ";

@@ -34,9 +34,12 @@ bool iconv_convert(std::string_view in, const char* from, const char* to, char s
       std::size_t skip = 1;
       auto lead = static_cast<unsigned char>(*src);
       if (std::string_view(from) == "UTF-8") {
-        if (lead >= 0xF0) skip = 4;
-        else if (lead >= 0xE0) skip = 3;
-        else if (lead >= 0xC0) skip = 2;
+        if (lead >= 0xF0)
+          skip = 4;
+        else if (lead >= 0xE0)
+          skip = 3;
+        else if (lead >= 0xC0)
+          skip = 2;
       }
       if (skip > left) skip = left;
       src += skip;

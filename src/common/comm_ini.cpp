@@ -166,19 +166,35 @@ void header_lines(runtime& rt) {
 
 void categories(runtime& rt) {
   auto& v = rt.vars();
-  v.set("letters",
-        std::string("1234567890qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM"));
-  static const char* const op[] = {"follow-up (po sprzed.)", "kontakt", "oferta", "umowa",
-                                   "REKLAMACJA", "jazda testowa", "wizyta w serwisie",
-                                   "sprzedaż ", "wydanie pojazdu", "stracona sprzedaż",
-                                   "inne", "wpłata zaliczki"};
+  v.set("letters", std::string("1234567890qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM"));
+  static const char* const op[] = {"follow-up (po sprzed.)",
+                                   "kontakt",
+                                   "oferta",
+                                   "umowa",
+                                   "REKLAMACJA",
+                                   "jazda testowa",
+                                   "wizyta w serwisie",
+                                   "sprzedaż ",
+                                   "wydanie pojazdu",
+                                   "stracona sprzedaż",
+                                   "inne",
+                                   "wpłata zaliczki"};
   for (int i = 0; i < 12; ++i) v.set("op_kat" + std::to_string(i + 1), std::string(op[i]));
-  static const char* const kt[] = {"rozmowa handlowa", "u klienta (wizyta)", "u nas (wizyta)",
-                                   "kontakt po jeździe próbnej", "kontakt po ofercie",
+  static const char* const kt[] = {"rozmowa handlowa",
+                                   "u klienta (wizyta)",
+                                   "u nas (wizyta)",
+                                   "kontakt po jeździe próbnej",
+                                   "kontakt po ofercie",
                                    "kontakt po zdarzeniu - inne",
-                                   "akcja serwisowa (zawiadomienie)", "mailing", "korespondencja",
-                                   "ankieta", "impreza (zaproszenie)", "dni otwarte", "monit",
-                                   "podziękowanie za zamówienie", "podziękowanie za zakup"};
+                                   "akcja serwisowa (zawiadomienie)",
+                                   "mailing",
+                                   "korespondencja",
+                                   "ankieta",
+                                   "impreza (zaproszenie)",
+                                   "dni otwarte",
+                                   "monit",
+                                   "podziękowanie za zamówienie",
+                                   "podziękowanie za zakup"};
   for (int i = 0; i < 15; ++i) v.set("kt_kat" + std::to_string(i + 1), std::string(kt[i]));
   for (int i = 1; i <= 11; ++i) v.set("nzw_" + std::to_string(i), std::string());
 }
@@ -199,16 +215,16 @@ std::string family_caption(const runtime& rt) {
 }
 
 void comm_ini(runtime& rt) {
-  all_sets(rt);                                                          // a
-  identity(rt);                                                          // b
-  family_globals(rt);                                                    // c
-  geometry(rt);                                                          // d
+  all_sets(rt);        // a
+  identity(rt);        // b
+  family_globals(rt);  // c
+  geometry(rt);        // d
   rt.ui().setup_main_window(
       window_setup(rt, std::string(family_name) + " " + family_version));  // e
-  run_state(rt);                                                         // f
-  header_lines(rt);                                                      // g
-  rt.ui().setup_main_window(window_setup(rt, family_caption(rt)));       // h
-  categories(rt);                                                        // i
+  run_state(rt);                                                           // f
+  header_lines(rt);                                                        // g
+  rt.ui().setup_main_window(window_setup(rt, family_caption(rt)));         // h
+  categories(rt);                                                          // i
 }
 
 }  // namespace hlv

@@ -2,6 +2,8 @@
 
 namespace hlv {
 
-void all_sets(runtime& rt) { rt.vars().set("err_info", std::string()); }
+void all_sets(runtime& rt) {
+  rt.vars().set("err_info", std::string());
+}
 
 }  // namespace hlv

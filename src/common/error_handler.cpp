@@ -14,8 +14,7 @@ bool in_force(const runtime& rt, std::string_view name) {
   return rt.vars().has(name) ? rt.vars().logical(name) : true;
 }
 
-void say(runtime& rt, std::string text, std::string title, int timeout_ms,
-         icon i = icon::none) {
+void say(runtime& rt, std::string text, std::string title, int timeout_ms, icon i = icon::none) {
   rt.ui().show_message({std::move(text), std::move(title), buttons::ok, i, timeout_ms});
 }
 
@@ -31,9 +30,8 @@ std::string error_report_block(const runtime& rt, int number, std::string_view m
   const std::string dashes(25, '-');
   return "\r" + dashes + "\r" + ttoc(rt.clock().now()) + "\r" +
          "Halvik-HLV_K22 v.1.08f 2008.01.10\r" + dashes + "\r" +
-         "Numer błędu: " + std::to_string(number) + "\r" +
-         "Opis błędu: " + std::string(message) + "\r" +
-         "Linia kodu: " + std::string(line_text) + "\r" +
+         "Numer błędu: " + std::to_string(number) + "\r" + "Opis błędu: " + std::string(message) +
+         "\r" + "Linia kodu: " + std::string(line_text) + "\r" +
          "Numer linii błędu: " + std::to_string(line) + "\r" +
          "Procedura programu: " + std::string(routine);
 }
@@ -53,7 +51,9 @@ error_reaction P_ErrHandle(runtime& rt, int number, std::string_view message,
   if (number == 24) {
     double elp = v.number("glob_elp");
     if (elp > 9)
-      say(rt, "Błąd wywołania - zgłoś autorowi (" + v.text("err_info") + "/" + v.text("glob_file") + ")",
+      say(rt,
+          "Błąd wywołania - zgłoś autorowi (" + v.text("err_info") + "/" + v.text("glob_file") +
+              ")",
           "Sugeruję ponowne uruchomienie programu...", 4000);
     else
       v.set("glob_elp", elp + 1);
@@ -72,7 +72,9 @@ error_reaction P_ErrHandle(runtime& rt, int number, std::string_view message,
     end_program(rt);
   } else if (number == 3) {
     if (err_on)
-      say(rt, "Error number: " + msg + "\rA form cannot simultaneously be open in design mode and running." + block(),
+      say(rt,
+          "Error number: " + msg +
+              "\rA form cannot simultaneously be open in design mode and running." + block(),
           "", 0, icon::exclamation);
   } else if (is({1429, 1683})) {
   } else if (number == 1705) {
@@ -93,14 +95,19 @@ error_reaction P_ErrHandle(runtime& rt, int number, std::string_view message,
         "Są problemy...", 4000);
   } else if (number == 1951) {
   } else if (number == 1718) {
-    say(rt, "Error number: " + msg + "\rJeden z plików jest 'tylko do odczytu'\rUpewnij się, czy masz pełny dostęp do plików." + block(),
+    say(rt,
+        "Error number: " + msg +
+            "\rJeden z plików jest 'tylko do odczytu'\rUpewnij się, czy masz pełny dostęp do "
+            "plików." +
+            block(),
         "", 0, icon::exclamation);
     return error_reaction::retry;
   } else if (is({1733, 1881, 4277, 4279})) {
     v.set("was_err", true);
   } else {
-    answer a = rt.ui().show_message({"Error number: " + std::to_string(number) + "\r" + msg + block(), "",
-                                     buttons::ok_cancel, icon::exclamation, 0});
+    answer a =
+        rt.ui().show_message({"Error number: " + std::to_string(number) + "\r" + msg + block(), "",
+                              buttons::ok_cancel, icon::exclamation, 0});
     if (a == answer::cancel) {
       rt.set_error_handler(previous ? *previous : error_handler{});
       end_program(rt);

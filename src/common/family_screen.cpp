@@ -28,10 +28,10 @@ void release_all(runtime& rt) {
 }  // namespace
 
 std::string check_kolor(int number) {
-  static const char* const colours[] = {
-      "255,255,255", "0,0,0",     "64,64,64",   "192,192,192", "255,0,0",   "128,0,0",
-      "255,255,0",   "128,128,0", "0,255,0",    "0,128,0",     "0,255,255", "0,128,128",
-      "0,0,255",     "0,0,128",   "255,0,255",  "128,0,128"};
+  static const char* const colours[] = {"255,255,255", "0,0,0",   "64,64,64",  "192,192,192",
+                                        "255,0,0",     "128,0,0", "255,255,0", "128,128,0",
+                                        "0,255,0",     "0,128,0", "0,255,255", "0,128,128",
+                                        "0,0,255",     "0,0,128", "255,0,255", "128,0,128"};
   if (number < 1 || number > 16) return "255,255,255";
   return colours[number - 1];
 }
@@ -87,25 +87,26 @@ bool check_ver(runtime& rt) {
         "dotychczasowych baz danych.\r"
         "Uruchom program ponownie i zacznij od opcji 'narzędzia', 'weryfikacja struktur'...\r"
         "\r"
-        "Poprzednia wersja: " + nr + " z dnia: " + dat + ", aktualna: " + library_version +
-        " z dnia: " + dtoc(library_date) + "\r" +
-        "Folder podstawowy: " + folder;
-    rt.ui().show_message({text, "NOWA WERSJA PROGRAMU " + v.text("ap_name"), buttons::ok,
-                          icon::none, 10000});
+        "Poprzednia wersja: " +
+        nr + " z dnia: " + dat + ", aktualna: " + library_version +
+        " z dnia: " + dtoc(library_date) + "\r" + "Folder podstawowy: " + folder;
+    rt.ui().show_message(
+        {text, "NOWA WERSJA PROGRAMU " + v.text("ap_name"), buttons::ok, icon::none, 10000});
     v.set("test_ver", std::string("NEW"));
     return false;
   }
   if (nr != library_version || dat != dtoc(library_date)) {
     v.set("ver_nr", std::string(library_version));
     v.set("ver_dat", library_date);
-    save_mem_values(rt, "VERSION.MEM", {{"ver_nr", std::string(library_version)}, {"ver_dat", library_date}});
+    save_mem_values(rt, "VERSION.MEM",
+                    {{"ver_nr", std::string(library_version)}, {"ver_dat", library_date}});
   }
   return true;
 }
 
 void blokada(runtime& rt) {
-  rt.ui().show_message({"Wciśnij ENTER ...", "OPCJA CHWILOWO NIEDOSTĘPNA !!!", buttons::ok,
-                        icon::none, 5000});
+  rt.ui().show_message(
+      {"Wciśnij ENTER ...", "OPCJA CHWILOWO NIEDOSTĘPNA !!!", buttons::ok, icon::none, 5000});
 }
 
 void bldbf(runtime& rt, std::string_view file) {

@@ -17,7 +17,9 @@ namespace hlv {
 
 namespace fs = std::filesystem;
 
-std::string system_error_text(int e) { return std::generic_category().message(e); }
+std::string system_error_text(int e) {
+  return std::generic_category().message(e);
+}
 
 std::optional<std::string> read_file(const fs::path& path, std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -95,7 +97,7 @@ bool write_file_atomic(const fs::path& path, std::string_view bytes, std::string
   }
   if (::fsync(fd) != 0) return fail(errno);
   // Keep the permissions of the file being replaced.
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
   if (::close(fd) != 0) {
     int e = errno;

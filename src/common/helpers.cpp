@@ -23,7 +23,9 @@ std::string_view rtrim(std::string_view s) {
   return s;
 }
 
-std::string_view trim(std::string_view s) { return rtrim(ltrim(s)); }
+std::string_view trim(std::string_view s) {
+  return rtrim(ltrim(s));
+}
 
 std::string fun_pth(std::string_view path) {
   std::string p(trim(path));
@@ -62,7 +64,8 @@ std::string transform(double number, std::string_view picture) {
     if (pc == '9') {
       out[static_cast<std::size_t>(i)] = di >= 0 ? digits[static_cast<std::size_t>(di--)] : ' ';
     } else if (pc == ',') {
-      out[static_cast<std::size_t>(i)] = di >= 0 && digits[static_cast<std::size_t>(di)] != '-' ? ',' : ' ';
+      out[static_cast<std::size_t>(i)] =
+          di >= 0 && digits[static_cast<std::size_t>(di)] != '-' ? ',' : ' ';
     } else {
       out[static_cast<std::size_t>(i)] = pc;
     }

@@ -17,11 +17,21 @@ void put_text(std::string& out, std::string_view s) {
   for (char ch : s) {
     auto c = static_cast<unsigned char>(ch);
     switch (ch) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           char buf[8];
@@ -73,11 +83,21 @@ bool get_text(std::string_view s, std::string& out) {
     }
     if (++i >= s.size()) return false;
     switch (s[i]) {
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'r': out += '\r'; break;
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         if (i + 2 >= s.size()) return false;
         unsigned v = 0;
@@ -87,7 +107,8 @@ bool get_text(std::string_view s, std::string& out) {
         i += 2;
         break;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
   return true;
@@ -139,7 +160,8 @@ bool get_scalar(std::string_view s, scalar& out) {
       out = t;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -170,8 +192,10 @@ std::string format_mem(const std::vector<named_value>& vars) {
     }
     scalar s = std::visit(
         [](const auto& x) -> scalar {
-          if constexpr (std::is_same_v<std::decay_t<decltype(x)>, array>) return {};
-          else return x;
+          if constexpr (std::is_same_v<std::decay_t<decltype(x)>, array>)
+            return {};
+          else
+            return x;
         },
         v);
     put_scalar(out, s);
@@ -252,8 +276,8 @@ mem_load read_mem(runtime& rt, std::string_view file, std::vector<named_value>& 
   std::string error;
   auto text = read_file(*found, &error);
   if (!text || !parse_mem(*text, vars, &error)) {
-    rt.ui().show_message({"Nie mogę odczytać pliku ustawień " + found->filename().string() +
-                              ":\n" + error + "\nObowiązują ustawienia domyślne.",
+    rt.ui().show_message({"Nie mogę odczytać pliku ustawień " + found->filename().string() + ":\n" +
+                              error + "\nObowiązują ustawienia domyślne.",
                           "Nic z tego...", buttons::ok, icon::exclamation, 0});
     return mem_load::failed;
   }
@@ -273,8 +297,8 @@ bool save_mem_values(runtime& rt, std::string_view file, const std::vector<named
   if (auto found = find_existing(target)) target = *found;
   std::string error;
   if (!write_file_atomic(target, format_mem(vars), &error)) {
-    rt.ui().show_message({"Nie mogę zapisać pliku ustawień " + target.filename().string() +
-                              ":\n" + error + "\nPoprzednia zawartość pliku pozostała bez zmian.",
+    rt.ui().show_message({"Nie mogę zapisać pliku ustawień " + target.filename().string() + ":\n" +
+                              error + "\nPoprzednia zawartość pliku pozostała bez zmian.",
                           "Nic z tego...", buttons::ok, icon::exclamation, 0});
     return false;
   }

@@ -26,7 +26,8 @@ std::string scaled_digits(double v, int decimals) {
   if (keep >= 0) {
     for (int i = 0; i < keep; ++i)
       out += i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
-    round_up = keep < static_cast<int>(digits.size()) && digits[static_cast<std::size_t>(keep)] >= '5';
+    round_up =
+        keep < static_cast<int>(digits.size()) && digits[static_cast<std::size_t>(keep)] >= '5';
   }
   if (round_up) {
     int i = static_cast<int>(out.size()) - 1;

@@ -4,17 +4,20 @@ namespace hlv {
 
 namespace {
 answer default_answer(const message& m) {
-  static constexpr answer first[] = {answer::ok, answer::ok, answer::yes,
+  static constexpr answer first[] = {answer::ok,  answer::ok,    answer::yes,
                                      answer::yes, answer::retry, answer::abort};
   static constexpr answer second[] = {answer::ok, answer::cancel, answer::no,
                                       answer::no, answer::cancel, answer::retry};
-  static constexpr answer third[] = {answer::ok, answer::cancel, answer::no,
+  static constexpr answer third[] = {answer::ok,     answer::cancel, answer::no,
                                      answer::cancel, answer::cancel, answer::ignore};
   auto b = static_cast<int>(m.buttons);
   switch (m.default_button) {
-    case 2: return second[b];
-    case 3: return third[b];
-    default: return first[b];
+    case 2:
+      return second[b];
+    case 3:
+      return third[b];
+    default:
+      return first[b];
   }
 }
 }  // namespace

@@ -15,9 +15,9 @@ class recording_port : public ui_port {
  public:
   struct event {
     enum kind { message, notice, clear_notice, pick_folder, main_window } what;
-    hlv::message msg;       // message
-    hlv::notice note;       // notice
-    std::string text;       // pick_folder: the start folder
+    hlv::message msg;  // message
+    hlv::notice note;  // notice
+    std::string text;  // pick_folder: the start folder
   };
 
   answer show_message(const message& m) override;

@@ -33,7 +33,9 @@ void runtime::request_end() {
   if (end_handler_) end_handler_();
 }
 
-void runtime::set_current_folder(std::filesystem::path folder) { current_ = std::move(folder); }
+void runtime::set_current_folder(std::filesystem::path folder) {
+  current_ = std::move(folder);
+}
 
 std::filesystem::path runtime::resolve(std::string_view name) const {
   std::string native(name);

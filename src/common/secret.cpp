@@ -18,7 +18,9 @@ namespace {
 
 using key_bytes = std::vector<unsigned char>;
 
-fs::path key_path(const runtime& rt) { return rt.family_folder() / "keys" / "values.key"; }
+fs::path key_path(const runtime& rt) {
+  return rt.family_folder() / "keys" / "values.key";
+}
 
 // The user's key, created (mode 0600 in a 0700 folder) when `create` and there is none.
 std::optional<key_bytes> user_key(const runtime& rt, bool create, std::string* error) {
@@ -48,8 +50,8 @@ std::optional<key_bytes> user_key(const runtime& rt, bool create, std::string* e
     if (error) *error = path.string() + ": " + system_error_text(errno);
     return std::nullopt;
   }
-  bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
-            ::fsync(fd) == 0;
+  bool ok =
+      ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok) {
     ::unlink(path.c_str());
@@ -61,7 +63,9 @@ std::optional<key_bytes> user_key(const runtime& rt, bool create, std::string* e
 
 }  // namespace
 
-bool is_protected(std::string_view stored) { return stored.starts_with(protected_mark); }
+bool is_protected(std::string_view stored) {
+  return stored.starts_with(protected_mark);
+}
 
 std::optional<std::string> protect_value(const runtime& rt, std::string_view clear,
                                          std::string* error) {
@@ -75,8 +79,7 @@ std::optional<std::string> protect_value(const runtime& rt, std::string_view cle
                         reinterpret_cast<const unsigned char*>(clear.data()), clear.size(), nonce,
                         key->data());
   std::string b64(sodium_base64_ENCODED_LEN(box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(b64.data(), b64.size(), box.data(), box.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
+  sodium_bin2base64(b64.data(), b64.size(), box.data(), box.size(), sodium_base64_VARIANT_ORIGINAL);
   b64.resize(b64.find('\0'));
   sodium_memzero(key->data(), key->size());
   return std::string(protected_mark) + b64;

@@ -44,7 +44,8 @@ bool table::attempt(const char* routine, std::string_view what, table_op op) {
     table_error err;
     if (op(err)) return true;
     if (err.number == 0) return false;
-    if (reg_->raise(err, routine, std::string(what) + " (" + alias_ + ")") != error_reaction::retry ||
+    if (reg_->raise(err, routine, std::string(what) + " (" + alias_ + ")") !=
+            error_reaction::retry ||
         tries >= max_retries)
       return false;
   }
@@ -66,7 +67,9 @@ void table::show_end() {
   eof_ = true;
 }
 
-bool table::accept() { return !filter_ || filter_(*this); }
+bool table::accept() {
+  return !filter_ || filter_(*this);
+}
 
 void table::follow_others() const {
   if (eof_ || closed_ || file_->in_memory() || file_->exclusive()) return;
@@ -101,7 +104,8 @@ long table::recno() {
 
 long table::reccount() {
   long n = 0;
-  attempt("reccount", "RECCOUNT()", [&](table_error& err) { return (n = file_->record_count(err)) >= 0; });
+  attempt("reccount", "RECCOUNT()",
+          [&](table_error& err) { return (n = file_->record_count(err)) >= 0; });
   return std::max(n, 0L);
 }
 
@@ -130,7 +134,8 @@ long table::count() {
 bool table::go_end(bool top) {
   return attempt(top ? "go_top" : "go_bottom", top ? "GO TOP" : "GO BOTTOM", [&](table_error& err) {
     table_row r;
-    int f = file_->read(top ? table_file::nav::first : table_file::nav::last, order_, {}, 0, r, err);
+    int f =
+        file_->read(top ? table_file::nav::first : table_file::nav::last, order_, {}, 0, r, err);
     if (f < 0) return false;
     if (!move_to_accepted(top ? table_file::nav::next : table_file::nav::prev, f, r, err)) {
       show_end();
@@ -146,8 +151,8 @@ bool table::go_to(long rec) {
     long n = file_->record_count(err);
     if (n < 0) return false;
     if (rec < 1 || rec > n) {
-      err = {table_err::record_out_of_range, "Rekord " + std::to_string(rec) +
-                                                 " jest poza zakresem tabeli " + alias_ + "."};
+      err = {table_err::record_out_of_range,
+             "Rekord " + std::to_string(rec) + " jest poza zakresem tabeli " + alias_ + "."};
       return false;
     }
     table_row r;
@@ -169,16 +174,20 @@ bool table::skip(long n) {
       if (eof_) return false;
       int f = file_->read(table_file::nav::by_rec, order_, {}, rec_, r, err);
       if (f < 0) return false;
-      if (f == 0) show_end();
-      else show(std::move(r));
+      if (f == 0)
+        show_end();
+      else
+        show(std::move(r));
       return f == 1;
     }
     auto dir = n > 0 ? table_file::nav::next : table_file::nav::prev;
     for (long step = 0; step < (n > 0 ? n : -n); ++step) {
       if (n > 0 && eof_) return false;
       int f;
-      if (n < 0 && eof_) f = file_->read(table_file::nav::last, order_, {}, 0, r, err);
-      else f = file_->read(dir, order_, key_, rec_, r, err);
+      if (n < 0 && eof_)
+        f = file_->read(table_file::nav::last, order_, {}, 0, r, err);
+      else
+        f = file_->read(dir, order_, key_, rec_, r, err);
       if (f < 0) return false;
       // The record to come back to when nothing lies before this one.
       long from = rec_;
@@ -255,7 +264,9 @@ bool table::set_order(std::string_view name) {
   return set_order(i + 1);
 }
 
-int table::field_no(std::string_view name) const { return structure().field_index(name); }
+int table::field_no(std::string_view name) const {
+  return structure().field_index(name);
+}
 
 const scalar& table::get(std::string_view field) const {
   int i = field_no(field);
@@ -298,13 +309,15 @@ bool table::fit_changes(const field_values& in, std::vector<std::pair<int, scala
     }
     scalar fitted = v;
     switch (fit_value(structure().fields[static_cast<std::size_t>(i)], fitted)) {
-      case fit::ok: break;
+      case fit::ok:
+        break;
       case fit::overflow:
         err = {table_err::numeric_overflow, "Przepełnienie pola numerycznego " + name + " tabeli " +
                                                 alias_ + " - wartość nie została zapisana."};
         return false;
       case fit::mismatch:
-        err = {table_err::type_mismatch, "Niezgodny typ danych pola " + name + " tabeli " + alias_ + "."};
+        err = {table_err::type_mismatch,
+               "Niezgodny typ danych pola " + name + " tabeli " + alias_ + "."};
         return false;
     }
     out.emplace_back(i, std::move(fitted));
@@ -328,7 +341,9 @@ bool table::replace(const field_values& values) {
   });
 }
 
-bool table::append_blank() { return append({}); }
+bool table::append_blank() {
+  return append({});
+}
 
 bool table::append(const field_values& values) {
   return attempt("append", "APPEND BLANK", [&](table_error& err) {
@@ -349,7 +364,8 @@ bool table::append(const field_values& values) {
 
 bool table::delete_record() {
   if (eof_) return false;
-  return attempt("delete_record", "DELETE", [&](table_error& err) { return file_->mark_deleted(rec_, err); });
+  return attempt("delete_record", "DELETE",
+                 [&](table_error& err) { return file_->mark_deleted(rec_, err); });
 }
 
 bool table::held_alone(table_error& err) const {
@@ -364,8 +380,10 @@ bool table::pack() {
     table_row r;
     int f = file_->read(table_file::nav::first, order_, {}, 0, r, err);
     if (f < 0) return false;
-    if (f == 1) show(std::move(r));
-    else show_end();
+    if (f == 1)
+      show(std::move(r));
+    else
+      show_end();
     return true;
   });
 }
@@ -401,7 +419,9 @@ void table::unlock() {
   if (!closed_) file_->locks().unlock_all();
 }
 
-void table::set_filter(std::function<bool(const table&)> accept) { filter_ = std::move(accept); }
+void table::set_filter(std::function<bool(const table&)> accept) {
+  filter_ = std::move(accept);
+}
 
 bool table::visit(const std::function<bool()>& body, bool from_current, table_error& err) {
   // The scan keeps the file alive should the body close the table.

@@ -37,8 +37,8 @@ using field_values = std::vector<std::pair<std::string, scalar>>;
 class table_op {
  public:
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, table_op>)
-  table_op(F&& f)  // NOLINT: made from lambdas at the call
+  requires(!std::is_same_v<std::decay_t<F>, table_op>)
+      table_op(F&& f)  // NOLINT: made from lambdas at the call
       : obj_(static_cast<const void*>(&f)), call_([](const void* o, table_error& e) {
           return (*static_cast<std::remove_reference_t<F>*>(const_cast<void*>(o)))(e);
         }) {}

@@ -25,7 +25,9 @@ struct quiet_attempt {
   runtime& rt;
 };
 
-bool select_mode(const runtime& rt) { return rt.vars().text("glob_open") == "SELECT"; }
+bool select_mode(const runtime& rt) {
+  return rt.vars().text("glob_open") == "SELECT";
+}
 
 // Index names that name an order of the table (or the table itself, whose own index holds
 // its first order); the first one found sets the order.
@@ -94,7 +96,8 @@ bool OPEN_DBF(runtime& rt, std::string_view path, std::string_view mode, std::st
     t = reg.open(path, req);
   }
   if (!t || !reg.used(a)) return false;
-  bool any = std::any_of(indexes.begin(), indexes.end(), [](const std::string& n) { return !trim(n).empty(); });
+  bool any = std::any_of(indexes.begin(), indexes.end(),
+                         [](const std::string& n) { return !trim(n).empty(); });
   if (any) {
     reg.select(t->area());
     set_index_order(rt, *t, indexes, 9);
@@ -102,9 +105,9 @@ bool OPEN_DBF(runtime& rt, std::string_view path, std::string_view mode, std::st
   return true;
 }
 
-bool OPEN_DBC(runtime& rt, std::string_view database, std::string_view path,
-              std::string_view mode, std::string_view alias, std::string_view area,
-              std::string_view again, const std::vector<std::string>& indexes) {
+bool OPEN_DBC(runtime& rt, std::string_view database, std::string_view path, std::string_view mode,
+              std::string_view alias, std::string_view area, std::string_view again,
+              const std::vector<std::string>& indexes) {
   auto& reg = rt.tables();
   std::string db(trim(database));
   if (!db.empty()) {
@@ -145,8 +148,8 @@ bool OPEN_DBC(runtime& rt, std::string_view database, std::string_view path,
   for (int attempt = 0; attempt < 3 && !t; ++attempt) {
     if (select) reg.close(reg.current_area());
     if (!reg.table_exists(path)) {
-      rt.ui().show_message({"Brak pliku: " + std::string(path), "Błąd wywołania...", buttons::ok,
-                            icon::none, 100});
+      rt.ui().show_message(
+          {"Brak pliku: " + std::string(path), "Błąd wywołania...", buttons::ok, icon::none, 100});
       return false;
     }
     quiet_attempt quiet(rt);
@@ -161,8 +164,10 @@ bool OPEN_DBC(runtime& rt, std::string_view database, std::string_view path,
       req.area = target;
     }
     t = reg.open(path, req);
-    if (t && reg.used(a)) reg.select(a);
-    else t = nullptr;
+    if (t && reg.used(a))
+      reg.select(a);
+    else
+      t = nullptr;
   }
   if (!t) return false;
   bool any = std::any_of(index_names.begin(), index_names.end(),
@@ -190,8 +195,12 @@ bool current_lock(runtime& rt, bool whole, const char* routine) {
 }
 }  // namespace
 
-bool REC_LOCK(runtime& rt, std::string_view) { return current_lock(rt, false, "REC_LOCK"); }
-bool FILE_LOCK(runtime& rt, std::string_view) { return current_lock(rt, true, "FILE_LOCK"); }
+bool REC_LOCK(runtime& rt, std::string_view) {
+  return current_lock(rt, false, "REC_LOCK");
+}
+bool FILE_LOCK(runtime& rt, std::string_view) {
+  return current_lock(rt, true, "FILE_LOCK");
+}
 
 void app_bl(runtime& rt, std::string_view) {
   auto& reg = rt.tables();
@@ -200,8 +209,8 @@ void app_bl(runtime& rt, std::string_view) {
     return;
   }
   table_registry::busy hold(reg);
-  reg.raise({table_err::no_table, "W bieżącym obszarze roboczym nie ma otwartej tabeli."},
-            "app_bl", "APPEND BLANK");
+  reg.raise({table_err::no_table, "W bieżącym obszarze roboczym nie ma otwartej tabeli."}, "app_bl",
+            "APPEND BLANK");
 }
 
 bool jest_plik(runtime& rt, std::string_view path) {
@@ -258,7 +267,8 @@ void napraw(runtime& rt, std::string_view message) {
   // Orders and memo texts live in the table file itself, so an index or memo file named in
   // the message stands for the table file of the same name.
   std::string table_name = named;
-  std::string tail = upper_1250(table_name.size() >= 3 ? table_name.substr(table_name.size() - 3) : "");
+  std::string tail =
+      upper_1250(table_name.size() >= 3 ? table_name.substr(table_name.size() - 3) : "");
   if (tail == "CDX" || tail == "FPT") table_name.replace(table_name.size() - 3, 3, "dbf");
   auto found = table_name.empty() ? std::nullopt : find_existing(rt.resolve(table_name));
   if (!found || !fs::is_regular_file(*found)) {
@@ -308,16 +318,16 @@ void napraw(runtime& rt, std::string_view message) {
     return;
   }
   if (!table_file::write_new(file, saved.structure, saved.database, saved.records, err)) {
-    finish("Nie udało się odbudować tabeli: " + file.string() + ", kopia dostępna jest w pliku: " +
-           backup + " (" + err.message + ")");
+    finish("Nie udało się odbudować tabeli: " + file.string() +
+           ", kopia dostępna jest w pliku: " + backup + " (" + err.message + ")");
     return;
   }
   locks.write_note(std::string("hlv-table 1\n") + format_fields(saved.structure.fields) + "\n" +
                    format_orders(saved.structure.orders));
   ui.clear_notice();
-  ui.show_message({"Plik: " + table_name + " został naprawiony, kopia dostępna jest w pliku: " +
-                       backup,
-                   "Gotowe...", buttons::ok, icon::none, 10000});
+  ui.show_message(
+      {"Plik: " + table_name + " został naprawiony, kopia dostępna jest w pliku: " + backup,
+       "Gotowe...", buttons::ok, icon::none, 10000});
   rt.vars().set("glob_open", glob_open);
 }
 

@@ -38,9 +38,8 @@ bool OPEN_DBF(runtime& rt, std::string_view path, std::string_view mode = "S",
 // place means a second copy, and what follows it are index names. Up to three attempts; the
 // table opened is selected.
 bool OPEN_DBC(runtime& rt, std::string_view database, std::string_view path,
-              std::string_view mode = "S", std::string_view alias = {},
-              std::string_view area = "0", std::string_view again = {},
-              const std::vector<std::string>& indexes = {});
+              std::string_view mode = "S", std::string_view alias = {}, std::string_view area = "0",
+              std::string_view again = {}, const std::vector<std::string>& indexes = {});
 
 // Lock the current record / the whole current table; a single attempt. The name is ignored.
 bool REC_LOCK(runtime& rt, std::string_view table = {});

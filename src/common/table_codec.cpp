@@ -81,8 +81,10 @@ std::string cp1250_to_store(std::string_view cp1250) {
   out.reserve(cp1250.size() + cp1250.size() / 8);
   for (char ch : cp1250) {
     auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) out += ch;
-    else put_utf8(out, t.to_unicode[c]);
+    if (c < 0x80)
+      out += ch;
+    else
+      put_utf8(out, t.to_unicode[c]);
   }
   return out;
 }
@@ -117,8 +119,14 @@ void store_to_cp1250(std::string_view u, std::string& out) {
   }
 }
 
-std::string upper_1250(std::string_view text) { return map_bytes(text, tables().upper); }
-unsigned char upper_1250(unsigned char c) { return static_cast<unsigned char>(tables().upper[c]); }
-std::string lower_1250(std::string_view text) { return map_bytes(text, tables().lower); }
+std::string upper_1250(std::string_view text) {
+  return map_bytes(text, tables().upper);
+}
+unsigned char upper_1250(unsigned char c) {
+  return static_cast<unsigned char>(tables().upper[c]);
+}
+std::string lower_1250(std::string_view text) {
+  return map_bytes(text, tables().lower);
+}
 
 }  // namespace hlv

@@ -62,20 +62,29 @@ datetime datetime_load(const unsigned char* p, int n) {
 
 const char* column_type(field_type t) {
   switch (t) {
-    case field_type::text: return "TEXT NOT NULL DEFAULT ''";
-    case field_type::memo: return "TEXT NOT NULL DEFAULT ''";
-    case field_type::number: return "REAL NOT NULL DEFAULT 0";
-    case field_type::logical: return "INTEGER NOT NULL DEFAULT 0";
-    case field_type::date: return "TEXT";
-    case field_type::datetime: return "TEXT";
+    case field_type::text:
+      return "TEXT NOT NULL DEFAULT ''";
+    case field_type::memo:
+      return "TEXT NOT NULL DEFAULT ''";
+    case field_type::number:
+      return "REAL NOT NULL DEFAULT 0";
+    case field_type::logical:
+      return "INTEGER NOT NULL DEFAULT 0";
+    case field_type::date:
+      return "TEXT";
+    case field_type::datetime:
+      return "TEXT";
   }
   return "TEXT";
 }
 
-std::string key_column(int order) { return order > 0 ? "_k" + std::to_string(order) : "x''"; }
+std::string key_column(int order) {
+  return order > 0 ? "_k" + std::to_string(order) : "x''";
+}
 
 std::string create_data_sql(const table_structure& s, const std::string& name) {
-  std::string sql = "CREATE TABLE " + name + "(_rec INTEGER PRIMARY KEY, _del INTEGER NOT NULL DEFAULT 0";
+  std::string sql =
+      "CREATE TABLE " + name + "(_rec INTEGER PRIMARY KEY, _del INTEGER NOT NULL DEFAULT 0";
   for (const auto& f : s.fields) sql += ", " + sql_quote_name(f.name) + " " + column_type(f.type);
   for (std::size_t i = 1; i <= s.orders.size(); ++i)
     sql += ", _k" + std::to_string(i) + " BLOB NOT NULL DEFAULT x''";
@@ -98,18 +107,24 @@ int map_result(int rc, bool writing) {
   switch (rc & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-    case SQLITE_SCHEMA: return table_err::table_damaged;
+    case SQLITE_SCHEMA:
+      return table_err::table_damaged;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return table_err::file_locked;
-    case SQLITE_READONLY: return table_err::read_only;
+    case SQLITE_LOCKED:
+      return table_err::file_locked;
+    case SQLITE_READONLY:
+      return table_err::read_only;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_AUTH: return table_err::access_denied;
-    case SQLITE_NOMEM: return table_err::no_memory;
+    case SQLITE_AUTH:
+      return table_err::access_denied;
+    case SQLITE_NOMEM:
+      return table_err::no_memory;
     case SQLITE_IOERR:
       if (rc == SQLITE_IOERR_SHORT_READ) return table_err::table_damaged;
       return writing ? table_err::write_error : table_err::read_error;
-    default: return writing ? table_err::write_error : table_err::read_error;
+    default:
+      return writing ? table_err::write_error : table_err::read_error;
   }
 }
 
@@ -129,7 +144,9 @@ std::string sql_quote_name(const std::string& name) {
   return "\"" + name + "\"";
 }
 
-table_file::~table_file() { close(); }
+table_file::~table_file() {
+  close();
+}
 
 void table_file::forget_statements() {
   for (auto& [sql, s] : cache_) sqlite3_finalize(s);
@@ -164,13 +181,21 @@ bool table_file::fail(int rc, bool writing, table_error& err) {
     case table_err::file_locked:
       err.message = "Plik " + name + " jest używany przez innego użytkownika.";
       break;
-    case table_err::read_only: err.message = "Plik " + name + " jest tylko do odczytu."; break;
-    case table_err::access_denied: err.message = "Brak dostępu do pliku " + name + "."; break;
-    case table_err::no_memory: err.message = "Za mało pamięci (" + why + ")."; break;
+    case table_err::read_only:
+      err.message = "Plik " + name + " jest tylko do odczytu.";
+      break;
+    case table_err::access_denied:
+      err.message = "Brak dostępu do pliku " + name + ".";
+      break;
+    case table_err::no_memory:
+      err.message = "Za mało pamięci (" + why + ").";
+      break;
     case table_err::write_error:
       err.message = "Błąd zapisu pliku " + name + " (" + why + ").";
       break;
-    default: err.message = "Błąd odczytu pliku " + name + " (" + why + ")."; break;
+    default:
+      err.message = "Błąd odczytu pliku " + name + " (" + why + ").";
+      break;
   }
   return false;
 }
@@ -223,13 +248,16 @@ bool table_file::load_meta(table_error& err) {
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     std::string name(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                      static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
-    std::string text = store_to_cp1250(
-        {reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
-         static_cast<std::size_t>(sqlite3_column_bytes(s, 1))});
-    if (name == "format") format = text;
-    else if (name == "fields") fields = text;
-    else if (name == "orders") orders = text;
-    else if (name == "database") database_ = text;
+    std::string text = store_to_cp1250({reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                                        static_cast<std::size_t>(sqlite3_column_bytes(s, 1))});
+    if (name == "format")
+      format = text;
+    else if (name == "fields")
+      fields = text;
+    else if (name == "orders")
+      orders = text;
+    else if (name == "database")
+      database_ = text;
   }
   if (rc != SQLITE_DONE) return fail(rc, false, err);
   std::string why;
@@ -240,7 +268,8 @@ bool table_file::load_meta(table_error& err) {
     return false;
   }
   structure_ = std::move(st);
-  for (const auto& o : structure_.orders) keys_.push_back(key_expr::compile(o.key, structure_.fields, nullptr));
+  for (const auto& o : structure_.orders)
+    keys_.push_back(key_expr::compile(o.key, structure_.fields, nullptr));
   select_list_ = "_rec";
   for (const auto& f : structure_.fields) select_list_ += ", " + sql_quote_name(f.name);
   std::size_t columns = structure_.fields.size() + structure_.orders.size();
@@ -248,9 +277,11 @@ bool table_file::load_meta(table_error& err) {
   for (std::size_t i = 0; i < columns; ++i) params += ",?" + std::to_string(i + 2);
   insert_sql_ = "INSERT INTO data(_rec, " + column_list(structure_) + ") VALUES(?1" + params + ")";
   for (std::size_t i = 0; i < structure_.fields.size(); ++i)
-    sets += (i ? ", " : "") + sql_quote_name(structure_.fields[i].name) + "=?" + std::to_string(i + 1);
+    sets +=
+        (i ? ", " : "") + sql_quote_name(structure_.fields[i].name) + "=?" + std::to_string(i + 1);
   for (std::size_t o = 0; o < structure_.orders.size(); ++o)
-    sets += ", _k" + std::to_string(o + 1) + "=?" + std::to_string(structure_.fields.size() + o + 1);
+    sets +=
+        ", _k" + std::to_string(o + 1) + "=?" + std::to_string(structure_.fields.size() + o + 1);
   update_sql_ = "UPDATE data SET " + sets + " WHERE _rec=?" + std::to_string(columns + 1);
   // Every column this layer reads must be there.
   for (int o = 0; o <= static_cast<int>(structure_.orders.size()); ++o)
@@ -272,13 +303,13 @@ std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusiv
     return nullptr;
   }
   if (!(exclusive ? t->locks_.hold_exclusive() : t->locks_.hold_shared())) {
-    err = {table_err::access_denied,
-           "Plik '" + file.string() + "' jest używany przez innego użytkownika" +
-               (exclusive ? "." : " na wyłączność.")};
+    err = {table_err::access_denied, "Plik '" + file.string() +
+                                         "' jest używany przez innego użytkownika" +
+                                         (exclusive ? "." : " na wyłączność.")};
     return nullptr;
   }
-  int rc = sqlite3_open_v2(file.c_str(), &t->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &t->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     t->fail(rc, false, err);
     return nullptr;
@@ -289,8 +320,8 @@ std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusiv
 
 std::shared_ptr<table_file> table_file::memory(const table_structure& s, table_error& err) {
   std::shared_ptr<table_file> t(new table_file());
-  int rc = sqlite3_open_v2(":memory:", &t->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(":memory:", &t->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     t->fail(rc, true, err);
     return nullptr;
@@ -323,9 +354,9 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
   {
     table_file t;
     t.path_ = tmp;
-    int rc = sqlite3_open_v2(tmp.c_str(), &t.db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(tmp.c_str(), &t.db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto give_up = [&]() {
       t.close();
       std::error_code ec;
@@ -340,7 +371,8 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
     }
     // The meta table comes first, on the page after the file header, so that a damaged
     // header leaves the structure readable for a repair.
-    std::string sql = "PRAGMA page_size=4096; BEGIN; CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL);";
+    std::string sql =
+        "PRAGMA page_size=4096; BEGIN; CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL);";
     if (!t.configure(false, err) || !t.exec(sql.c_str(), err)) return give_up();
     sqlite3_stmt* m = nullptr;
     sqlite3_prepare_v2(t.db_, "INSERT INTO meta VALUES(?1, ?2)", -1, &m, nullptr);
@@ -362,8 +394,7 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
     }
     sql = create_data_sql(s, "data") + ";";
     for (std::size_t i = 1; i <= s.orders.size(); ++i) sql += create_index_sql(i) + ";";
-    if (!t.exec(sql.c_str(), err) || !t.exec("COMMIT", err) || !t.load_meta(err))
-      return give_up();
+    if (!t.exec(sql.c_str(), err) || !t.exec("COMMIT", err) || !t.load_meta(err)) return give_up();
     long first = 0;
     if (!rows.empty() && !t.append(rows, first, err)) return give_up();
     t.close();
@@ -386,10 +417,14 @@ std::string table_file::order_sql(int order, nav how) const {
   std::string by = order > 0 ? k + ", _rec" : "_rec";
   std::string by_desc = order > 0 ? k + " DESC, _rec DESC" : "_rec DESC";
   switch (how) {
-    case nav::first: return sql + " ORDER BY " + by + " LIMIT 1";
-    case nav::last: return sql + " ORDER BY " + by_desc + " LIMIT 1";
-    case nav::seek: return sql + " AND " + k + ">=?1 ORDER BY " + by + " LIMIT 1";
-    case nav::by_rec: return sql + " AND _rec=?2";
+    case nav::first:
+      return sql + " ORDER BY " + by + " LIMIT 1";
+    case nav::last:
+      return sql + " ORDER BY " + by_desc + " LIMIT 1";
+    case nav::seek:
+      return sql + " AND " + k + ">=?1 ORDER BY " + by + " LIMIT 1";
+    case nav::by_rec:
+      return sql + " AND _rec=?2";
     // Within one key first, then beyond it: both walk the index instead of the equal keys.
     case nav::next:
       return order > 0 ? sql + " AND " + k + ">?1 ORDER BY " + by + " LIMIT 1"
@@ -420,9 +455,15 @@ void table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {
         if (f.type == field_type::text) t->resize(static_cast<std::size_t>(f.width), ' ');
         break;
       }
-      case field_type::number: v = sqlite3_column_double(s, c); break;
-      case field_type::logical: v = sqlite3_column_int(s, c) != 0; break;
-      case field_type::date: v = date_load(sqlite3_column_text(s, c), sqlite3_column_bytes(s, c)); break;
+      case field_type::number:
+        v = sqlite3_column_double(s, c);
+        break;
+      case field_type::logical:
+        v = sqlite3_column_int(s, c) != 0;
+        break;
+      case field_type::date:
+        v = date_load(sqlite3_column_text(s, c), sqlite3_column_bytes(s, c));
+        break;
       case field_type::datetime:
         v = datetime_load(sqlite3_column_text(s, c), sqlite3_column_bytes(s, c));
         break;
@@ -451,15 +492,21 @@ void table_file::bind_values(sqlite3_stmt* s, int first, const record& r) const 
         sqlite3_bind_text(s, p, u.data(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
         break;
       }
-      case field_type::number: sqlite3_bind_double(s, p, as_number(v)); break;
-      case field_type::logical: sqlite3_bind_int(s, p, as_logical(v) ? 1 : 0); break;
+      case field_type::number:
+        sqlite3_bind_double(s, p, as_number(v));
+        break;
+      case field_type::logical:
+        sqlite3_bind_int(s, p, as_logical(v) ? 1 : 0);
+        break;
       case field_type::date:
       case field_type::datetime: {
         std::string t;
         if (auto d = std::get_if<date>(&v)) t = date_store(*d);
         if (auto d = std::get_if<datetime>(&v)) t = datetime_store(*d);
-        if (t.empty()) sqlite3_bind_null(s, p);
-        else sqlite3_bind_text(s, p, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        if (t.empty())
+          sqlite3_bind_null(s, p);
+        else
+          sqlite3_bind_text(s, p, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
         break;
       }
     }
@@ -478,7 +525,8 @@ constexpr int next_within_key = 6, prev_within_key = 7, row_by_number = 8, move_
 }  // namespace
 
 sqlite3_stmt* table_file::nav_stmt(int order, int kind, table_error& err) {
-  if (nav_.empty()) nav_.assign(structure_.orders.size() + 1, std::vector<sqlite3_stmt*>(move_kinds));
+  if (nav_.empty())
+    nav_.assign(structure_.orders.size() + 1, std::vector<sqlite3_stmt*>(move_kinds));
   sqlite3_stmt*& slot = nav_[static_cast<std::size_t>(order)][static_cast<std::size_t>(kind)];
   if (slot) return slot;
   std::string sql;
@@ -488,7 +536,8 @@ sqlite3_stmt* table_file::nav_stmt(int order, int kind, table_error& err) {
     sql = "SELECT " + select_list_ + ", " + key_column(order) + " FROM data WHERE _rec=?2";
   } else {
     std::string k = key_column(order);
-    sql = "SELECT " + select_list_ + ", " + k + " FROM data WHERE _del=0 AND " + k + "=?1 AND _rec" +
+    sql = "SELECT " + select_list_ + ", " + k + " FROM data WHERE _del=0 AND " + k +
+          "=?1 AND _rec" +
           (kind == next_within_key ? ">?2 ORDER BY _rec" : "<?2 ORDER BY _rec DESC") + " LIMIT 1";
   }
   slot = stmt(sql, err);
@@ -503,7 +552,8 @@ std::uint64_t table_file::version() const {
     return unknown_version;
   unsigned char b[4] = {};
   if (f->pMethods->xRead(f, b, 4, 24) != SQLITE_OK) return unknown_version;
-  return (std::uint64_t{b[0]} << 24) | (std::uint64_t{b[1]} << 16) | (std::uint64_t{b[2]} << 8) | b[3];
+  return (std::uint64_t{b[0]} << 24) | (std::uint64_t{b[1]} << 16) | (std::uint64_t{b[2]} << 8) |
+         b[3];
 }
 
 int table_file::reread(long rec, int order, table_row& out, table_error& err) {
@@ -631,7 +681,8 @@ bool table_file::append(const std::vector<record>& rows, long& first, table_erro
     }
     sqlite3_bind_int64(ins, 1, first + static_cast<long>(i));
     bind_values(ins, 2, *r);
-    if (int rc = sqlite3_step(ins); rc != SQLITE_DONE) return fail(rc, true, err), end_write(false, err);
+    if (int rc = sqlite3_step(ins); rc != SQLITE_DONE)
+      return fail(rc, true, err), end_write(false, err);
   }
   return end_write(true, err);
 }
@@ -668,13 +719,16 @@ bool table_file::update(long rec, const std::vector<std::pair<int, scalar>>& cha
   {
     in_use u{upd};
     bind_values(upd, 1, out.values);
-    sqlite3_bind_int64(upd, static_cast<int>(structure_.fields.size() + structure_.orders.size() + 1), rec);
-    if (int rc = sqlite3_step(upd); rc != SQLITE_DONE) return fail(rc, true, err), end_write(false, err);
+    sqlite3_bind_int64(
+        upd, static_cast<int>(structure_.fields.size() + structure_.orders.size() + 1), rec);
+    if (int rc = sqlite3_step(upd); rc != SQLITE_DONE)
+      return fail(rc, true, err), end_write(false, err);
   }
   if (!end_write(true, err)) return false;
   out.version = unknown_version;
   out.rec = rec;
-  out.key = order > 0 ? keys_[static_cast<std::size_t>(order - 1)]->eval(out.values) : std::string();
+  out.key =
+      order > 0 ? keys_[static_cast<std::size_t>(order - 1)]->eval(out.values) : std::string();
   return true;
 }
 

@@ -74,8 +74,7 @@ class table_file {
   // 1 a row, 0 none, -1 failure (err). `key` and `rec` are the position moved from (next,
   // prev), the key looked for (seek) or the record wanted (by_rec). Order 0 is record number
   // order. Records marked deleted are never returned.
-  int read(nav how, int order, const std::string& key, long rec, table_row& out,
-           table_error& err);
+  int read(nav how, int order, const std::string& key, long rec, table_row& out, table_error& err);
   // Record count including records marked deleted; the non-deleted ones.
   long record_count(table_error& err);
   long live_count(table_error& err);

@@ -17,7 +17,9 @@ bool lock_file::open(const std::filesystem::path& path, int& error) {
   return true;
 }
 
-lock_file::~lock_file() { close(); }
+lock_file::~lock_file() {
+  close();
+}
 
 void lock_file::close() {
   if (fd_ >= 0) ::close(fd_);  // releases every lock taken through it
@@ -28,7 +30,7 @@ void lock_file::close() {
 
 bool lock_file::set_lock(short type, long start, long len) {
   if (fd_ < 0) return false;
-  struct flock fl{};
+  struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
@@ -39,8 +41,12 @@ bool lock_file::set_lock(short type, long start, long len) {
   }
 }
 
-bool lock_file::hold_shared() { return set_lock(F_RDLCK, 0, 1); }
-bool lock_file::hold_exclusive() { return set_lock(F_WRLCK, 0, 1); }
+bool lock_file::hold_shared() {
+  return set_lock(F_RDLCK, 0, 1);
+}
+bool lock_file::hold_exclusive() {
+  return set_lock(F_WRLCK, 0, 1);
+}
 
 bool lock_file::lock_record(long rec) {
   if (owns_record(rec)) return true;
@@ -69,7 +75,7 @@ void lock_file::unlock_all() {
 
 lock_file::holder lock_file::other_holder(long rec) const {
   if (fd_ < 0) return holder::none;
-  struct flock fl{};
+  struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = record_base + rec;

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool ends_with_ci(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && upper_1250(s.substr(s.size() - tail.size())) == upper_1250(tail);
+  return s.size() >= tail.size() &&
+         upper_1250(s.substr(s.size() - tail.size())) == upper_1250(tail);
 }
 
 // name + extension resolved in the current folder; the existing file in any letter case.
@@ -58,7 +59,9 @@ table_registry::busy::~busy() {
   if (--r_.busy_ == 0) r_.retired_.clear();
 }
 
-table* table_registry::current() { return in_area(current_); }
+table* table_registry::current() {
+  return in_area(current_);
+}
 
 table* table_registry::in_area(int area) {
   auto it = areas_.find(area);
@@ -72,7 +75,9 @@ int table_registry::area_of(std::string_view alias) const {
   return 0;
 }
 
-table* table_registry::find(std::string_view alias) { return in_area(area_of(alias)); }
+table* table_registry::find(std::string_view alias) {
+  return in_area(area_of(alias));
+}
 
 int table_registry::lowest_free() const {
   int n = 1;
@@ -113,7 +118,9 @@ void table_registry::retire(int area) {
   if (busy_ > 0) retired_.push_back(std::move(t));
 }
 
-void table_registry::close(int area) { retire(area); }
+void table_registry::close(int area) {
+  retire(area);
+}
 
 bool table_registry::close(std::string_view alias) {
   int a = area_of(alias);
@@ -128,7 +135,9 @@ void table_registry::close_all() {
   current_ = 1;
 }
 
-void table_registry::close_databases() { close_all(); }
+void table_registry::close_databases() {
+  close_all();
+}
 
 std::shared_ptr<table_file> table_registry::shared_file(const fs::path& path) const {
   if (path.empty()) return nullptr;
@@ -138,7 +147,9 @@ std::shared_ptr<table_file> table_registry::shared_file(const fs::path& path) co
   return nullptr;
 }
 
-fs::path table_registry::table_path(std::string_view name) const { return file_for(rt_, name, ".dbf"); }
+fs::path table_registry::table_path(std::string_view name) const {
+  return file_for(rt_, name, ".dbf");
+}
 fs::path table_registry::database_path(std::string_view name) const {
   return file_for(rt_, name, ".dbc");
 }
@@ -172,7 +183,8 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
   }
   int area = req.area == 0 ? lowest_free() : req.area < 0 ? current_ : req.area;
   if (area < 1 || area > max_area) {
-    err = {table_err::invalid_name, "Błędny numer obszaru roboczego: " + std::to_string(area) + "."};
+    err = {table_err::invalid_name,
+           "Błędny numer obszaru roboczego: " + std::to_string(area) + "."};
     return false;
   }
   int holder = area_of(alias);
@@ -201,10 +213,9 @@ table* table_registry::open(std::string_view name, const open_request& req) {
   for (int tries = 0; tries <= 10; ++tries) {
     table_error err;
     if (open_checked(name, req, out, err)) return out;
-    std::string line = "USE " + std::string(name) +
-                       (req.mode == open_mode::exclusive ? " EXCLUSIVE" : " SHARED") +
-                       (req.again ? " AGAIN" : "") +
-                       (req.alias.empty() ? "" : " ALIAS " + req.alias);
+    std::string line =
+        "USE " + std::string(name) + (req.mode == open_mode::exclusive ? " EXCLUSIVE" : " SHARED") +
+        (req.again ? " AGAIN" : "") + (req.alias.empty() ? "" : " ALIAS " + req.alias);
     if (raise(err, "open", line) != error_reaction::retry) return nullptr;
   }
   return nullptr;
@@ -254,11 +265,11 @@ bool open_catalog(const fs::path& file, bool write, db_handle& h) {
   sqlite3_db_config(h.db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
   sqlite3_exec(h.db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
   sqlite3_stmt* s = nullptr;
-  bool ok = sqlite3_prepare_v2(h.db, "SELECT value FROM meta WHERE name='format'", -1, &s,
-                               nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW &&
-            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) ==
-                database_format;
+  bool ok =
+      sqlite3_prepare_v2(h.db, "SELECT value FROM meta WHERE name='format'", -1, &s, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_step(s) == SQLITE_ROW &&
+      std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == database_format;
   sqlite3_finalize(s);
   return ok;
 }
@@ -277,7 +288,8 @@ bool table_registry::open_database(std::string_view name) {
       databases_[upper_1250(trim(name))] = file;
       return true;
     }
-    err = {table_err::database_damaged, "Plik bazy danych '" + file.string() + "' jest uszkodzony."};
+    err = {table_err::database_damaged,
+           "Plik bazy danych '" + file.string() + "' jest uszkodzony."};
   }
   raise(err, "open_database", "OPEN DATABASE " + std::string(name));
   return false;
@@ -299,11 +311,14 @@ bool create_database(runtime& rt, std::string_view name) {
     fs::path tmp = temp_name_beside(file);
     {
       db_handle h;
-      std::string sql = "PRAGMA synchronous=EXTRA; BEGIN;"
-                        "CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL);"
-                        "INSERT INTO meta VALUES('format', '" + std::string(database_format) + "');"
-                        "CREATE TABLE members(name TEXT NOT NULL, file TEXT NOT NULL,"
-                        " fields TEXT NOT NULL, orders TEXT NOT NULL); COMMIT";
+      std::string sql =
+          "PRAGMA synchronous=EXTRA; BEGIN;"
+          "CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL);"
+          "INSERT INTO meta VALUES('format', '" +
+          std::string(database_format) +
+          "');"
+          "CREATE TABLE members(name TEXT NOT NULL, file TEXT NOT NULL,"
+          " fields TEXT NOT NULL, orders TEXT NOT NULL); COMMIT";
       bool ok = sqlite3_open_v2(tmp.c_str(), &h.db,
                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                 nullptr) == SQLITE_OK &&
@@ -314,7 +329,8 @@ bool create_database(runtime& rt, std::string_view name) {
     if (!err.number && replace_file(tmp, file, &why)) return true;
     std::error_code ec;
     fs::remove(tmp, ec);
-    if (!err.number) err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + file.string() + "': " + why};
+    if (!err.number)
+      err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + file.string() + "': " + why};
   }
   reg.raise(err, "create_database", "CREATE DATABASE " + std::string(name));
   return false;
@@ -322,11 +338,12 @@ bool create_database(runtime& rt, std::string_view name) {
 
 namespace {
 
-bool register_member(const fs::path& catalog, const fs::path& table_file,
-                     const table_structure& s, table_error& err) {
+bool register_member(const fs::path& catalog, const fs::path& table_file, const table_structure& s,
+                     table_error& err) {
   db_handle h;
   if (!open_catalog(catalog, true, h)) {
-    err = {table_err::database_damaged, "Plik bazy danych '" + catalog.string() + "' jest uszkodzony."};
+    err = {table_err::database_damaged,
+           "Plik bazy danych '" + catalog.string() + "' jest uszkodzony."};
     return false;
   }
   std::error_code ec;

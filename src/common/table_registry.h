@@ -28,9 +28,9 @@ enum class open_mode { shared, exclusive };
 
 struct open_request {
   open_mode mode = open_mode::shared;
-  std::string alias;  // empty: the file name
-  int area = 0;       // 0: the lowest free area; -1: the current area; else that area
-  bool again = false; // a second view of a table this program has open already
+  std::string alias;   // empty: the file name
+  int area = 0;        // 0: the lowest free area; -1: the current area; else that area
+  bool again = false;  // a second view of a table this program has open already
 };
 
 class table_registry {
@@ -51,7 +51,7 @@ class table_registry {
   int area_of(std::string_view alias) const;  // 0: not open
   bool used(std::string_view alias) const { return area_of(alias) != 0; }
   int lowest_free() const;
-  bool select(int area);               // any area 1..max_area, empty or not
+  bool select(int area);                // any area 1..max_area, empty or not
   bool select(std::string_view alias);  // 13 when no table has that alias
   void select_free() { current_ = lowest_free(); }
 
@@ -94,8 +94,7 @@ class table_registry {
   std::shared_ptr<table_file> shared_file(const std::filesystem::path& path) const;
 
  private:
-  bool open_checked(std::string_view name, const open_request& req, table*& out,
-                    table_error& err);
+  bool open_checked(std::string_view name, const open_request& req, table*& out, table_error& err);
   void retire(int area);
 
   runtime& rt_;

@@ -18,7 +18,8 @@ using bytes = std::string_view;
 
 std::uint32_t be(bytes b, std::size_t at, int n) {
   std::uint32_t v = 0;
-  for (int i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i)
+    v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
   return v;
 }
 
@@ -151,7 +152,8 @@ bool parse_record(const std::string& payload, std::vector<raw>& out) {
   for (auto t : types) {
     static const int sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
     if (t == 10 || t == 11) return false;
-    std::size_t n = t < 10 ? static_cast<std::size_t>(sizes[t]) : static_cast<std::size_t>((t - 12) / 2);
+    std::size_t n =
+        t < 10 ? static_cast<std::size_t>(sizes[t]) : static_cast<std::size_t>((t - 12) / 2);
     if (body + n > b.size()) return false;
     if (t == 0) {
       out.emplace_back(raw_null{});
@@ -294,8 +296,10 @@ bool salvage_table(const std::filesystem::path& file, const std::string& note,
     bool ok = true;
     for (std::size_t i = 0; i < fields.size() && ok; ++i) {
       auto v = typed(fields[i], c[i + 2]);
-      if (v) r.push_back(std::move(*v));
-      else ok = false;
+      if (v)
+        r.push_back(std::move(*v));
+      else
+        ok = false;
     }
     if (ok) out.records.push_back(std::move(r));
   }

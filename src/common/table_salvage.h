@@ -21,7 +21,6 @@ struct salvaged_table {
 
 // `note` is the structure text kept in the table's lock file, used when the file has lost
 // its own. False when the file cannot be read at all.
-bool salvage_table(const std::filesystem::path& file, const std::string& note,
-                   salvaged_table& out);
+bool salvage_table(const std::filesystem::path& file, const std::string& note, salvaged_table& out);
 
 }  // namespace hlv

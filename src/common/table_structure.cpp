@@ -13,8 +13,12 @@ namespace hlv {
 
 namespace {
 
-bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_alpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool set_error(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -32,11 +36,15 @@ field_def field_def::number(std::string name, int width, int decimals) {
 field_def field_def::logical(std::string name) {
   return {lower_1250(name), field_type::logical, 1, 0};
 }
-field_def field_def::date(std::string name) { return {lower_1250(name), field_type::date, 8, 0}; }
+field_def field_def::date(std::string name) {
+  return {lower_1250(name), field_type::date, 8, 0};
+}
 field_def field_def::datetime(std::string name) {
   return {lower_1250(name), field_type::datetime, 8, 0};
 }
-field_def field_def::memo(std::string name) { return {lower_1250(name), field_type::memo, 4, 0}; }
+field_def field_def::memo(std::string name) {
+  return {lower_1250(name), field_type::memo, 4, 0};
+}
 
 int table_structure::field_index(std::string_view name) const {
   std::string n = lower_1250(trim(name));
@@ -97,8 +105,7 @@ bool parse_fields(std::string_view text, std::vector<field_def>& out, std::strin
       if (r1.ec != std::errc{} || r1.ptr != ws.data() + ws.size()) return fail(std::string(item));
       if (!ds.empty()) {
         auto r2 = std::from_chars(ds.data(), ds.data() + ds.size(), d);
-        if (r2.ec != std::errc{} || r2.ptr != ds.data() + ds.size())
-          return fail(std::string(item));
+        if (r2.ec != std::errc{} || r2.ptr != ds.data() + ds.size()) return fail(std::string(item));
       }
     }
     char t = type.empty() ? ' ' : static_cast<char>(type[0] & ~0x20);
@@ -112,11 +119,20 @@ bool parse_fields(std::string_view text, std::vector<field_def>& out, std::strin
           return fail(std::string(item));
         f = field_def::number(f.name, w, d);
         break;
-      case 'L': f = field_def::logical(f.name); break;
-      case 'D': f = field_def::date(f.name); break;
-      case 'T': f = field_def::datetime(f.name); break;
-      case 'M': f = field_def::memo(f.name); break;
-      default: return fail(std::string(item));
+      case 'L':
+        f = field_def::logical(f.name);
+        break;
+      case 'D':
+        f = field_def::date(f.name);
+        break;
+      case 'T':
+        f = field_def::datetime(f.name);
+        break;
+      case 'M':
+        f = field_def::memo(f.name);
+        break;
+      default:
+        return fail(std::string(item));
     }
     if (t != 'C' && t != 'N' && type.size() > 1) return fail(std::string(item));
     for (const auto& other : out)
@@ -133,16 +149,26 @@ std::string format_fields(const std::vector<field_def>& fields) {
     if (!out.empty()) out += ", ";
     out += f.name;
     switch (f.type) {
-      case field_type::text: out += " C(" + std::to_string(f.width) + ")"; break;
+      case field_type::text:
+        out += " C(" + std::to_string(f.width) + ")";
+        break;
       case field_type::number:
         out += " N(" + std::to_string(f.width);
         if (f.decimals) out += "," + std::to_string(f.decimals);
         out += ")";
         break;
-      case field_type::logical: out += " L"; break;
-      case field_type::date: out += " D"; break;
-      case field_type::datetime: out += " T"; break;
-      case field_type::memo: out += " M"; break;
+      case field_type::logical:
+        out += " L";
+        break;
+      case field_type::date:
+        out += " D";
+        break;
+      case field_type::datetime:
+        out += " T";
+        break;
+      case field_type::memo:
+        out += " M";
+        break;
     }
   }
   return out;
@@ -157,8 +183,8 @@ bool parse_orders(std::string_view text, std::vector<order_def>& out, std::strin
     if (trim(line).empty()) continue;
     auto colon = line.find(':');
     if (colon == std::string_view::npos) return set_error(error, "błędny opis porządku");
-    out.push_back({lower_1250(trim(line.substr(0, colon))),
-                   std::string(trim(line.substr(colon + 1)))});
+    out.push_back(
+        {lower_1250(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
   }
   return true;
 }
@@ -204,12 +230,18 @@ bool make_structure(std::string_view fields, const std::vector<order_def>& order
 
 scalar blank_value(const field_def& f) {
   switch (f.type) {
-    case field_type::text: return std::string(static_cast<std::size_t>(f.width), ' ');
-    case field_type::memo: return std::string();
-    case field_type::number: return 0.0;
-    case field_type::logical: return false;
-    case field_type::date: return date{};
-    case field_type::datetime: return datetime{};
+    case field_type::text:
+      return std::string(static_cast<std::size_t>(f.width), ' ');
+    case field_type::memo:
+      return std::string();
+    case field_type::number:
+      return 0.0;
+    case field_type::logical:
+      return false;
+    case field_type::date:
+      return date{};
+    case field_type::datetime:
+      return datetime{};
   }
   return {};
 }
@@ -233,7 +265,8 @@ fit fit_value(const field_def& f, scalar& v) {
       s->resize(static_cast<std::size_t>(f.width), ' ');
       return fit::ok;
     }
-    case field_type::memo: return std::holds_alternative<std::string>(v) ? fit::ok : fit::mismatch;
+    case field_type::memo:
+      return std::holds_alternative<std::string>(v) ? fit::ok : fit::mismatch;
     case field_type::number: {
       auto* d = std::get_if<double>(&v);
       if (!d) return fit::mismatch;
@@ -248,8 +281,10 @@ fit fit_value(const field_def& f, scalar& v) {
       }
       return fit::overflow;
     }
-    case field_type::logical: return std::holds_alternative<bool>(v) ? fit::ok : fit::mismatch;
-    case field_type::date: return std::holds_alternative<date>(v) ? fit::ok : fit::mismatch;
+    case field_type::logical:
+      return std::holds_alternative<bool>(v) ? fit::ok : fit::mismatch;
+    case field_type::date:
+      return std::holds_alternative<date>(v) ? fit::ok : fit::mismatch;
     case field_type::datetime:
       return std::holds_alternative<datetime>(v) ? fit::ok : fit::mismatch;
   }
@@ -262,7 +297,7 @@ enum class vtype { text, number, date, datetime, logical };
 
 struct key_expr::node {
   enum kind { field, call, number, text } what = field;
-  int index = -1;  // field
+  int index = -1;    // field
   std::string name;  // call
   std::vector<int> args;
   double num = 0;
@@ -281,7 +316,8 @@ class key_parser {
   bool parse(std::string* error) {
     int root = expr();
     skip_blanks();
-    if (root < 0 || pos_ != s_.size()) return set_error(error, why_.empty() ? "błąd składni klucza: " + std::string(s_) : why_);
+    if (root < 0 || pos_ != s_.size())
+      return set_error(error, why_.empty() ? "błąd składni klucza: " + std::string(s_) : why_);
     if (out_.nodes_[static_cast<std::size_t>(root)].type != vtype::text)
       return set_error(error, "klucz musi być tekstem: " + std::string(s_));
     out_.root_ = root;
@@ -362,12 +398,23 @@ class key_parser {
         n.what = key_expr::node::field;
         n.index = static_cast<int>(i);
         switch (fields_[i].type) {
-          case field_type::text: n.type = vtype::text; break;
-          case field_type::number: n.type = vtype::number; break;
-          case field_type::date: n.type = vtype::date; break;
-          case field_type::datetime: n.type = vtype::datetime; break;
-          case field_type::logical: n.type = vtype::logical; break;
-          case field_type::memo: return fail("pole memo w kluczu");
+          case field_type::text:
+            n.type = vtype::text;
+            break;
+          case field_type::number:
+            n.type = vtype::number;
+            break;
+          case field_type::date:
+            n.type = vtype::date;
+            break;
+          case field_type::datetime:
+            n.type = vtype::datetime;
+            break;
+          case field_type::logical:
+            n.type = vtype::logical;
+            break;
+          case field_type::memo:
+            return fail("pole memo w kluczu");
         }
         return add(std::move(n));
       }
@@ -478,7 +525,9 @@ datetime table_datetime_from_digits(std::string_view s) {
 
 namespace {
 
-std::size_t count_of(double v) { return v <= 0 ? 0 : static_cast<std::size_t>(v); }
+std::size_t count_of(double v) {
+  return v <= 0 ? 0 : static_cast<std::size_t>(v);
+}
 
 }  // namespace
 
@@ -492,10 +541,17 @@ std::string key_expr::eval(const record& r) const {
     };
     auto num = [&](std::size_t a) { return as_number(val[static_cast<std::size_t>(n.args[a])]); };
     switch (n.what) {
-      case node::field: val[i] = r[static_cast<std::size_t>(n.index)]; continue;
-      case node::number: val[i] = n.num; continue;
-      case node::text: val[i] = n.str; continue;
-      case node::call: break;
+      case node::field:
+        val[i] = r[static_cast<std::size_t>(n.index)];
+        continue;
+      case node::number:
+        val[i] = n.num;
+        continue;
+      case node::text:
+        val[i] = n.str;
+        continue;
+      case node::call:
+        break;
     }
     const std::string& f = n.name;
     std::string out;
@@ -517,7 +573,8 @@ std::string key_expr::eval(const record& r) const {
       out = str(num(0), w, d);
     } else if (f == "dtos" || f == "dtoc") {
       const scalar& a = val[static_cast<std::size_t>(n.args[0])];
-      date d = std::holds_alternative<datetime>(a) ? std::get<datetime>(a).day() : std::get<date>(a);
+      date d =
+          std::holds_alternative<datetime>(a) ? std::get<datetime>(a).day() : std::get<date>(a);
       out = f == "dtos" ? table_date_digits(d) : dtoc(d);
     } else if (f == "ttos" || f == "ttoc") {
       const auto& t = std::get<datetime>(val[static_cast<std::size_t>(n.args[0])]);
@@ -536,8 +593,10 @@ std::string key_expr::eval(const record& r) const {
       std::size_t w = count_of(num(1));
       char fill = n.args.size() > 2 && !text(2).empty() ? text(2)[0] : ' ';
       out = text(0).substr(0, std::min(text(0).size(), w));
-      if (f == "padl") out.insert(0, w - out.size(), fill);
-      else out.append(w - out.size(), fill);
+      if (f == "padl")
+        out.insert(0, w - out.size(), fill);
+      else
+        out.append(w - out.size(), fill);
     }
     val[i] = std::move(out);
   }

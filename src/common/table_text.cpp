@@ -53,25 +53,34 @@ std::vector<std::string_view> text_lines(std::string_view text) {
 
 scalar value_from_text(const field_def& f, std::string_view piece) {
   switch (f.type) {
-    case field_type::text: return std::string(piece);
-    case field_type::memo: return std::string(piece);
-    case field_type::number: return leading_number(piece);
+    case field_type::text:
+      return std::string(piece);
+    case field_type::memo:
+      return std::string(piece);
+    case field_type::number:
+      return leading_number(piece);
     case field_type::logical: {
       std::string_view t = trim(piece);
       return !t.empty() && (t[0] == 'T' || t[0] == 't' || t[0] == 'Y' || t[0] == 'y');
     }
-    case field_type::date: return table_date_from_digits(trim(piece));
-    case field_type::datetime: return table_datetime_from_digits(trim(piece));
+    case field_type::date:
+      return table_date_from_digits(trim(piece));
+    case field_type::datetime:
+      return table_datetime_from_digits(trim(piece));
   }
   return {};
 }
 
 std::size_t sdf_width(const field_def& f) {
   switch (f.type) {
-    case field_type::date: return 8;
-    case field_type::datetime: return 14;
-    case field_type::logical: return 1;
-    default: return static_cast<std::size_t>(f.width);
+    case field_type::date:
+      return 8;
+    case field_type::datetime:
+      return 14;
+    case field_type::logical:
+      return 1;
+    default:
+      return static_cast<std::size_t>(f.width);
   }
 }
 
@@ -187,13 +196,20 @@ bool table::copy_delimited(const std::filesystem::path& file, delimited_format f
           out += rtrim(as_text(v));
           if (fmt.quote) out += fmt.quote;
           break;
-        case field_type::number: out += fixed_text(as_number(v), f.decimals); break;
-        case field_type::logical: out += as_logical(v) ? 'T' : 'F'; break;
-        case field_type::date: out += trim(table_date_digits(std::get<hlv::date>(v))); break;
+        case field_type::number:
+          out += fixed_text(as_number(v), f.decimals);
+          break;
+        case field_type::logical:
+          out += as_logical(v) ? 'T' : 'F';
+          break;
+        case field_type::date:
+          out += trim(table_date_digits(std::get<hlv::date>(v)));
+          break;
         case field_type::datetime:
           out += trim(table_datetime_digits(std::get<hlv::datetime>(v)));
           break;
-        case field_type::memo: break;
+        case field_type::memo:
+          break;
       }
     }
     out += "\r\n";

@@ -18,7 +18,7 @@ struct message {
   std::string title;
   hlv::buttons buttons = hlv::buttons::ok;
   hlv::icon icon = hlv::icon::none;
-  int timeout_ms = 0;  // 0: stays until answered
+  int timeout_ms = 0;      // 0: stays until answered
   int default_button = 1;  // 1-based among the buttons
 };
 

@@ -14,7 +14,9 @@ date::date(std::chrono::year_month_day ymd) {
   if (ymd.ok()) ymd_ = ymd;
 }
 
-date date::from_days(std::chrono::sys_days days) { return date{std::chrono::year_month_day{days}}; }
+date date::from_days(std::chrono::sys_days days) {
+  return date{std::chrono::year_month_day{days}};
+}
 
 std::strong_ordering operator<=>(const date& a, const date& b) {
   if (a.empty() || b.empty()) return b.empty() <=> a.empty();  // the empty date sorts first
@@ -53,13 +55,27 @@ T get_or(const V& v, T fallback) {
 }
 }  // namespace
 
-std::string as_text(const value& v) { return get_or<std::string>(v, {}); }
-double as_number(const value& v) { return get_or<double>(v, 0.0); }
-bool as_logical(const value& v) { return get_or<bool>(v, false); }
-date as_date(const value& v) { return get_or<date>(v, date{}); }
-std::string as_text(const scalar& v) { return get_or<std::string>(v, {}); }
-double as_number(const scalar& v) { return get_or<double>(v, 0.0); }
-bool as_logical(const scalar& v) { return get_or<bool>(v, false); }
+std::string as_text(const value& v) {
+  return get_or<std::string>(v, {});
+}
+double as_number(const value& v) {
+  return get_or<double>(v, 0.0);
+}
+bool as_logical(const value& v) {
+  return get_or<bool>(v, false);
+}
+date as_date(const value& v) {
+  return get_or<date>(v, date{});
+}
+std::string as_text(const scalar& v) {
+  return get_or<std::string>(v, {});
+}
+double as_number(const scalar& v) {
+  return get_or<double>(v, 0.0);
+}
+bool as_logical(const scalar& v) {
+  return get_or<bool>(v, false);
+}
 
 std::string dtoc(const date& d) {
   if (d.empty()) return std::string(date_text_width, ' ');

@@ -11,15 +11,21 @@ std::string variables::normalize(std::string_view name) {
   return out;
 }
 
-bool variables::has(std::string_view name) const { return vars_.contains(normalize(name)); }
+bool variables::has(std::string_view name) const {
+  return vars_.contains(normalize(name));
+}
 
-void variables::set(std::string_view name, value v) { vars_[normalize(name)] = std::move(v); }
+void variables::set(std::string_view name, value v) {
+  vars_[normalize(name)] = std::move(v);
+}
 
 void variables::create(std::string_view name, value v) {
   vars_.try_emplace(normalize(name), std::move(v));
 }
 
-void variables::erase(std::string_view name) { vars_.erase(normalize(name)); }
+void variables::erase(std::string_view name) {
+  vars_.erase(normalize(name));
+}
 
 const value& variables::get(std::string_view name) const {
   static const value none;

@@ -87,7 +87,8 @@ std::string url_for(const ftp_connection& c, std::string_view name) {
   std::size_t start = 0;
   for (;;) {
     auto slash = name.find('/', start);
-    std::string_view seg = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    std::string_view seg =
+        name.substr(start, slash == std::string_view::npos ? slash : slash - start);
     if (!seg.empty()) {
       char* e = curl_easy_escape(c.easy, seg.data(), static_cast<int>(seg.size()));
       if (e) {
@@ -102,7 +103,9 @@ std::string url_for(const ftp_connection& c, std::string_view name) {
   return url;
 }
 
-std::size_t discard(char*, std::size_t size, std::size_t n, void*) { return size * n; }
+std::size_t discard(char*, std::size_t size, std::size_t n, void*) {
+  return size * n;
+}
 
 // Every operation starts from the same options: a listing leaves the handle switched to
 // changing folders, and a quote list or upload flag must not leak into the next operation.
@@ -162,10 +165,10 @@ int log_exchange(CURL*, curl_infotype type, char* data, std::size_t size, void* 
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (type == CURLINFO_HEADER_OUT) {
     // The login line carries the password: it is not kept.
-    log->sent.push_back({line.substr(0, 5) == "PASS " ? std::string("PASS") : std::string(line), 0});
-  } else if (type == CURLINFO_HEADER_IN && line.size() >= 4 && line[3] == ' ' &&
-             line[0] >= '1' && line[0] <= '5' && !log->sent.empty() &&
-             log->sent.back().code == 0) {
+    log->sent.push_back(
+        {line.substr(0, 5) == "PASS " ? std::string("PASS") : std::string(line), 0});
+  } else if (type == CURLINFO_HEADER_IN && line.size() >= 4 && line[3] == ' ' && line[0] >= '1' &&
+             line[0] <= '5' && !log->sent.empty() && log->sent.back().code == 0) {
     log->sent.back().code = (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
   }
   return 0;
@@ -311,7 +314,7 @@ bool ftp_get_file(inet_handle conn, std::string_view remote, const std::filesyst
   bool ok = rc == CURLE_OK && !sink.failed && ::fsync(sink.fd) == 0;
   if (ok) {
     // Keep the permissions of the copy being replaced.
-    struct stat st{};
+    struct stat st {};
     if (::stat(local.c_str(), &st) == 0) ::fchmod(sink.fd, st.st_mode & 07777);
   }
   if (::close(sink.fd) != 0) ok = false;
@@ -326,7 +329,7 @@ bool ftp_put_file(inet_handle conn, const std::filesystem::path& local, std::str
   if (!c || remote.empty()) return false;
   int fd = ::open(local.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return false;
@@ -380,7 +383,8 @@ bool ftp_find_files(inet_handle conn, std::string_view search,
   ftp_connection* c = connection(conn);
   if (!c) return false;
   auto slash = search.rfind('/');
-  std::string_view folder = slash == std::string_view::npos ? std::string_view() : search.substr(0, slash + 1);
+  std::string_view folder =
+      slash == std::string_view::npos ? std::string_view() : search.substr(0, slash + 1);
   std::string_view pattern = slash == std::string_view::npos ? search : search.substr(slash + 1);
   std::string url = url_for(*c, resolved(*c, folder));
   if (url.back() != '/') url += '/';

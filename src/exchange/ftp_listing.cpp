@@ -88,7 +88,8 @@ std::optional<ftp_entry> dos_line(std::string_view line) {
   auto t = tokens(line, 3);
   if (t.size() < 3) return std::nullopt;
   std::string_view date = t[0].text, time = t[1].text;
-  if (date.size() < 8 || date[2] != '-' || date[5] != '-' || time.find(':') == std::string_view::npos)
+  if (date.size() < 8 || date[2] != '-' || date[5] != '-' ||
+      time.find(':') == std::string_view::npos)
     return std::nullopt;
   ftp_entry e;
   e.name = std::string(rest_after(line, t[2].end));

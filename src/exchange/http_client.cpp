@@ -13,8 +13,8 @@ std::size_t append_body(char* data, std::size_t size, std::size_t n, void* p) {
 }
 }  // namespace
 
-bool http_get(const runtime& rt, std::string_view host, std::string_view path,
-              std::string& body, std::string* error) {
+bool http_get(const runtime& rt, std::string_view host, std::string_view path, std::string& body,
+              std::string* error) {
   body.clear();
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);

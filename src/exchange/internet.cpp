@@ -51,9 +51,8 @@ void close_ftp_handles(runtime& rt) {
   set_handle_var(rt, "hopen", 0);
 }
 
-bool FtpGet(runtime& rt, std::string_view host, std::string_view user,
-            std::string_view password, std::string_view remote_file,
-            std::string_view local_file, int transfer_type) {
+bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+            std::string_view remote_file, std::string_view local_file, int transfer_type) {
   host = trim(host);
   user = trim(user);
   password = trim(password);
@@ -67,8 +66,8 @@ bool FtpGet(runtime& rt, std::string_view host, std::string_view user,
     tell(rt, "Brak połączenia z serwerem: " + std::string(host));
     return false;
   }
-  rt.ui().show_notice({"Transfer pliku: " + std::string(remote_file) + " do: " +
-                       std::string(local_file) + "..."});
+  rt.ui().show_notice(
+      {"Transfer pliku: " + std::string(remote_file) + " do: " + std::string(local_file) + "..."});
   bool ok = ftp_get_file(handle_var(rt, "hftpsession"), remote_file, rt.resolve(local_file),
                          transfer_type);
   close_ftp_handles(rt);
@@ -92,9 +91,8 @@ bool connect2ftp(runtime& rt, std::string_view host, std::string_view user,
   return true;
 }
 
-bool FtpPut(runtime& rt, std::string_view host, std::string_view user,
-            std::string_view password, std::string_view local_file,
-            std::string_view remote_file, int transfer_type) {
+bool FtpPut(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+            std::string_view local_file, std::string_view remote_file, int transfer_type) {
   local_file = trim(local_file);
   remote_file = trim(remote_file);
   if (!connect2ftp(rt, trim(host), trim(user), trim(password))) return false;
@@ -106,8 +104,8 @@ bool FtpPut(runtime& rt, std::string_view host, std::string_view user,
   return ok;
 }
 
-bool FptDelete(runtime& rt, std::string_view host, std::string_view user,
-               std::string_view password, std::string_view remote_file) {
+bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+               std::string_view remote_file) {
   if (!open_into_globals(rt)) {
     tell(rt, "Brak dostępu do biblioteki WinInet.Dll");
     return false;
@@ -162,9 +160,9 @@ std::string join_remote(std::string_view folder, std::string_view name) {
 }
 }  // namespace
 
-std::unique_ptr<TftpDir> TftpDir::create(runtime& rt, std::string_view host,
-                                         std::string_view user, std::string_view password,
-                                         std::string_view folder, std::string_view pattern) {
+std::unique_ptr<TftpDir> TftpDir::create(runtime& rt, std::string_view host, std::string_view user,
+                                         std::string_view password, std::string_view folder,
+                                         std::string_view pattern) {
   std::unique_ptr<TftpDir> d(new TftpDir(rt));
   d->my_fol = std::string(folder);
   d->plk_typ = std::string(pattern);
@@ -194,7 +192,8 @@ void TftpDir::EnumFiles() {
   // my_fol names the starting folder; once the walk moves it goes by whole folder names.
   if (!moved_) {
     std::string_view start = trim(my_fol);
-    folder = !start.empty() && start.front() == '/' ? std::string(start) : join_remote(folder, start);
+    folder =
+        !start.empty() && start.front() == '/' ? std::string(start) : join_remote(folder, start);
   }
   if (!folder.empty() && folder.back() != '/') folder += '/';
   std::string search = folder + std::string(trim(plk_typ));

@@ -22,18 +22,16 @@ namespace hlv {
 // The agent name of the connection test, the order list's probe and TftpDir.
 inline constexpr std::string_view agent_rkm = "HLV_RKM";
 
-bool FtpGet(runtime& rt, std::string_view host, std::string_view user,
-            std::string_view password, std::string_view remote_file,
-            std::string_view local_file, int transfer_type);
-bool FtpPut(runtime& rt, std::string_view host, std::string_view user,
-            std::string_view password, std::string_view local_file,
-            std::string_view remote_file, int transfer_type);
+bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+            std::string_view remote_file, std::string_view local_file, int transfer_type);
+bool FtpPut(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+            std::string_view local_file, std::string_view remote_file, int transfer_type);
 // True when connected; hopen and hftpsession then hold the open handles and the caller
 // closes them (close_ftp_handles).
 bool connect2ftp(runtime& rt, std::string_view host, std::string_view user,
                  std::string_view password);
-bool FptDelete(runtime& rt, std::string_view host, std::string_view user,
-               std::string_view password, std::string_view remote_file);
+bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+               std::string_view remote_file);
 // False only when no internet handle can be had; a folder that exists already is no failure.
 bool FtpCreateDir(runtime& rt, std::string_view host, std::string_view user,
                   std::string_view password, std::string_view remote_folder);
@@ -53,24 +51,23 @@ std::uint32_t buf2dword(std::string_view four);
 class TftpDir {
  public:
   struct row {
-    std::string fpath;      // the entry's bare name, at most 250 characters
+    std::string fpath;           // the entry's bare name, at most 250 characters
     std::uint32_t fileattr = 0;  // 16 a folder, 128 a file
     // On the row of a folder once it has been listed: its files and folders, and the bytes
     // of its files. Zero on every other row.
     std::uint32_t filecount = 0;
     std::uint32_t dircount = 0;
-    double filesize = 0;    // a file's size in bytes
+    double filesize = 0;  // a file's size in bytes
     bool isfile = false;
     bool processed = false;  // the walk has nothing more to do with the row
     bool accesserr = false;  // the walk could not enter the folder
-    std::string fdir;       // the remote folder the entry was listed in, ending in "/"
+    std::string fdir;        // the remote folder the entry was listed in, ending in "/"
   };
 
   // Connects with the agent "HLV_RKM"; nothing when the connection fails. The connection is
   // also published in the run's variable osession, for downloads.
-  static std::unique_ptr<TftpDir> create(runtime& rt, std::string_view host,
-                                         std::string_view user, std::string_view password,
-                                         std::string_view folder = {},
+  static std::unique_ptr<TftpDir> create(runtime& rt, std::string_view host, std::string_view user,
+                                         std::string_view password, std::string_view folder = {},
                                          std::string_view pattern = "*.*");
   ~TftpDir();
   TftpDir(const TftpDir&) = delete;
@@ -97,7 +94,7 @@ class TftpDir {
  private:
   explicit TftpDir(runtime& rt) : rt_(&rt) {}
   runtime* rt_;
-  bool moved_ = false;  // NextNode has left the starting folder
+  bool moved_ = false;              // NextNode has left the starting folder
   std::size_t entered_ = SIZE_MAX;  // row of the folder NextNode entered last
 };
 

@@ -68,8 +68,10 @@ bool copy_whole(const fs::path& from, const fs::path& to, std::string& error) {
     for (ssize_t done = 0; done < n && e == 0;) {
       ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) e = errno;
-      else done += w;
+      if (w < 0)
+        e = errno;
+      else
+        done += w;
     }
     if (e) break;
   }
@@ -98,8 +100,10 @@ bool probe_server(runtime& rt) {
     problem = "Nie można nawiązać połączenia z internetem...";
   } else {
     inet_handle conn = internet_connect(open, l.host, l.user, l.password);
-    if (!conn) problem = "Nie można nawiązać połączenia z serwerem...";
-    else internet_close(conn);
+    if (!conn)
+      problem = "Nie można nawiązać połączenia z serwerem...";
+    else
+      internet_close(conn);
     internet_close(open);
   }
   if (problem) {
@@ -138,8 +142,7 @@ std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_vi
     case exchange_mode::ftp: {
       if (probe && !probe_server(rt)) return std::nullopt;
       ftp_login l = login_of(rt);
-      if (FtpGet(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name), local,
-                 transfer_text))
+      if (FtpGet(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name), local, transfer_text))
         result = local;
       break;
     }
@@ -150,8 +153,8 @@ std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_vi
       if (copy_whole(*source, target_for(rt.resolve(local)), error)) {
         result = local;
       } else {
-        rt.ui().show_message({"Nie można pobrać pliku " + exchange_share_name(rt, name) +
-                                  " do " + local + ":\n" + error,
+        rt.ui().show_message({"Nie można pobrać pliku " + exchange_share_name(rt, name) + " do " +
+                                  local + ":\n" + error,
                               "Nic z tego...", buttons::ok, icon::exclamation, 4000});
       }
       break;

@@ -49,8 +49,8 @@ void main_t::tap(int n) {
   std::error_code ec;
   if (!std::filesystem::is_directory(path, ec)) std::filesystem::create_directory(path, ec);
   if (!std::filesystem::is_directory(path, ec)) {
-    rt_.ui().show_message({"Nie mogę utworzyć foldera: " + folder, "Nic z tego...", buttons::ok,
-                           icon::none, 4000});
+    rt_.ui().show_message(
+        {"Nie mogę utworzyć foldera: " + folder, "Nic z tego...", buttons::ok, icon::none, 4000});
     return;
   }
   nav_.open_order_list(n);

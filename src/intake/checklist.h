@@ -19,7 +19,7 @@ checklist_table load_tb_wyn(const runtime& rt);
 void store_tb_wyn(runtime& rt, const checklist_table& t);
 
 enum class checklist_column { state = 0, consent = 1 };  // "STAN", "ZGODA KLIENTA"
-enum class checklist_sign { plus = 1, minus = -1 };       // "+", "-"
+enum class checklist_sign { plus = 1, minus = -1 };      // "+", "-"
 
 struct checklist_group {
   std::string heading;
@@ -27,10 +27,10 @@ struct checklist_group {
 };
 
 struct checklist_row {
-  int item = 0;          // 1 to 14
-  std::string number;    // "1." to "14."
+  int item = 0;        // 1 to 14
+  std::string number;  // "1." to "14."
   std::string caption;
-  int group = 0;         // index into groups()
+  int group = 0;                  // index into groups()
   bool heading_above = false;     // the first item of its group: the group heading stands above
   bool heavy_line_below = false;  // the last item of a group that another group follows
   // What the pair shows: 1 "+" selected, -1 "-" selected, 0 neither.
@@ -56,7 +56,9 @@ class list_k_o {
   const std::string& state_heading() const { return state_heading_; }      // "STAN"
   const std::string& consent_heading() const { return consent_heading_; }  // "ZGODA KLIENTA"
   const std::string& done_caption() const { return done_caption_; }        // "GOTOWE"
-  static const char* sign_caption(checklist_sign s) { return s == checklist_sign::plus ? "+" : "-"; }
+  static const char* sign_caption(checklist_sign s) {
+    return s == checklist_sign::plus ? "+" : "-";
+  }
   const std::vector<checklist_group>& groups() const { return groups_; }
   const std::vector<checklist_row>& rows() const { return rows_; }
   // Whether that button is shown selected (green) or not (grey).

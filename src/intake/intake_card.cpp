@@ -4,9 +4,9 @@
 
 #include "common/files.h"
 #include "common/helpers.h"
+#include "common/table_codec.h"
 #include "exchange/routing.h"
 #include "intake/checklist.h"
-#include "common/table_codec.h"
 #include "intake/field_text.h"
 #include "intake/slot.h"
 #include "startup/connection.h"
@@ -97,8 +97,8 @@ bool akt_zlec::write_and_send() {
   std::string error;
   std::string local = advisor_file_name(code, name);
   if (!write_intake_record(rt_.resolve(local).parent_path(), state_, rt_.clock().now(), &error)) {
-    rt_.ui().show_message({"Nie mogę zapisać pliku " + local + ":\n" + error,
-                           "Nic z tego...", buttons::ok, icon::exclamation, 0});
+    rt_.ui().show_message({"Nie mogę zapisać pliku " + local + ":\n" + error, "Nic z tego...",
+                           buttons::ok, icon::exclamation, 0});
     return false;
   }
   send_from_advisor_folder(rt_, name, code);
@@ -122,7 +122,8 @@ void akt_zlec::activate() {
 }
 
 bool akt_zlec::odometer_edited(std::string_view text) {
-  if (text.size() > 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.size() > 8 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   odometer_text_ = text;
   state_.odometer = leading_number(text);
@@ -132,17 +133,28 @@ bool akt_zlec::odometer_edited(std::string_view text) {
 template <class State>
 auto& akt_zlec::flag(State& s, card_toggle t) {
   switch (t) {
-    case card_toggle::fuel_100: return s.fuel[0];
-    case card_toggle::fuel_75: return s.fuel[1];
-    case card_toggle::fuel_50: return s.fuel[2];
-    case card_toggle::fuel_25: return s.fuel[3];
-    case card_toggle::fuel_0: return s.fuel[4];
-    case card_toggle::test_drive_tak: return s.test_drive.tak;
-    case card_toggle::test_drive_nie: return s.test_drive.nie;
-    case card_toggle::wash_tak: return s.wash.tak;
-    case card_toggle::wash_nie: return s.wash.nie;
-    case card_toggle::interior_tak: return s.interior.tak;
-    case card_toggle::interior_nie: break;
+    case card_toggle::fuel_100:
+      return s.fuel[0];
+    case card_toggle::fuel_75:
+      return s.fuel[1];
+    case card_toggle::fuel_50:
+      return s.fuel[2];
+    case card_toggle::fuel_25:
+      return s.fuel[3];
+    case card_toggle::fuel_0:
+      return s.fuel[4];
+    case card_toggle::test_drive_tak:
+      return s.test_drive.tak;
+    case card_toggle::test_drive_nie:
+      return s.test_drive.nie;
+    case card_toggle::wash_tak:
+      return s.wash.tak;
+    case card_toggle::wash_nie:
+      return s.wash.nie;
+    case card_toggle::interior_tak:
+      return s.interior.tak;
+    case card_toggle::interior_nie:
+      break;
   }
   return s.interior.nie;
 }
@@ -152,7 +164,9 @@ void akt_zlec::tap(card_toggle t) {
   f = !f;
 }
 
-bool akt_zlec::selected(card_toggle t) const { return flag(state_, t); }
+bool akt_zlec::selected(card_toggle t) const {
+  return flag(state_, t);
+}
 
 void akt_zlec::pointer_moved(int x, int y) {
   pointer_x_ = x;
@@ -179,7 +193,9 @@ int akt_zlec::mark_count() const {
                                         [](const damage_mark& m) { return m.shown; }));
 }
 
-void akt_zlec::notes_edited(std::string_view text) { state_.notes = normalized_line_breaks(text); }
+void akt_zlec::notes_edited(std::string_view text) {
+  state_.notes = normalized_line_breaks(text);
+}
 
 void akt_zlec::checklist() {
   nav_.open_checklist();

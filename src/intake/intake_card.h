@@ -38,10 +38,17 @@ class card_navigator {
 
 // The card's toggle buttons, in the order of page 1.
 enum class card_toggle {
-  fuel_100, fuel_75, fuel_50, fuel_25, fuel_0,  // "Stan paliwa (%)"
-  test_drive_tak, test_drive_nie,               // "Jazda próbna"
-  wash_tak, wash_nie,                           // "Mycie pojazdu"
-  interior_tak, interior_nie,                   // "Sprz.wnętrza"
+  fuel_100,
+  fuel_75,
+  fuel_50,
+  fuel_25,
+  fuel_0,  // "Stan paliwa (%)"
+  test_drive_tak,
+  test_drive_nie,  // "Jazda próbna"
+  wash_tak,
+  wash_nie,  // "Mycie pojazdu"
+  interior_tak,
+  interior_nie,  // "Sprz.wnętrza"
 };
 
 inline constexpr rgb_color toggle_selected{0, 255, 0};

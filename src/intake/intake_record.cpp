@@ -33,7 +33,9 @@ void yes_no_line(std::string& out, std::string_view key, const yes_no& pair) {
   out += "\r\n";
 }
 
-std::string two_digits(int n) { return strzero(n, 2); }
+std::string two_digits(int n) {
+  return strzero(n, 2);
+}
 
 // Calls `line` for every line of `text`; a line ends at CR LF, LF or CR, and a last line without
 // an end counts as well.
@@ -83,8 +85,12 @@ int small_number(std::int64_t n) {
 
 }  // namespace
 
-std::string intake_record_name(int order) { return "z_" + strzero(order, 6) + ".zlc"; }
-std::string intake_notes_name(int order) { return "u_" + strzero(order, 6) + ".zlc"; }
+std::string intake_record_name(int order) {
+  return "z_" + strzero(order, 6) + ".zlc";
+}
+std::string intake_notes_name(int order) {
+  return "u_" + strzero(order, 6) + ".zlc";
+}
 
 int fuel_written(const intake_state& s) {
   for (std::size_t i = 0; i + 1 < fuel_levels.size(); ++i)

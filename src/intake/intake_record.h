@@ -59,10 +59,10 @@ struct damage_mark {
 
 // What one intake card holds.
 struct intake_state {
-  int order = 0;          // 0 to 999999
-  std::int64_t employee = 0;  // employee code of the advisor slot
-  std::int64_t advisor = 0;   // advisor code; names the advisor folder
-  std::int64_t odometer = 0;  // km, 0 to 99999999
+  int order = 0;               // 0 to 999999
+  std::int64_t employee = 0;   // employee code of the advisor slot
+  std::int64_t advisor = 0;    // advisor code; names the advisor folder
+  std::int64_t odometer = 0;   // km, 0 to 99999999
   std::array<bool, 5> fuel{};  // by fuel_levels
   yes_no test_drive, wash, interior;
   checklist_table checklist{};

@@ -11,8 +11,8 @@
 
 #include "common/files.h"
 #include "common/helpers.h"
-#include "exchange/routing.h"
 #include "common/table_codec.h"
+#include "exchange/routing.h"
 #include "intake/field_text.h"
 #include "intake/slot.h"
 #include "startup/connection.h"
@@ -170,7 +170,8 @@ void c_zlec::build_orders() {
     by_reg_[id] = reg_key(row(id).nr_rej_pl, ' ', id);
   }
   // The office mostly writes its list in order-number order.
-  if (!std::is_sorted(by_order_.begin(), by_order_.end())) std::sort(by_order_.begin(), by_order_.end());
+  if (!std::is_sorted(by_order_.begin(), by_order_.end()))
+    std::sort(by_order_.begin(), by_order_.end());
   if (!std::is_sorted(by_reg_.begin(), by_reg_.end())) std::sort(by_reg_.begin(), by_reg_.end());
   pos_order_.resize(n);
   pos_reg_.resize(n);
@@ -188,8 +189,8 @@ order_row c_zlec::row(std::size_t id) const {
     texts[i] = t.substr(0, r.len[i]);
     t.remove_prefix(r.len[i]);
   }
-  return {r.zlecenie, r.serwis, texts[0], r.pozycja, texts[1], texts[2], texts[3],
-          r.uzytkownik, texts[4], r.data};
+  return {r.zlecenie, r.serwis, texts[0],     r.pozycja, texts[1],
+          texts[2],   texts[3], r.uzytkownik, texts[4],  r.data};
 }
 
 std::size_t c_zlec::at(list_order o, std::size_t position) const {
@@ -249,7 +250,8 @@ void zlecenia::activate() {
   info_ = "wczytywanie listy zleceń";
   if (progress_) progress_();
   const variables& v = rt_.vars();
-  if (v.number("con_on") == 1 && (trim(v.text("con_name")).empty() || trim(v.text("con_uid")).empty())) {
+  if (v.number("con_on") == 1 &&
+      (trim(v.text("con_name")).empty() || trim(v.text("con_uid")).empty())) {
     info_ = "niezdefiniowano połączenia z serwerem FTP";
     rt_.ui().clear_notice();
     return;
@@ -276,14 +278,20 @@ void zlecenia::search_changed(std::string_view text) {
     current_ = rows_->find_order(static_cast<std::int64_t>(n));
 }
 
-bool zlecenia::backspace_in_search() const { return trim(search_).empty(); }
+bool zlecenia::backspace_in_search() const {
+  return trim(search_).empty();
+}
 
 void zlecenia::tap_row(std::size_t position) {
   if (rows_ && position < rows_->size()) current_ = rows_->at(order_, position);
 }
 
-void zlecenia::by_order() { order_ = list_order::by_order; }
-void zlecenia::by_registration() { order_ = list_order::by_registration; }
+void zlecenia::by_order() {
+  order_ = list_order::by_order;
+}
+void zlecenia::by_registration() {
+  order_ = list_order::by_registration;
+}
 
 void zlecenia::first_row() {
   if (rows_ && !rows_->empty()) current_ = rows_->at(order_, 0);
@@ -316,15 +324,24 @@ std::optional<std::size_t> zlecenia::current_position() const {
 std::string zlecenia::cell(std::size_t position, std::size_t column) const {
   order_row r = row_at(position);
   switch (column) {
-    case 0: return std::to_string(r.zlecenie);
-    case 1: return std::to_string(r.serwis);
-    case 2: return dtoc(r.data);
-    case 3: return std::string(r.nr_rej_pl);
-    case 4: return std::string(r.marka);
-    case 5: return std::string(r.rodzaj);
-    case 6: return std::to_string(r.uzytkownik);
-    case 7: return std::string(r.uzyt_opis);
-    default: return {};
+    case 0:
+      return std::to_string(r.zlecenie);
+    case 1:
+      return std::to_string(r.serwis);
+    case 2:
+      return dtoc(r.data);
+    case 3:
+      return std::string(r.nr_rej_pl);
+    case 4:
+      return std::string(r.marka);
+    case 5:
+      return std::string(r.rodzaj);
+    case 6:
+      return std::to_string(r.uzytkownik);
+    case 7:
+      return std::string(r.uzyt_opis);
+    default:
+      return {};
   }
 }
 

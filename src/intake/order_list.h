@@ -23,8 +23,8 @@ namespace hlv {
 // One order of zlecenia.txt. The texts point into the row set and live as long as it does;
 // blanks at their end are gone, blanks in front stand as in the file.
 struct order_row {
-  int zlecenie = 0;  // order number
-  int serwis = 0;    // service site, 1 to 9
+  int zlecenie = 0;        // order number
+  int serwis = 0;          // service site, 1 to 9
   std::string_view dataw;  // order date as written
   int pozycja = 0;
   std::string_view nr_rej_pl;  // registration number
@@ -74,7 +74,7 @@ class c_zlec {
  private:
   static constexpr std::size_t reg_width = 20;
   struct stored {
-    std::size_t text = 0;  // where the row's texts begin in text_
+    std::size_t text = 0;               // where the row's texts begin in text_
     std::array<std::uint8_t, 5> len{};  // dataw, nr_rej_pl, marka, rodzaj, uzyt_opis
     std::int8_t serwis = 0;
     std::int32_t zlecenie = 0, pozycja = 0, uzytkownik = 0;
@@ -102,7 +102,7 @@ class c_zlec {
   };
   std::vector<order_entry> by_order_;
   std::vector<reg_entry> by_reg_;
-  std::vector<std::uint32_t> pos_order_, pos_reg_;    // position of each id
+  std::vector<std::uint32_t> pos_order_, pos_reg_;  // position of each id
 };
 
 // Opens the intake card over the list; returns when the card has closed. The card takes its

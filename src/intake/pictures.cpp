@@ -92,8 +92,7 @@ void check_pictures(runtime& rt) {
   rt.ui().show_notice({"Importuję dodatkowe elementy programu, czekaj..."});
   std::string document;
   std::vector<picture_entry> entries;
-  if (!http_get(rt, host, picture_list_path, document) ||
-      !parse_picture_list(document, entries)) {
+  if (!http_get(rt, host, picture_list_path, document) || !parse_picture_list(document, entries)) {
     rt.ui().clear_notice();
     tell(rt, "Niestety, są jakieś problemy z dostępem do " + host + ". Spróbuj następnym razem...",
          "Nic z tego...", 3000, icon::exclamation);
@@ -119,7 +118,8 @@ void check_pictures(runtime& rt) {
   }
   rt.ui().clear_notice();
   // Success is told only when it is true; each file that failed had its own message.
-  if (all_written) tell(rt, "Pliki graficzne zostały pobrane...", "Gotowe...", 3000, icon::information);
+  if (all_written)
+    tell(rt, "Pliki graficzne zostały pobrane...", "Gotowe...", 3000, icon::information);
 }
 
 }  // namespace hlv

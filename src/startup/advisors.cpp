@@ -6,7 +6,9 @@
 namespace hlv {
 
 namespace {
-std::string name(const char* prefix, int n) { return prefix + std::to_string(n); }
+std::string name(const char* prefix, int n) {
+  return prefix + std::to_string(n);
+}
 }  // namespace
 
 std::string advisor_folder_name(double advisor_code) {
@@ -38,6 +40,8 @@ void load_advisors(runtime& rt) {
   if (mem_exists(rt, "DOR")) restore_mem(rt, "DOR");
 }
 
-bool save_advisors(runtime& rt) { return save_mem(rt, "DOR", "dor_"); }
+bool save_advisors(runtime& rt) {
+  return save_mem(rt, "DOR", "dor_");
+}
 
 }  // namespace hlv

@@ -60,6 +60,8 @@ bool save_connection(runtime& rt) {
   return save_mem_values(rt, "CON_PAR", vars);
 }
 
-bool full_screen(const runtime& rt) { return rt.vars().text("con_full") == "T"; }
+bool full_screen(const runtime& rt) {
+  return rt.vars().text("con_full") == "T";
+}
 
 }  // namespace hlv

@@ -16,8 +16,8 @@ namespace hlv {
 
 // The screen's fixed texts (Windows-1250), for the view.
 struct opcje_texts {
-  std::string title;            // the window's caption
-  std::string advisors_heading;  // "Lista doradców serwisowych"
+  std::string title;                   // the window's caption
+  std::string advisors_heading;        // "Lista doradców serwisowych"
   std::array<std::string, 4> columns;  // "Imię", "Nazwisko", "Kod prac.", "Kod doradcy"
   std::string connection_heading;
   // "Nazwa serwera FTP", "Użytkownik", "Hasło", "Folder na serwerze", "Folder sieci lokalnej",

@@ -23,11 +23,14 @@ namespace {
 int family_error_number(const std::system_error& e) {
   switch (e.code().value()) {
     case EBUSY:
-    case ETXTBSY: return err_file_in_use;
+    case ETXTBSY:
+      return err_file_in_use;
     case EROFS:
     case EACCES:
-    case EPERM: return err_read_only;
-    default: return e.code().value();
+    case EPERM:
+      return err_read_only;
+    default:
+      return e.code().value();
   }
 }
 
@@ -69,23 +72,29 @@ bool early_steps(runtime& rt, bool& board_now) {
       text = e.what();
     }
     switch (startup_error(rt, number, text)) {
-      case startup_reaction::next_step: ++step; break;
-      case startup_reaction::retry_step: break;
-      case startup_reaction::open_board: board_now = true; return true;
-      case startup_reaction::end: return false;
+      case startup_reaction::next_step:
+        ++step;
+        break;
+      case startup_reaction::retry_step:
+        break;
+      case startup_reaction::open_board:
+        board_now = true;
+        return true;
+      case startup_reaction::end:
+        return false;
     }
   }
   return true;
 }
 
 void loaded_settings(runtime& rt) {
-  comm_ini(rt);                                  // 13
+  comm_ini(rt);                                         // 13
   rt.vars().set("glob_open", std::string("NOSELECT"));  // 14
-  create_advisors(rt);                           // 15
+  create_advisors(rt);                                  // 15
   load_advisors(rt);
-  create_connection(rt);                         // 16
+  create_connection(rt);  // 16
   load_connection(rt);
-  rt.vars().set("tb_wyn", array(14, 2, 0.0));    // 17
+  rt.vars().set("tb_wyn", array(14, 2, 0.0));  // 17
 }
 
 }  // namespace
@@ -96,8 +105,8 @@ startup_reaction startup_error(runtime& rt, int number, const std::string& text)
   m.icon = icon::exclamation;
   switch (number) {
     case err_file_in_use:
-      m.text = "Błąd..: " + text +
-               "\nA form cannot simultaneously be open in design mode and running.";
+      m.text =
+          "Błąd..: " + text + "\nA form cannot simultaneously be open in design mode and running.";
       rt.ui().show_message(m);
       return startup_reaction::next_step;
     case err_read_only:
@@ -105,7 +114,8 @@ startup_reaction startup_error(runtime& rt, int number, const std::string& text)
                "\nUpewnij się, czy masz pełny dostęp do plików.";
       rt.ui().show_message(m);
       return startup_reaction::retry_step;
-    case err_board_in_use: return startup_reaction::open_board;
+    case err_board_in_use:
+      return startup_reaction::open_board;
     default:
       m.text = "Błąd..: " + std::to_string(number) + "\n" + text;
       m.buttons = buttons::ok_cancel;
@@ -140,9 +150,8 @@ startup_result w_kpr_t(runtime& rt, startup_screens& screens) {
     asked = true;
   }
   if (trim(v.text("sys_dir")).empty()) {  // 9
-    rt.ui().show_message({"Wcisnij ENTER...",
-                          "Niezdefiniowany folder podstawowy systemu HLV_KPR_T", buttons::ok,
-                          icon::none, 0});
+    rt.ui().show_message({"Wcisnij ENTER...", "Niezdefiniowany folder podstawowy systemu HLV_KPR_T",
+                          buttons::ok, icon::none, 0});
     return startup_result::end;
   }
 
@@ -157,14 +166,13 @@ startup_result w_kpr_t(runtime& rt, startup_screens& screens) {
     // again; a remembered one may be a share that is not mounted yet, and stays.
     std::error_code ignored;
     if (asked) fs::remove(kpt, ignored);
-    rt.ui().show_message({"Nie mogę utworzyć foldera roboczego programu:\n" + work.string() +
-                              "\n" + ec.message() +
-                              "\nProgram kończy pracę.",
+    rt.ui().show_message({"Nie mogę utworzyć foldera roboczego programu:\n" + work.string() + "\n" +
+                              ec.message() + "\nProgram kończy pracę.",
                           "Nic z tego...", buttons::ok, icon::exclamation, 0});
     return startup_result::end;
   }
   rt.set_current_folder(fs::absolute(work).lexically_normal());  // 11
-  rt.tables().close_all();  // 12
+  rt.tables().close_all();                                       // 12
   loaded_settings(rt);
   return startup_result::open_board;
 }

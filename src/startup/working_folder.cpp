@@ -12,9 +12,13 @@ get_sys_dir::get_sys_dir(runtime& rt, std::string start_folder)
   folder_ = base + "/dane";
 }
 
-std::string get_sys_dir::title() const { return "Parametry początkowe"; }
+std::string get_sys_dir::title() const {
+  return "Parametry początkowe";
+}
 
-std::string get_sys_dir::heading() const { return "Określ folder roboczy systemu Halvik"; }
+std::string get_sys_dir::heading() const {
+  return "Określ folder roboczy systemu Halvik";
+}
 
 std::string get_sys_dir::prompt() const {
   return "Określ położenie foldera roboczego programu HLV_" + rt_.vars().text("glob_sys");
@@ -41,6 +45,8 @@ void get_sys_dir::done() {
   closed_ = true;
 }
 
-void get_sys_dir::cancel() { closed_ = true; }
+void get_sys_dir::cancel() {
+  closed_ = true;
+}
 
 }  // namespace hlv

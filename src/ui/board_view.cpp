@@ -1,8 +1,8 @@
 #include "ui/board_view.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -15,7 +15,9 @@ namespace hlv::ui {
 
 namespace {
 constexpr int shadow_offset = 6;
-QColor color(rgb_color c) { return QColor(c.red, c.green, c.blue); }
+QColor color(rgb_color c) {
+  return QColor(c.red, c.green, c.blue);
+}
 }  // namespace
 
 tile_button::tile_button(int slot, QWidget* parent) : QAbstractButton(parent), slot_(slot) {
@@ -39,7 +41,9 @@ QRect tile_button::face_rect() const {
   return rect().adjusted(0, 0, -shadow_offset, -shadow_offset);
 }
 
-bool tile_button::hitButton(const QPoint& pos) const { return face_rect().contains(pos); }
+bool tile_button::hitButton(const QPoint& pos) const {
+  return face_rect().contains(pos);
+}
 
 void tile_button::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -131,8 +135,7 @@ void board_view::render() {
   }
   setWindowTitle(qs(model_.caption()));
   setAccessibleName(qs(model_.caption()));
-  for (int n = 1; n <= 12; ++n)
-    tile(n)->show_tile(model_.tiles()[static_cast<std::size_t>(n - 1)]);
+  for (int n = 1; n <= 12; ++n) tile(n)->show_tile(model_.tiles()[static_cast<std::size_t>(n - 1)]);
   if (model_.maximize())
     showMaximized();
   else if (!isVisible())

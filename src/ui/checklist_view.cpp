@@ -21,8 +21,7 @@ constexpr checklist_column columns[] = {checklist_column::state, checklist_colum
 constexpr checklist_sign signs[] = {checklist_sign::plus, checklist_sign::minus};
 }  // namespace
 
-checklist_view::checklist_view(list_k_o& model, QWidget* parent)
-    : QDialog(parent), model_(model) {
+checklist_view::checklist_view(list_k_o& model, QWidget* parent) : QDialog(parent), model_(model) {
   setWindowTitle(qs(model.caption()));
   setAccessibleName(qs(model.caption()));
   resize(1000, 760);
@@ -105,7 +104,8 @@ checklist_view::checklist_view(list_k_o& model, QWidget* parent)
 }
 
 QPushButton* checklist_view::button(int item, checklist_column column, checklist_sign sign) const {
-  return buttons_[static_cast<std::size_t>(item - 1)][static_cast<std::size_t>(slot_of(column, sign))];
+  return buttons_[static_cast<std::size_t>(item - 1)]
+                 [static_cast<std::size_t>(slot_of(column, sign))];
 }
 
 void checklist_view::render() {
@@ -115,11 +115,10 @@ void checklist_view::render() {
       for (checklist_sign s : signs) {
         QPushButton* b = button(item, c, s);
         show_toggle(b, model_.selected(item, c, s));
-        b->setAccessibleDescription(qs(row.caption) + QStringLiteral(", ") +
-                                    qs(c == checklist_column::state ? model_.state_heading()
-                                                                    : model_.consent_heading()) +
-                                    (model_.selected(item, c, s) ? QStringLiteral(", zaznaczony")
-                                                                 : QString()));
+        b->setAccessibleDescription(
+            qs(row.caption) + QStringLiteral(", ") +
+            qs(c == checklist_column::state ? model_.state_heading() : model_.consent_heading()) +
+            (model_.selected(item, c, s) ? QStringLiteral(", zaznaczony") : QString()));
       }
   }
 }

@@ -41,8 +41,9 @@ void picture_area::show_picture(const vehicle_picture& p) {
     pixmap_ = file.isEmpty() ? QPixmap() : QPixmap(file);
   }
   stretched_ = p.stretched;
-  placeholder_ = pixmap_.isNull() ? qs(p.placeholder.empty() ? "Brak rysunku " + p.file : p.placeholder)
-                                  : QString();
+  placeholder_ = pixmap_.isNull()
+                     ? qs(p.placeholder.empty() ? "Brak rysunku " + p.file : p.placeholder)
+                     : QString();
   setAccessibleDescription(qs(p.file));
   update();
 }
@@ -139,9 +140,13 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
   };
   const group groups[] = {
       {"Stan paliwa (%)",
-       {{card_toggle::fuel_100, "100"}, {card_toggle::fuel_75, "75"}, {card_toggle::fuel_50, "50"},
-        {card_toggle::fuel_25, "25"}, {card_toggle::fuel_0, "0"}}},
-      {"Jazda próbna", {{card_toggle::test_drive_tak, "TAK"}, {card_toggle::test_drive_nie, "NIE"}}},
+       {{card_toggle::fuel_100, "100"},
+        {card_toggle::fuel_75, "75"},
+        {card_toggle::fuel_50, "50"},
+        {card_toggle::fuel_25, "25"},
+        {card_toggle::fuel_0, "0"}}},
+      {"Jazda próbna",
+       {{card_toggle::test_drive_tak, "TAK"}, {card_toggle::test_drive_nie, "NIE"}}},
       {"Mycie pojazdu", {{card_toggle::wash_tak, "TAK"}, {card_toggle::wash_nie, "NIE"}}},
       {"Sprz.wnętrza", {{card_toggle::interior_tak, "TAK"}, {card_toggle::interior_nie, "NIE"}}},
   };

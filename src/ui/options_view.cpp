@@ -66,7 +66,8 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
     h->setFont(f);
     grid->addWidget(h, 0, c + 1);
   }
-  auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this);
+  auto* digits =
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this);
   for (int n = 1; n <= opcje::rows; ++n) {
     grid->addWidget(new QLabel(QStringLiteral("%1.").arg(n), advisors), n, 0);
     auto& row = rows_[static_cast<std::size_t>(n - 1)];
@@ -79,7 +80,8 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
         f->setAlignment(Qt::AlignRight);
         f->setFixedWidth(90);
       }
-      f->setAccessibleName(qs(t.columns[static_cast<std::size_t>(c)]) + QStringLiteral(" %1.").arg(n));
+      f->setAccessibleName(qs(t.columns[static_cast<std::size_t>(c)]) +
+                           QStringLiteral(" %1.").arg(n));
       row[static_cast<std::size_t>(c)] = f;
       grid->addWidget(f, n, c + 1);
     }
@@ -87,8 +89,10 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
     row[1]->setText(qs(model.last_name(n)));
     row[2]->setText(qs(model.code_text(n, opcje::code::employee)));
     row[3]->setText(qs(model.code_text(n, opcje::code::advisor)));
-    connect(row[0], &QLineEdit::textEdited, this, [this, n](const QString& s) { model_.set_first_name(n, cp(s)); });
-    connect(row[1], &QLineEdit::textEdited, this, [this, n](const QString& s) { model_.set_last_name(n, cp(s)); });
+    connect(row[0], &QLineEdit::textEdited, this,
+            [this, n](const QString& s) { model_.set_first_name(n, cp(s)); });
+    connect(row[1], &QLineEdit::textEdited, this,
+            [this, n](const QString& s) { model_.set_last_name(n, cp(s)); });
     for (auto [c, which] : {std::pair{2, opcje::code::employee}, {3, opcje::code::advisor}}) {
       QLineEdit* f = row[static_cast<std::size_t>(c)];
       connect(f, &QLineEdit::textEdited, this, [this, f, n, which](const QString& s) {
@@ -130,11 +134,16 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
   server_folder_->setText(qs(model.server_folder()));
   share_folder_->setText(qs(model.share_folder()));
   status_->setText(qs(model.status()));
-  connect(server_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.set_server(cp(s)); });
-  connect(user_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.set_user(cp(s)); });
-  connect(password_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.set_password(cp(s)); });
-  connect(server_folder_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.set_server_folder(cp(s)); });
-  connect(share_folder_, &QLineEdit::textEdited, this, [this](const QString& s) { model_.set_share_folder(cp(s)); });
+  connect(server_, &QLineEdit::textEdited, this,
+          [this](const QString& s) { model_.set_server(cp(s)); });
+  connect(user_, &QLineEdit::textEdited, this,
+          [this](const QString& s) { model_.set_user(cp(s)); });
+  connect(password_, &QLineEdit::textEdited, this,
+          [this](const QString& s) { model_.set_password(cp(s)); });
+  connect(server_folder_, &QLineEdit::textEdited, this,
+          [this](const QString& s) { model_.set_server_folder(cp(s)); });
+  connect(share_folder_, &QLineEdit::textEdited, this,
+          [this](const QString& s) { model_.set_share_folder(cp(s)); });
   connect(ftp_, &QCheckBox::clicked, this, [this](bool on) {
     model_.tick_ftp(on);
     render_boxes();

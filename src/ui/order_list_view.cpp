@@ -25,12 +25,11 @@ int order_grid_model::columnCount(const QModelIndex& parent) const {
 QVariant order_grid_model::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   auto column = static_cast<std::size_t>(index.column());
-  if (role == Qt::DisplayRole)
-    return qs(list_.cell(static_cast<std::size_t>(index.row()), column));
+  if (role == Qt::DisplayRole) return qs(list_.cell(static_cast<std::size_t>(index.row()), column));
   if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(Qt::AlignVCenter | (zlecenia::columns()[column].right_aligned
-                                                       ? Qt::AlignRight
-                                                       : Qt::AlignLeft));
+    return QVariant::fromValue(
+        Qt::AlignVCenter |
+        (zlecenia::columns()[column].right_aligned ? Qt::AlignRight : Qt::AlignLeft));
   return {};
 }
 
@@ -50,7 +49,8 @@ QVariant order_grid_model::headerData(int section, Qt::Orientation o, int role) 
   const grid_column& c = zlecenia::columns()[static_cast<std::size_t>(section)];
   if (role == Qt::DisplayRole) return qs(c.header);
   if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(Qt::AlignVCenter | (c.right_aligned ? Qt::AlignRight : Qt::AlignLeft));
+    return QVariant::fromValue(Qt::AlignVCenter |
+                               (c.right_aligned ? Qt::AlignRight : Qt::AlignLeft));
   return {};
 }
 
@@ -85,7 +85,8 @@ order_list_view::order_list_view(zlecenia& model, QWidget* parent)
     render();
   });
 
-  auto* search_label = new QLabel(QStringLiteral("Szukaj (numer rejestracyjny lub numer zlecenia):"), this);
+  auto* search_label =
+      new QLabel(QStringLiteral("Szukaj (numer rejestracyjny lub numer zlecenia):"), this);
   search_label->setBuddy(search_);
   search_->installEventFilter(this);
   connect(search_, &QLineEdit::textEdited, this, [this](const QString& s) {

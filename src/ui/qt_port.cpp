@@ -23,7 +23,8 @@ struct button_def {
 
 std::vector<button_def> buttons_of(buttons b) {
   switch (b) {
-    case buttons::ok: return {{"OK", QMessageBox::AcceptRole, answer::ok}};
+    case buttons::ok:
+      return {{"OK", QMessageBox::AcceptRole, answer::ok}};
     case buttons::ok_cancel:
       return {{"OK", QMessageBox::AcceptRole, answer::ok},
               {"Anuluj", QMessageBox::RejectRole, answer::cancel}};
@@ -46,11 +47,16 @@ std::vector<button_def> buttons_of(buttons b) {
 
 QMessageBox::Icon icon_of(icon i) {
   switch (i) {
-    case icon::information: return QMessageBox::Information;
-    case icon::exclamation: return QMessageBox::Warning;
-    case icon::question: return QMessageBox::Question;
-    case icon::stop: return QMessageBox::Critical;
-    case icon::none: break;
+    case icon::information:
+      return QMessageBox::Information;
+    case icon::exclamation:
+      return QMessageBox::Warning;
+    case icon::question:
+      return QMessageBox::Question;
+    case icon::stop:
+      return QMessageBox::Critical;
+    case icon::none:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -63,8 +69,8 @@ qt_port::qt_port(main_window* window) : window_(window), notice_(new QLabel) {
   notice_->setAttribute(Qt::WA_ShowWithoutActivating);
   notice_->setFocusPolicy(Qt::NoFocus);
   notice_->setMargin(14);
-  notice_->setStyleSheet(QStringLiteral(
-      "QLabel { background: #ffffe1; color: black; border: 1px solid #808080; }"));
+  notice_->setStyleSheet(
+      QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #808080; }"));
   notice_timer_.setSingleShot(true);
   connect(&notice_timer_, &QTimer::timeout, this, &qt_port::clear_notice);
 }
@@ -85,7 +91,8 @@ answer qt_port::show_message(const message& m) {
   box.setWindowTitle(qs(m.title));
   // The family's texts break lines with CR as often as with CR LF or LF.
   QString text = qs(m.text);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   box.setText(text);
   box.setIcon(icon_of(m.icon));
   box.setAccessibleName(qs(m.title));
@@ -123,8 +130,7 @@ void qt_port::show_notice(const notice& n) {
   notice_->setAccessibleName(qs(n.text));
   notice_->adjustSize();
   QWidget* over = parent_window();
-  QRect area = over ? over->frameGeometry()
-                    : QApplication::primaryScreen()->availableGeometry();
+  QRect area = over ? over->frameGeometry() : QApplication::primaryScreen()->availableGeometry();
   notice_->move(area.center() - QPoint(notice_->width() / 2, notice_->height() / 2));
   notice_->show();
   notice_->raise();
@@ -155,7 +161,7 @@ bool qt_port::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::optional<std::string> qt_port::pick_folder(const std::string& start,
-                                               const std::string& title) {
+                                                const std::string& title) {
   QFileDialog dialog(parent_window(), qs(title), qs(start));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);

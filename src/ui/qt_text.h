@@ -8,7 +8,11 @@
 
 namespace hlv::ui {
 
-inline QString qs(const std::string& cp1250) { return QString::fromStdString(to_utf8(cp1250)); }
-inline std::string cp(const QString& text) { return from_utf8(text.toStdString()); }
+inline QString qs(const std::string& cp1250) {
+  return QString::fromStdString(to_utf8(cp1250));
+}
+inline std::string cp(const QString& text) {
+  return from_utf8(text.toStdString());
+}
 
 }  // namespace hlv::ui

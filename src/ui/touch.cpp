@@ -14,12 +14,11 @@ void apply_touch_style() {
   QFont f = QApplication::font();
   f.setPointSize(touch_font_pt);
   QApplication::setFont(f);
-  qApp->setStyleSheet(QStringLiteral(
-      "QPushButton { min-height: %1px; padding: 4px 12px; }"
-      "QLineEdit { min-height: 40px; }"
-      "QLineEdit { lineedit-password-character: 42; }"
-      "QCheckBox { spacing: 10px; }"
-      "QCheckBox::indicator { width: 26px; height: 26px; }")
+  qApp->setStyleSheet(QStringLiteral("QPushButton { min-height: %1px; padding: 4px 12px; }"
+                                     "QLineEdit { min-height: 40px; }"
+                                     "QLineEdit { lineedit-password-character: 42; }"
+                                     "QCheckBox { spacing: 10px; }"
+                                     "QCheckBox::indicator { width: 26px; height: 26px; }")
                           .arg(touch_height));
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 using test::test_env;
 
-datetime day(int y, unsigned m, unsigned d) { return datetime{date{y, m, d}, 12, 0, 0}; }
+datetime day(int y, unsigned m, unsigned d) {
+  return datetime{date{y, m, d}, 12, 0, 0};
+}
 
 TEST(CommIni, VatRatesAndInvoiceNameByStartDate) {
   struct row {
@@ -61,7 +63,8 @@ TEST(CommIni, TabKurIsWrittenOnlyWhenAbsent) {
 
 TEST(CommIni, StoredFilesReplaceTheDefaults) {
   test_env env;
-  test::write_bytes(env.tmp / "VERSION.MEM", "HLV-MEM 1\nver_nr C \"v.2.00\"\nver_dat C \"2009.05.01\"\n");
+  test::write_bytes(env.tmp / "VERSION.MEM",
+                    "HLV-MEM 1\nver_nr C \"v.2.00\"\nver_dat C \"2009.05.01\"\n");
   test::write_bytes(env.tmp / "SCR.MEM",
                     "HLV-MEM 1\nscr_h N 300\nscr_w N 900\nscr_t N 50\nscr_l N 40\n");
   test::write_bytes(env.tmp / "KONTO.MEM", "HLV-MEM 1\nkk_numer C \"1234567890123\"\n");
@@ -109,9 +112,10 @@ TEST(CommIni, HeaderLinesAreConvertedFromCodePage852AndTrimmed) {
   test_env env;
   // "Łódź" in code page 852: Ł 157, ó 162, d, ź 171.
   std::string lodz = {char(157), char(162), 'd', char(171)};
-  test::write_bytes(env.tmp / "HLV_INST.MEM",
-                    "HLV-MEM 1\nline_adr1 C \"  Auto Serwis  \"\nline_adr2 C \"\"\nline_adr3 C \" " +
-                        lodz + "\"\ninst_host C \"www.example.pl\"\ncon_pwd C \"x\"\n");
+  test::write_bytes(
+      env.tmp / "HLV_INST.MEM",
+      "HLV-MEM 1\nline_adr1 C \"  Auto Serwis  \"\nline_adr2 C \"\"\nline_adr3 C \" " + lodz +
+          "\"\ninst_host C \"www.example.pl\"\ncon_pwd C \"x\"\n");
   comm_ini(env.rt);
   EXPECT_EQ(env.rt.vars().text("line_adr1"), "Auto Serwis");
   EXPECT_EQ(env.rt.vars().text("line_adr3"), "Łódź");

@@ -15,15 +15,9 @@ TEST(Sum16, KnownTexts) {
     std::string text;
     const char* want;
   } rows[] = {
-      {"123456789", "31C3"},
-      {"A", "58E5"},
-      {"D", "840"},  // 0x0840: the leading zero is dropped
-      {"CA", "7A"},
-      {"I8", "F"},
-      {"", "00"},
-      {std::string(3, '\0'), "00"},
-      {"\xff\x80", "9277"},
-      {"Łódź", "7E10"},
+      {"123456789", "31C3"}, {"A", "58E5"},    {"D", "840"},  // 0x0840: the leading zero is dropped
+      {"CA", "7A"},          {"I8", "F"},      {"", "00"},   {std::string(3, '\0'), "00"},
+      {"\xff\x80", "9277"},  {"Łódź", "7E10"},
   };
   for (const auto& r : rows) EXPECT_EQ(sum_16(r.text), r.want) << r.text;
 }

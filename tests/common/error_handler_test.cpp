@@ -51,19 +51,23 @@ TEST(ErrorHandler, EachRowOfTheTable) {
   };
   const row rows[] = {
       {1231, true, "Error: 1231 > ", "", 0, nullptr, false},
-      {108, true, "Niestety nie udało się, spróbuj ponownie za kilka sekund...", "Przykro mi...", 4000, "was_err", true},
-      {108, false, "Niestety nie udało się, spróbuj ponownie za kilka sekund...", "Przykro mi...", 4000, "was_err", true},
+      {108, true, "Niestety nie udało się, spróbuj ponownie za kilka sekund...", "Przykro mi...",
+       4000, "was_err", true},
+      {108, false, "Niestety nie udało się, spróbuj ponownie za kilka sekund...", "Przykro mi...",
+       4000, "was_err", true},
       {109, true, "", "", 0, "was_err", true},
       {1924, true, "", "", 0, "was_err", true},
       {3, false, "", "", 0, nullptr, false},
       {1429, true, "", "", 0, nullptr, false},
       {1683, true, "", "", 0, nullptr, false},
       {1723, true, "", "", 0, "glob_out", false},
-      {1661, true, "Plik XLS ma błędny format - nie można go wczytać...", "Nic z tego...", 4000, nullptr, false},
+      {1661, true, "Plik XLS ma błędny format - nie można go wczytać...", "Nic z tego...", 4000,
+       nullptr, false},
       {39, true, "", "", 0, nullptr, false},
       {1558, true, "", "", 0, nullptr, false},
       {202, true, "", "", 0, nullptr, false},
-      {3833, false, "Drobny błąd ale chyba bez znaczenia...", "Są problemy...", 4000, nullptr, false},
+      {3833, false, "Drobny błąd ale chyba bez znaczenia...", "Są problemy...", 4000, nullptr,
+       false},
       {1561, true, "", "", 0, "rep_this", true},
       {2066, true, "", "", 0, "rep_this", true},
       {1976, true, "", "", 0, "rep_this", true},
@@ -72,7 +76,8 @@ TEST(ErrorHandler, EachRowOfTheTable) {
       {1552, true, "", "", 0, "rep_this", true},
       {1522, true, "", "", 0, "rep_this", true},
       {1, false, "", "", 0, "rep_this", true},
-      {1426, true, "Nie mogę utworzyć pliku, prawdopodobnie już istnieje i nie jest dostępny...", "Są problemy...", 4000, nullptr, false},
+      {1426, true, "Nie mogę utworzyć pliku, prawdopodobnie już istnieje i nie jest dostępny...",
+       "Są problemy...", 4000, nullptr, false},
       {1951, true, "", "", 0, nullptr, false},
       {1733, true, "", "", 0, "was_err", true},
       {1881, true, "", "", 0, "was_err", true},
@@ -111,8 +116,13 @@ TEST(ErrorHandler, RowsThatShowTheReportBlock) {
   env.run(39, false);
   auto msgs = env.ui.messages();
   ASSERT_EQ(msgs.size(), 4u);
-  EXPECT_EQ(msgs[0].text, "Error number: Opis\rA form cannot simultaneously be open in design mode and running." + block(env.rt, 3));
-  EXPECT_EQ(msgs[1].text, "Error number: Opis\rJeden z plików jest 'tylko do odczytu'\rUpewnij się, czy masz pełny dostęp do plików." + block(env.rt, 1718));
+  EXPECT_EQ(msgs[0].text,
+            "Error number: Opis\rA form cannot simultaneously be open in design mode and running." +
+                block(env.rt, 3));
+  EXPECT_EQ(msgs[1].text,
+            "Error number: Opis\rJeden z plików jest 'tylko do odczytu'\rUpewnij się, czy masz "
+            "pełny dostęp do plików." +
+                block(env.rt, 1718));
   EXPECT_EQ(msgs[2].text, "Error number: 1104\rOpis" + block(env.rt, 1104));
   EXPECT_EQ(msgs[3].text, "Error number: 39\rOpis" + block(env.rt, 39));
   for (const auto& m : msgs) EXPECT_EQ(m.icon, icon::exclamation);
@@ -238,7 +248,11 @@ TEST(ErrorHandler, RetryRunsTheFailingOperationAgain) {
 }
 
 TEST(ErrorHandler, ErrFixJoinsItsTwoParts) {
-  struct { int number; const char* text; const char* shown; } cases[] = {
+  struct {
+    int number;
+    const char* text;
+    const char* shown;
+  } cases[] = {
       {108, "", "File cannot be locked.Try again later..."},
       {109, "ignored", "Record cannot be locked.Try again later."},
       {130, "", "Record cannot be locked.Try again later."},

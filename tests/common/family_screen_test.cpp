@@ -14,10 +14,10 @@ namespace {
 using test::test_env;
 
 TEST(FamilyScreen, CheckKolorByNumber) {
-  const char* table[] = {"255,255,255", "0,0,0",     "64,64,64",  "192,192,192", "255,0,0",
-                         "128,0,0",     "255,255,0", "128,128,0", "0,255,0",     "0,128,0",
-                         "0,255,255",   "0,128,128", "0,0,255",   "0,0,128",     "255,0,255",
-                         "128,0,128"};
+  const char* table[] = {"255,255,255", "0,0,0",   "64,64,64",  "192,192,192",
+                         "255,0,0",     "128,0,0", "255,255,0", "128,128,0",
+                         "0,255,0",     "0,128,0", "0,255,255", "0,128,128",
+                         "0,0,255",     "0,0,128", "255,0,255", "128,0,128"};
   for (int n = 1; n <= 16; ++n) EXPECT_EQ(check_kolor(n), table[n - 1]) << n;
   for (int n : {0, 17, -1, 255}) EXPECT_EQ(check_kolor(n), "255,255,255") << n;
 }
@@ -64,7 +64,11 @@ TEST(FamilyScreen, InitFont) {
 }
 
 TEST(FamilyScreen, CheckVerOfTheStoredVersion) {
-  struct { const char* stored; bool result; bool rewritten; } cases[] = {
+  struct {
+    const char* stored;
+    bool result;
+    bool rewritten;
+  } cases[] = {
       {"HLV-MEM 1\nver_nr C \"v.1.08f\"\nver_dat D 2008.01.10\n", true, false},
       {"HLV-MEM 1\nver_nr C \"v.1.08e\"\nver_dat D 2007.11.02\n", true, true},
       {"HLV-MEM 1\nver_nr C \"v.1.08f\"\nver_dat C \"2008.01.10\"\n", true, false},
@@ -91,7 +95,8 @@ TEST(FamilyScreen, CheckVerOfTheStoredVersion) {
   test_env env;
   env.rt.vars().set("ap_name", std::string("Halvik-HLV_K22"));
   env.rt.vars().set("sys_dir", std::string("c:\\serwis\\dane"));
-  test::write_bytes(env.tmp / "VERSION.MEM", "HLV-MEM 1\nver_nr C \"v.1.07f\"\nver_dat D 2007.01.01\n");
+  test::write_bytes(env.tmp / "VERSION.MEM",
+                    "HLV-MEM 1\nver_nr C \"v.1.07f\"\nver_dat D 2007.01.01\n");
   check_ver(env.rt);
   auto m = env.ui.messages().at(0);
   EXPECT_EQ(m.title, "NOWA WERSJA PROGRAMU Halvik-HLV_K22");

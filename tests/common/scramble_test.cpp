@@ -41,8 +41,8 @@ TEST(Scramble, LongestTextStillFitsFourDigits) {
 }
 
 TEST(Scramble, RejectsWhatNoScramblingGives) {
-  EXPECT_EQ(deszyfr_c("9933", 2), "");      // too few digits
-  EXPECT_EQ(deszyfr_c("99 3", 1), "");      // not four digits
+  EXPECT_EQ(deszyfr_c("9933", 2), "");  // too few digits
+  EXPECT_EQ(deszyfr_c("99 3", 1), "");  // not four digits
   EXPECT_EQ(deszyfr_c("-933", 1), "");
   EXPECT_EQ(deszyfr_c("9999", 1), "");      // code -1
   EXPECT_EQ(deszyfr_c("0000", 1), "");      // code 9998

@@ -20,7 +20,7 @@ TEST(Secret, ProtectedValueOpensOnlyWithTheUsersKey) {
   // A second protection of the same value looks different (fresh nonce).
   EXPECT_NE(*protect_value(env.rt, clear), *stored);
 
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat((env.tmp / "family/keys/values.key").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 

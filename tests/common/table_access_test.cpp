@@ -18,7 +18,8 @@ using ::testing::ElementsAre;
 struct family : test_env {
   family() {
     create_table_access_globals(rt);
-    auto s = test::structure_of("kod C(4), nazwisko C(20)", {{"kod", "kod"}, {"nazw", "UPPER(nazwisko)"}});
+    auto s = test::structure_of("kod C(4), nazwisko C(20)",
+                                {{"kod", "kod"}, {"nazw", "UPPER(nazwisko)"}});
     EXPECT_TRUE(create_database(rt, "KPT"));
     EXPECT_TRUE(create_table(rt, "kody", s, "KPT"));
     EXPECT_TRUE(create_table(rt, "bardzo_dluga_nazwa", s));
@@ -29,7 +30,10 @@ struct family : test_env {
 };
 
 TEST(TableAccess, TheAliasRule) {
-  struct { const char* path; const char* alias; } cases[] = {
+  struct {
+    const char* path;
+    const char* alias;
+  } cases[] = {
       {"kody", "kody"},
       {"c:\\halvik\\dane\\kody", "kody"},
       {"  c:\\dane\\kody  ", "kody"},
@@ -134,8 +138,8 @@ TEST(TableAccess, OpenDbcTriesThreeTimesAndGivesUp) {
   error_recorder log(f.rt);
   // The file is open already under another alias: each attempt meets "file in use".
   EXPECT_FALSE(OPEN_DBC(f.rt, "", "kody", "S", "A2"));
-  EXPECT_THAT(log.numbers(), ElementsAre(table_err::file_in_use, table_err::file_in_use,
-                                         table_err::file_in_use));
+  EXPECT_THAT(log.numbers(),
+              ElementsAre(table_err::file_in_use, table_err::file_in_use, table_err::file_in_use));
   for (const auto& e : log.errors) EXPECT_EQ(e.routine, "open");
   EXPECT_FALSE(f.reg().used("A2"));
 }
@@ -180,12 +184,16 @@ TEST(TableAccess, JestPlikLooksForTheTableFile) {
 }
 
 TEST(TableAccess, DelFilesDeletesWhatTheMaskMatches) {
-  struct { const char* mask; std::vector<std::string> left; } cases[] = {
+  struct {
+    const char* mask;
+    std::vector<std::string> left;
+  } cases[] = {
       {"*.has", {"20080110.txt", "README", "tmp_1.dbf", "tmp_2.DBF", "x.hasx"}},
       {"tmp_?.dbf", {"20080109.HAS", "20080110.has", "20080110.txt", "README", "x.hasx"}},
       {"*.*", {}},
       {"2008*.*", {"README", "tmp_1.dbf", "tmp_2.DBF", "x.hasx"}},
-      {"README.*", {"20080109.HAS", "20080110.has", "20080110.txt", "tmp_1.dbf", "tmp_2.DBF", "x.hasx"}},
+      {"README.*",
+       {"20080109.HAS", "20080110.has", "20080110.txt", "tmp_1.dbf", "tmp_2.DBF", "x.hasx"}},
   };
   for (const auto& c : cases) {
     test_env env;

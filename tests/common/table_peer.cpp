@@ -33,9 +33,12 @@ int main(int argc, char** argv) {
   } else if (what == "lock-table") {
     result = t->lock_table() ? "1" : "0";
   } else if (argc >= 5 && t->go_to(std::atol(argv[4]))) {
-    if (what == "lock-record") result = t->lock_record() ? "1" : "0";
-    else if (what == "replace" && argc >= 7) result = t->replace(argv[5], std::string(argv[6])) ? "1" : "0";
-    else if (what == "read" && argc >= 6) result = std::string(hlv::rtrim(t->text(argv[5])));
+    if (what == "lock-record")
+      result = t->lock_record() ? "1" : "0";
+    else if (what == "replace" && argc >= 7)
+      result = t->replace(argv[5], std::string(argv[6])) ? "1" : "0";
+    else if (what == "read" && argc >= 6)
+      result = std::string(hlv::rtrim(t->text(argv[5])));
   }
   std::cout << "ready " << result << std::endl;
   std::string line;

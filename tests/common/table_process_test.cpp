@@ -29,7 +29,8 @@ class peer {
  public:
   explicit peer(const test_env& env, std::vector<std::string> args) {
     int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe");
     args.insert(args.begin(), env.tmp.path().string());
     args.insert(args.begin(), HLV_TABLE_PEER);
     std::vector<char*> argv;
@@ -116,8 +117,10 @@ TEST(TableProcesses, ARecordLockHoldsUntilTheOtherProgramEnds) {
     ASSERT_TRUE(t.go_to(3));
     EXPECT_TRUE(REC_LOCK(env.rt));  // another record is free
     EXPECT_TRUE(t.replace("nazwisko", std::string("Trzeci")));
-    if (killed) other.kill();
-    else other.finish();
+    if (killed)
+      other.kill();
+    else
+      other.finish();
     ASSERT_TRUE(t.go_to(2));
     EXPECT_TRUE(REC_LOCK(env.rt)) << "killed: " << killed;
     EXPECT_TRUE(FILE_LOCK(env.rt));
@@ -140,8 +143,10 @@ TEST(TableProcesses, ATableLockHoldsUntilTheOtherProgramEnds) {
       EXPECT_THAT(log.numbers(), ElementsAre(table_err::file_locked, table_err::file_locked));
     }
     EXPECT_EQ(t.reccount(), 3);
-    if (killed) other.kill();
-    else other.finish();
+    if (killed)
+      other.kill();
+    else
+      other.finish();
     EXPECT_TRUE(FILE_LOCK(env.rt)) << "killed: " << killed;
     EXPECT_TRUE(t.append_blank());
   }

@@ -26,7 +26,9 @@ using ::testing::HasSubstr;
 constexpr std::size_t page = 4096;
 constexpr int records = 600;
 
-std::string code(int i) { return strzero(i, 6); }
+std::string code(int i) {
+  return strzero(i, 6);
+}
 
 // 600 records of about 100 bytes, a few with memos long enough for overflow pages, and
 // records 10 and 20 marked deleted. Returns the codes a repair should keep.
@@ -37,20 +39,25 @@ std::vector<std::string> fill(test_env& env) {
   table* t = env.rt.tables().open("kody", {});
   std::vector<std::string> kept;
   for (int i = 1; i <= records; ++i) {
-    std::string memo = i % 100 == 42 ? std::string(9000, 'm') + "TAIL-" + code(i) : "krótka " + code(i);
+    std::string memo =
+        i % 100 == 42 ? std::string(9000, 'm') + "TAIL-" + code(i) : "krótka " + code(i);
     EXPECT_TRUE(t->append({{"kod", code(i)},
                            {"nazwa", "Zażółć gęślą jaźń nr " + code(i) + std::string(30, '.')},
                            {"kwota", i * 1.25},
                            {"data", date{2008, 1, 1 + static_cast<unsigned>(i % 28)}},
                            {"uwagi", memo}}));
-    if (i == 10 || i == 20) EXPECT_TRUE(t->delete_record());
-    else kept.push_back(code(i));
+    if (i == 10 || i == 20)
+      EXPECT_TRUE(t->delete_record());
+    else
+      kept.push_back(code(i));
   }
   env.rt.tables().close_all();
   return kept;
 }
 
-std::string file_bytes(const fs::path& p) { return test::read_bytes(p); }
+std::string file_bytes(const fs::path& p) {
+  return test::read_bytes(p);
+}
 
 void overwrite_page(const fs::path& p, std::size_t number) {
   std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
@@ -88,7 +95,8 @@ std::size_t leaf_holding(const fs::path& p, const std::string& text) {
 bool sqlite_reads(const fs::path& p) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  int rc = sqlite3_exec(db, "SELECT count(*), sum(length(uwagi)) FROM data", nullptr, nullptr, nullptr);
+  int rc =
+      sqlite3_exec(db, "SELECT count(*), sum(length(uwagi)) FROM data", nullptr, nullptr, nullptr);
   sqlite3_close_v2(db);
   return rc == SQLITE_OK;
 }
@@ -140,13 +148,15 @@ TEST(TableRepair, LostHeaderAndInnerPagesLeaveEveryRecordReadable) {
             "kopii zapasowej uszkodzonej tabeli...");
   EXPECT_EQ(msgs[0].text,
             "Prawdopodobnie poważne uszkodzenie jednej z tabel bazy danych - czy mam spróbować "
-            "dokonać naprawy? Bez tego i tak nie da się pracować...\r\r" + message +
+            "dokonać naprawy? Bez tego i tak nie da się pracować...\r\r" +
+                message +
                 "\r\rJeśli nie masz w tej chwili wyłączności na dostęp do tej tabeli to odpowiedz "
                 "'NIE' i spróbuj ponownie, po uzyskaniu go...");
   EXPECT_EQ(msgs[0].buttons, buttons::yes_no);
   // 09:30:00 is 34200 seconds after midnight.
   std::string backup = (env.tmp / "kody_4200").string();
-  EXPECT_EQ(msgs[1].text, "Plik: " + file.string() + " został naprawiony, kopia dostępna jest w pliku: " + backup);
+  EXPECT_EQ(msgs[1].text, "Plik: " + file.string() +
+                              " został naprawiony, kopia dostępna jest w pliku: " + backup);
   EXPECT_EQ(msgs[1].title, "Gotowe...");
   EXPECT_EQ(msgs[1].timeout_ms, 10000);
   auto notes = env.ui.notices();
@@ -223,19 +233,23 @@ TEST(TableRepair, DamageOfOtherKinds) {
     std::size_t at_least_kept;  // of the 598 records
   };
   const kind kinds[] = {
-      {"index pages of the orders", [](const fs::path& f) {
+      {"index pages of the orders",
+       [](const fs::path& f) {
          for (auto n : pages_of_type(f, 0x0A)) overwrite_page(f, n);
-       }, 598},
-      {"cut to half its length", [](const fs::path& f) {
-         fs::resize_file(f, fs::file_size(f) / 2);
-       }, 200},
-      {"header zeroed", [](const fs::path& f) {
+       },
+       598},
+      {"cut to half its length",
+       [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, 200},
+      {"header zeroed",
+       [](const fs::path& f) {
          std::fstream o(f, std::ios::in | std::ios::out | std::ios::binary);
          std::string zeros(100, '\0');
          o.write(zeros.data(), 100);
-       }, 598},
+       },
+       598},
       {"emptied", [](const fs::path& f) { fs::resize_file(f, 0); }, 0},
-      {"replaced by text", [](const fs::path& f) { test::write_bytes(f, std::string(50000, 'x')); }, 0},
+      {"replaced by text", [](const fs::path& f) { test::write_bytes(f, std::string(50000, 'x')); },
+       0},
   };
   for (const auto& k : kinds) {
     test_env env;
@@ -310,8 +324,10 @@ TEST(TableRepair, TheErrorHandlerRepairsAndEndsTheProgram) {
     auto kept = fill(env);
     fs::path file = env.tmp / "kody.dbf";
     create_table_access_globals(env.rt);
-    if (at_open) overwrite_page(file, 1);
-    else overwrite_page(file, leaf_holding(file, "nr " + code(500)));
+    if (at_open)
+      overwrite_page(file, 1);
+    else
+      overwrite_page(file, leaf_holding(file, "nr " + code(500)));
     install_P_ErrHandle(env.rt);
     bool scanned = false;
     if (at_open) {

@@ -11,12 +11,15 @@ namespace {
 TEST(TableStructure, FieldListsReadAndWriteBack) {
   std::vector<field_def> f;
   std::string why;
-  ASSERT_TRUE(parse_fields(" KOD C(4), kasa N(2), rabat_t N(5,1),\n aktywny L, data D, log_in T, info M", f, &why)) << why;
+  ASSERT_TRUE(parse_fields(
+      " KOD C(4), kasa N(2), rabat_t N(5,1),\n aktywny L, data D, log_in T, info M", f, &why))
+      << why;
   EXPECT_EQ(f, (std::vector<field_def>{field_def::text("kod", 4), field_def::number("kasa", 2),
-                                       field_def::number("rabat_t", 5, 1), field_def::logical("aktywny"),
-                                       field_def::date("data"), field_def::datetime("log_in"),
-                                       field_def::memo("info")}));
-  EXPECT_EQ(format_fields(f), "kod C(4), kasa N(2), rabat_t N(5,1), aktywny L, data D, log_in T, info M");
+                                       field_def::number("rabat_t", 5, 1),
+                                       field_def::logical("aktywny"), field_def::date("data"),
+                                       field_def::datetime("log_in"), field_def::memo("info")}));
+  EXPECT_EQ(format_fields(f),
+            "kod C(4), kasa N(2), rabat_t N(5,1), aktywny L, data D, log_in T, info M");
   for (const char* bad : {"", "kod", "kod C", "kod C(0)", "kod C(255)", "kod X(3)", "1kod C(2)",
                           "ko-d C(2)", "kod N(21)", "kod N(3,2)", "kod L(1)", "kod C(2), KOD N(3)",
                           "kod C(2,1)", "kod C(2", "kod C(a)"}) {
@@ -27,10 +30,21 @@ TEST(TableStructure, FieldListsReadAndWriteBack) {
 
 TEST(TableStructure, OrderKeysBuildTextFromTheRecord) {
   std::vector<field_def> fields;
-  ASSERT_TRUE(parse_fields("rok N(4), miesiac N(2), typ C(1), kod N(8), nazwa C(10), d D, t T, kwota N(8,2)", fields, nullptr));
-  record r{2008.0, 5.0, std::string("F"), 12.0, std::string("łódź      "), date{2008, 1, 10},
-           datetime{date{2008, 1, 10}, 14, 5, 33}, -1.5};
-  struct { const char* key; std::string out; } cases[] = {
+  ASSERT_TRUE(parse_fields(
+      "rok N(4), miesiac N(2), typ C(1), kod N(8), nazwa C(10), d D, t T, kwota N(8,2)", fields,
+      nullptr));
+  record r{2008.0,
+           5.0,
+           std::string("F"),
+           12.0,
+           std::string("łódź      "),
+           date{2008, 1, 10},
+           datetime{date{2008, 1, 10}, 14, 5, 33},
+           -1.5};
+  struct {
+    const char* key;
+    std::string out;
+  } cases[] = {
       {"STR(rok,4)+STR(miesiac,2)+typ+STR(kod,8)", "2008 5F      12"},
       {"UPPER(nazwa)", "ŁÓDŹ      "},
       {"lower(UPPER(nazwa))", "łódź      "},
@@ -53,9 +67,9 @@ TEST(TableStructure, OrderKeysBuildTextFromTheRecord) {
     ASSERT_TRUE(k) << c.key << ": " << why;
     EXPECT_EQ(k->eval(r), c.out) << c.key;
   }
-  for (const char* bad : {"", "rok", "nazwa+rok", "brak", "UPPER(rok)", "STR(nazwa)", "DTOS(nazwa)",
-                          "TTOS(d)", "nazwa+", "(nazwa)", "UPPER(nazwa", "FOO(nazwa)", "'abc",
-                          "nazwa nazwa", "LEFT(nazwa)"}) {
+  for (const char* bad :
+       {"", "rok", "nazwa+rok", "brak", "UPPER(rok)", "STR(nazwa)", "DTOS(nazwa)", "TTOS(d)",
+        "nazwa+", "(nazwa)", "UPPER(nazwa", "FOO(nazwa)", "'abc", "nazwa nazwa", "LEFT(nazwa)"}) {
     std::string why;
     EXPECT_FALSE(key_expr::compile(bad, fields, &why)) << bad;
     EXPECT_FALSE(why.empty()) << bad;
@@ -66,7 +80,12 @@ TEST(TableStructure, OrderKeysBuildTextFromTheRecord) {
 }
 
 TEST(TableStructure, ValuesFitTheirFields) {
-  struct { field_def f; scalar in; fit result; scalar out; } cases[] = {
+  struct {
+    field_def f;
+    scalar in;
+    fit result;
+    scalar out;
+  } cases[] = {
       {field_def::text("t", 3), std::string("ab"), fit::ok, std::string("ab ")},
       {field_def::text("t", 3), std::string("abcd"), fit::ok, std::string("abc")},
       {field_def::text("t", 3), scalar{}, fit::ok, std::string("   ")},

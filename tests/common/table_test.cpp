@@ -22,7 +22,8 @@ using ::testing::ElementsAre;
 table& letters(test_env& env) {
   table& t = make_table(env, "litery", "kod C(4), nazwa C(12)",
                         {{"kod", "kod"}, {"nazwa", "UPPER(nazwa)"}});
-  for (auto [k, n] : {std::pair{"B", "Warszawa"}, {"A", "wadowice"}, {"C", "Łódź"}, {"A", "Kraków"}})
+  for (auto [k, n] :
+       {std::pair{"B", "Warszawa"}, {"A", "wadowice"}, {"C", "Łódź"}, {"A", "Kraków"}})
     EXPECT_TRUE(t.append({{"kod", std::string(k)}, {"nazwa", std::string(n)}}));
   return t;
 }
@@ -76,7 +77,10 @@ TEST(Table, SeekFindsTheFirstRecordWhoseKeyBeginsWithTheText) {
   test_env env;
   table& t = letters(env);
   t.set_order(1);
-  struct { const char* key; long rec; } by_code[] = {{"A", 2}, {"B", 1}, {"C   ", 3}, {"", 2}};
+  struct {
+    const char* key;
+    long rec;
+  } by_code[] = {{"A", 2}, {"B", 1}, {"C   ", 3}, {"", 2}};
   for (auto c : by_code) {
     EXPECT_TRUE(t.seek(c.key)) << c.key;
     EXPECT_TRUE(t.found());
@@ -107,9 +111,8 @@ TEST(Table, SeekWithoutAnOrderAndUnknownNamesAreReported) {
   EXPECT_FALSE(t.go_to(9));
   EXPECT_EQ(t.recno(), 1);
   EXPECT_THAT(log.numbers(), ElementsAre(table_err::no_order, table_err::tag_missing,
-                                          table_err::tag_missing, table_err::field_missing,
-                                          table_err::field_missing,
-                                          table_err::record_out_of_range));
+                                         table_err::tag_missing, table_err::field_missing,
+                                         table_err::field_missing, table_err::record_out_of_range));
 }
 
 TEST(Table, EmptyTableIsAtBothEnds) {
@@ -128,8 +131,7 @@ TEST(Table, EmptyTableIsAtBothEnds) {
 TEST(Table, DeletedRecordsAreInvisibleUntilPackedAway) {
   test_env env;
   table& t = make_table(env, "usun", "kod C(2), nr N(3)", {{"kod", "kod"}});
-  for (int i = 1; i <= 5; ++i)
-    ASSERT_TRUE(t.append({{"kod", strzero(i, 2)}, {"nr", double(i)}}));
+  for (int i = 1; i <= 5; ++i) ASSERT_TRUE(t.append({{"kod", strzero(i, 2)}, {"nr", double(i)}}));
   for (long rec : {2, 4}) {
     ASSERT_TRUE(t.go_to(rec));
     ASSERT_TRUE(t.delete_record());
@@ -183,7 +185,8 @@ TEST(Table, WritesFitTheFieldOrWriteNothing) {
   test_env env;
   table& t = make_table(env, "pola", "t C(4), n N(6,2), c N(3), l L, d D, s T, m M");
   ASSERT_TRUE(t.append_blank());
-  EXPECT_EQ(t.values(), (record{std::string(4, ' '), 0.0, 0.0, false, date{}, datetime{}, std::string()}));
+  EXPECT_EQ(t.values(),
+            (record{std::string(4, ' '), 0.0, 0.0, false, date{}, datetime{}, std::string()}));
   ASSERT_TRUE(t.replace({{"t", std::string("abcdef")}, {"n", 12.345}, {"c", -12.0}}));
   EXPECT_EQ(t.text("t"), "abcd");
   EXPECT_EQ(t.number("n"), 12.35);
@@ -198,7 +201,7 @@ TEST(Table, WritesFitTheFieldOrWriteNothing) {
   EXPECT_FALSE(t.replace("c", std::string("5")));
   EXPECT_FALSE(t.replace("l", 1.0));
   EXPECT_THAT(log.numbers(), ElementsAre(table_err::numeric_overflow, table_err::type_mismatch,
-                                          table_err::type_mismatch));
+                                         table_err::type_mismatch));
   EXPECT_EQ(t.text("t"), "abcd");  // the overflow wrote no field at all
   EXPECT_EQ(t.number("c"), -12);
   t.go_bottom();
@@ -214,8 +217,9 @@ TEST(Table, EveryValueSurvivesTheFileExactly) {
   for (int i = 0; i < 3000; ++i) long_memo += "Zażółć gęślą jaźń " + std::to_string(i) + "\r\n";
   record written;
   {
-    table& t = make_table(env, "wartosci", "t C(254), n N(18,4), l L, d D, s T, m M, e M, user C(5)",
-                          {{"user", "user+DTOS(d)+TTOS(s)"}});
+    table& t =
+        make_table(env, "wartosci", "t C(254), n N(18,4), l L, d D, s T, m M, e M, user C(5)",
+                   {{"user", "user+DTOS(d)+TTOS(s)"}});
     ASSERT_TRUE(t.append({{"t", every_byte},
                           {"n", -98765432.1234},
                           {"l", true},
@@ -287,7 +291,8 @@ TEST(Table, AFilterHidesRecordsFromMovesSeeksCountsAndScans) {
 TEST(Table, ACursorInMemoryHasTheSameOperations) {
   test_env env;
   auto& reg = env.rt.tables();
-  table* c = reg.create_cursor("C_TEST", test::structure_of("kod C(3), nr N(2)", {{"kod", "UPPER(kod)"}}));
+  table* c =
+      reg.create_cursor("C_TEST", test::structure_of("kod C(3), nr N(2)", {{"kod", "UPPER(kod)"}}));
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->is_cursor());
   EXPECT_EQ(reg.current(), c);
@@ -315,8 +320,9 @@ TEST(Table, ACursorInMemoryHasTheSameOperations) {
 
 TEST(Table, FixedWidthLinesBecomeRecords) {
   test_env env;
-  auto s = test::structure_of("zlecenie N(6), d1 C(1), serwis N(1), d2 C(1), dataw C(10), d D, "
-                              "l L, opis M, nazwa C(8)");
+  auto s = test::structure_of(
+      "zlecenie N(6), d1 C(1), serwis N(1), d2 C(1), dataw C(10), d D, "
+      "l L, opis M, nazwa C(8)");
   table* c = env.rt.tables().create_cursor("C_ZLEC", s);
   ASSERT_NE(c, nullptr);
   test::write_bytes(env.tmp / "z.txt",
@@ -333,8 +339,9 @@ TEST(Table, FixedWidthLinesBecomeRecords) {
     return true;
   });
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0], (record{4711.0, std::string(" "), 1.0, std::string(" "), std::string("2008.01.10"),
-                             date{2008, 1, 10}, true, std::string(), std::string("Jan Nowa")}));
+  EXPECT_EQ(rows[0],
+            (record{4711.0, std::string(" "), 1.0, std::string(" "), std::string("2008.01.10"),
+                    date{2008, 1, 10}, true, std::string(), std::string("Jan Nowa")}));
   EXPECT_EQ(rows[1][0], scalar{4712.0});
   EXPECT_EQ(rows[1][2], scalar{0.0});  // "x" is no number
   EXPECT_EQ(rows[2], blank_record(s));
@@ -349,8 +356,12 @@ TEST(Table, DelimitedTextGoesOutAndComesBack) {
   test_env env;
   table& t = make_table(env, "eksp", "kod C(3), nazwa C(20), kwota N(8,2), ok L, d D, m M",
                         {{"nazwa", "nazwa"}});
-  t.append({{"kod", std::string("SKL")}, {"nazwa", std::string("HP \"Laser\" ")}, {"kwota", 12.5},
-            {"ok", true}, {"d", date{2008, 1, 10}}, {"m", std::string("pominięte")}});
+  t.append({{"kod", std::string("SKL")},
+            {"nazwa", std::string("HP \"Laser\" ")},
+            {"kwota", 12.5},
+            {"ok", true},
+            {"d", date{2008, 1, 10}},
+            {"m", std::string("pominięte")}});
   t.append({{"kod", std::string("WKS")}, {"kwota", -3.0}});
   t.set_order(1);
   ASSERT_TRUE(t.copy_delimited(env.tmp / "out.txt"));
@@ -377,7 +388,8 @@ TEST(Table, DelimitedTextGoesOutAndComesBack) {
   }
   // The printer list form: quotes or none, an end-of-file character at the end.
   test::write_bytes(env.tmp / "lista.csv", "\"SKL\"\t1\t\"Kyocera\"\r\nWKS\t02\tHP\r\n\x1a");
-  table* p = env.rt.tables().create_cursor("druk", test::structure_of("modul C(3), nr N(2), nazwa C(200)"));
+  table* p = env.rt.tables().create_cursor("druk",
+                                           test::structure_of("modul C(3), nr N(2), nazwa C(200)"));
   ASSERT_TRUE(p->append_delimited(env.tmp / "lista.csv", {'\t', '"'}));
   EXPECT_THAT(column(*p, "nazwa"), ElementsAre("Kyocera", "HP"));
   EXPECT_THAT(column(*p, "modul"), ElementsAre("SKL", "WKS"));

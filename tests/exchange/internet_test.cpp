@@ -36,7 +36,9 @@ struct FtpRoutines : ::testing::Test {
     EXPECT_EQ(env.rt.vars().number("hopen"), 0);
     EXPECT_EQ(env.rt.vars().number("hftpsession"), 0);
   }
-  std::string remote(std::string_view name) const { return ftp.folder + ftp.tag + std::string(name); }
+  std::string remote(std::string_view name) const {
+    return ftp.folder + ftp.tag + std::string(name);
+  }
   bool put(std::string_view local, std::string_view name, int type = transfer_text) {
     return FtpPut(env.rt, ftp.host, ftp.user, ftp.password, local, remote(name), type);
   }
@@ -229,7 +231,8 @@ TEST_F(FtpRoutines, WrongPasswordNoServerAndSilentServer) {
     std::string host, password;
   } rows[] = {
       {"wrong password", ftp.host, ftp.password + "x"},
-      {"nothing on the port", "127.0.0.1:" + std::to_string(test::free_loopback_port()), ftp.password},
+      {"nothing on the port", "127.0.0.1:" + std::to_string(test::free_loopback_port()),
+       ftp.password},
       {"server that never answers", "127.0.0.1:" + std::to_string(silent.port()), ftp.password},
       {"not a plain host", ftp.host + "/x", ftp.password},
   };
@@ -261,7 +264,8 @@ TEST_F(FtpRoutines, PutIntoAFolderTheUserMayNotWrite) {
   test::own_ftp_server own;
   const auto& t = own.target();
   write_bytes(env.tmp / "a.txt", "a\r\n");
-  EXPECT_FALSE(FtpPut(env.rt, t.host, t.user, t.password, "a.txt", t.folder + t.read_only + "a.txt", 1));
+  EXPECT_FALSE(
+      FtpPut(env.rt, t.host, t.user, t.password, "a.txt", t.folder + t.read_only + "a.txt", 1));
   EXPECT_TRUE(env.ui.messages().empty());
   auto n = notice_texts();
   EXPECT_EQ(n, (std::vector<std::string>{"transfer danych, czekaj...."}));
@@ -285,7 +289,8 @@ TEST_F(FtpRoutines, ServerStallingOrDyingInTheMiddleOfAFetch) {
     write_bytes(t.disk / (std::string("big.") + fault), std::string(200000, 'x'));
     write_bytes(env.tmp / "big.txt", "earlier\r\n");
     env.ui.clear();
-    EXPECT_FALSE(FtpGet(env.rt, t.host, t.user, t.password, t.folder + "big." + fault, "big.txt", 2));
+    EXPECT_FALSE(
+        FtpGet(env.rt, t.host, t.user, t.password, t.folder + "big." + fault, "big.txt", 2));
     EXPECT_TRUE(read_bytes(env.tmp / "big.txt") == "earlier\r\n");
     EXPECT_EQ(notice_texts().back(), "Nie można pobrać wskazanego pliku...");
     EXPECT_EQ(entries(env.tmp.path()), (std::vector<std::string>{"big.txt", "family"}));
@@ -314,17 +319,20 @@ struct FtpTree : FtpRoutines {
     write_bytes(env.tmp / "three.txt", "abc");
     write_bytes(env.tmp / "five.txt", "abcde");
     for (const char* f : {"tree/a.txt", "tree/sub/c.txt"}) ASSERT_TRUE(put("three.txt", f, 2));
-    for (const char* f : {"tree/B.ZLC", "tree/sub/deeper/d.zlc"}) ASSERT_TRUE(put("five.txt", f, 2));
+    for (const char* f : {"tree/B.ZLC", "tree/sub/deeper/d.zlc"})
+      ASSERT_TRUE(put("five.txt", f, 2));
     env.ui.clear();
   }
   void TearDown() override {
-    for (const char* f : {"tree/a.txt", "tree/sub/c.txt", "tree/B.ZLC", "tree/sub/deeper/d.zlc"}) del(f);
+    for (const char* f : {"tree/a.txt", "tree/sub/c.txt", "tree/B.ZLC", "tree/sub/deeper/d.zlc"})
+      del(f);
     FtpRoutines::TearDown();
   }
   // A row as "folder/name" below the tree, with what the walk says of it.
   std::string key(const TftpDir::row& r) const {
     std::string where = r.fdir.substr(r.fdir.find(ftp.tag + "tree/") + ftp.tag.size() + 5);
-    return where + r.fpath + (r.isfile ? " " + std::to_string(static_cast<long>(r.filesize)) : "/") +
+    return where + r.fpath +
+           (r.isfile ? " " + std::to_string(static_cast<long>(r.filesize)) : "/") +
            (r.processed ? "" : " unprocessed") + (r.accesserr ? " accesserr" : "");
   }
   std::vector<std::string> keys(const TftpDir& d) const {
@@ -341,7 +349,7 @@ TEST_F(FtpTree, ScanFilesWalksEveryFolderBelowTheStart) {
   EXPECT_EQ(static_cast<inet_handle>(env.rt.vars().number("osession")), d->hconnect);
   d->ScanFiles();
   EXPECT_EQ(keys(*d), (std::vector<std::string>{"B.ZLC 5", "a.txt 3", "sub/", "sub/c.txt 3",
-                                                 "sub/deeper/", "sub/deeper/d.zlc 5", "sub2/"}));
+                                                "sub/deeper/", "sub/deeper/d.zlc 5", "sub2/"}));
   for (const auto& r : d->csResult) {
     EXPECT_EQ(r.fileattr, r.isfile ? 128u : 16u);
     if (r.fpath == "sub") {
@@ -396,9 +404,9 @@ TEST_F(FtpTree, FolderThatCannotBeEnteredIsMarked) {
   }
   EXPECT_EQ(entered, 2);
   EXPECT_EQ(refused, 1);
-  EXPECT_EQ(keys(*d), (std::vector<std::string>{"B.ZLC 5", "a.txt 3", "sub/", "sub/c.txt 3",
-                                                 "sub/deeper/", "sub/deeper/d.zlc 5",
-                                                 "sub2/ accesserr"}));
+  EXPECT_EQ(keys(*d),
+            (std::vector<std::string>{"B.ZLC 5", "a.txt 3", "sub/", "sub/c.txt 3", "sub/deeper/",
+                                      "sub/deeper/d.zlc 5", "sub2/ accesserr"}));
 }
 
 TEST_F(FtpRoutines, TftpDirIsNotMadeWhenTheLoginFails) {
@@ -423,12 +431,21 @@ TEST(WildcardMatch, AsWindowsMatchesNames) {
     const char* name;
     bool match;
   } rows[] = {
-      {"*.*", "README", true},    {"*.*", "a.txt", true},       {"*", "x", true},
-      {"*.zlc", "Z_000001.ZLC", true}, {"*.zlc", "z_1.zlc.bak", false}, {"z_??????.zlc", "z_004711.zlc", true},
-      {"z_??????.zlc", "z_04711.zlc", false}, {"zlecenia.*", "zlecenia", true}, {"ZAŻÓŁĆ.*", "zażółć.txt", true},
-      {"a*b*c", "aXXbYYc", true}, {"a*b*c", "aXXbYY", false}, {"", "anything", true},
+      {"*.*", "README", true},
+      {"*.*", "a.txt", true},
+      {"*", "x", true},
+      {"*.zlc", "Z_000001.ZLC", true},
+      {"*.zlc", "z_1.zlc.bak", false},
+      {"z_??????.zlc", "z_004711.zlc", true},
+      {"z_??????.zlc", "z_04711.zlc", false},
+      {"zlecenia.*", "zlecenia", true},
+      {"ZAŻÓŁĆ.*", "zażółć.txt", true},
+      {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXbYY", false},
+      {"", "anything", true},
   };
-  for (const auto& r : rows) EXPECT_EQ(wildcard_match(r.pattern, r.name), r.match) << r.pattern << " " << r.name;
+  for (const auto& r : rows)
+    EXPECT_EQ(wildcard_match(r.pattern, r.name), r.match) << r.pattern << " " << r.name;
 }
 
 }  // namespace

@@ -157,8 +157,9 @@ TEST_F(Routing, FtpServerUnreachable) {
 
   // The probe tells and nothing is fetched.
   EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, true));
-  EXPECT_EQ(message_texts(), (std::vector<std::string>{
-                                 "Nie można nawiązać połączenia z serwerem... / Nic z tego..."}));
+  EXPECT_EQ(
+      message_texts(),
+      (std::vector<std::string>{"Nie można nawiązać połączenia z serwerem... / Nic z tego..."}));
   EXPECT_EQ(env.ui.messages()[0].timeout_ms, 4000);
   EXPECT_FALSE(env.ui.current_notice());
   EXPECT_EQ(read_bytes(advisor / "zlecenia.txt"), "last list\r\n");
@@ -168,8 +169,9 @@ TEST_F(Routing, FtpServerUnreachable) {
   write_bytes(advisor / "z_004711.zlc", "record\r\n");
   EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
   EXPECT_EQ(message_texts(),
-            (std::vector<std::string>{"Brak dostępu do serwera: " + own.target().host + " / Nic z tego...",
-                                      "Spróbuj ponownie... / Transfer nieudany..."}));
+            (std::vector<std::string>{
+                "Brak dostępu do serwera: " + own.target().host + " / Nic z tego...",
+                "Spróbuj ponownie... / Transfer nieudany..."}));
   EXPECT_EQ(read_bytes(advisor / "z_004711.zlc"), "record\r\n");
 
   env.ui.clear();
@@ -181,8 +183,9 @@ TEST_F(Routing, FtpLoginRefusedByTheProbe) {
   test::test_ftp server;
   use_ftp(server.target(), "wrong");
   EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, true));
-  EXPECT_EQ(message_texts(), (std::vector<std::string>{
-                                 "Nie można nawiązać połączenia z serwerem... / Nic z tego..."}));
+  EXPECT_EQ(
+      message_texts(),
+      (std::vector<std::string>{"Nie można nawiązać połączenia z serwerem... / Nic z tego..."}));
 }
 
 TEST_F(Routing, FtpSendIntoAFolderTheUserMayNotWrite) {
@@ -191,7 +194,8 @@ TEST_F(Routing, FtpSendIntoAFolderTheUserMayNotWrite) {
   env.rt.vars().set("con_fol", own.target().folder + own.target().read_only);
   write_bytes(advisor / "z_004711.zlc", "record\r\n");
   EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
-  EXPECT_EQ(message_texts(), (std::vector<std::string>{"Spróbuj ponownie... / Transfer nieudany..."}));
+  EXPECT_EQ(message_texts(),
+            (std::vector<std::string>{"Spróbuj ponownie... / Transfer nieudany..."}));
   EXPECT_TRUE(fs::exists(advisor / "z_004711.zlc"));
 }
 
@@ -240,8 +244,9 @@ TEST_F(Routing, ShareSendFailuresKeepTheRecord) {
   env.rt.vars().set("con_pth", (env.tmp / "no_such_share").string());
   EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
   EXPECT_TRUE(fs::exists(advisor / "z_004711.zlc"));
-  EXPECT_EQ(message_texts(), (std::vector<std::string>{"Spróbuj ponownie... / Transfer nieudany...",
-                                                       "Spróbuj ponownie... / Transfer nieudany..."}));
+  EXPECT_EQ(message_texts(),
+            (std::vector<std::string>{"Spróbuj ponownie... / Transfer nieudany...",
+                                      "Spróbuj ponownie... / Transfer nieudany..."}));
   for (const auto& m : env.ui.messages()) EXPECT_EQ(m.timeout_ms, 4000);
 }
 

@@ -78,7 +78,8 @@ TEST(Board, InactiveSlotShowsNoNamesAndRefusesTheTap) {
   EXPECT_TRUE(env.nav.lists.empty());
   ASSERT_EQ(env.ui.messages().size(), 1u);
   auto m = env.ui.messages()[0];
-  EXPECT_EQ(m.text, "Wskazany doradca nie ma zdefiniowanych ('opcje') kodów pracownika i doradcy...");
+  EXPECT_EQ(m.text,
+            "Wskazany doradca nie ma zdefiniowanych ('opcje') kodów pracownika i doradcy...");
   EXPECT_EQ(m.title, "Nic z tego...");
   EXPECT_EQ(m.buttons, buttons::ok);
   EXPECT_EQ(m.timeout_ms, 4000);

@@ -65,7 +65,7 @@ TEST(Checklist, OpensFromTbWynShowingOnlyPlusAndMinusOne) {
   checklist_env env;
   env.rt.vars().cell("tb_wyn", 1, 1) = 1.0;
   env.rt.vars().cell("tb_wyn", 1, 2) = -1.0;
-  env.rt.vars().cell("tb_wyn", 2, 1) = 5.0;   // from a notes file
+  env.rt.vars().cell("tb_wyn", 2, 1) = 5.0;  // from a notes file
   env.rt.vars().cell("tb_wyn", 2, 2) = -9.0;
   env.rt.vars().set("con_full", std::string("T"));
   env.screen.activate();
@@ -88,17 +88,27 @@ TEST(Checklist, PairRules) {
     int state3, consent3;
   } cases[] = {
       {"no tap stores zeros", {}, 0, 0},
-      {"plus then minus leaves minus", {{3, col::state, sign::plus}, {3, col::state, sign::minus}},
-       -1, 0},
+      {"plus then minus leaves minus",
+       {{3, col::state, sign::plus}, {3, col::state, sign::minus}},
+       -1,
+       0},
       {"plus twice unmarks", {{3, col::consent, sign::plus}, {3, col::consent, sign::plus}}, 0, 0},
       {"state and consent are independent",
-       {{3, col::state, sign::minus}, {3, col::consent, sign::plus}}, -1, 1},
-      {"minus, plus, plus", {{3, col::state, sign::minus}, {3, col::state, sign::plus},
-                             {3, col::state, sign::plus}}, 0, 0},
+       {{3, col::state, sign::minus}, {3, col::consent, sign::plus}},
+       -1,
+       1},
+      {"minus, plus, plus",
+       {{3, col::state, sign::minus}, {3, col::state, sign::plus}, {3, col::state, sign::plus}},
+       0,
+       0},
       {"another item does not touch item 3",
-       {{4, col::state, sign::plus}, {2, col::consent, sign::minus}}, 0, 0},
-      {"taps outside the items are ignored", {{0, col::state, sign::plus},
-                                              {15, col::state, sign::plus}}, 0, 0},
+       {{4, col::state, sign::plus}, {2, col::consent, sign::minus}},
+       0,
+       0},
+      {"taps outside the items are ignored",
+       {{0, col::state, sign::plus}, {15, col::state, sign::plus}},
+       0,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

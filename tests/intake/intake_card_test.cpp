@@ -97,7 +97,7 @@ TEST(IntakeCard, CaptionsHeaderLinesAndPicturesByKind) {
   } cases[] = {
       {4712, "wa 54321 - dostawczy", "pic_dot.JPG", false, true},
       {12, "KR 9Z - ciężarowy", "pic_c.JPG", true, true},
-      {123, "GD 777 - ", "pic_dot.JPG", false, true},  // kind "d": van picture, no word
+      {123, "GD 777 - ", "pic_dot.JPG", false, true},     // kind "d": van picture, no word
       {4715, "SK 4715 - ", "pic_ost.JPG", false, false},  // no kind
       {1, "PO 1 - osobowy", "pic_ost.JPG", false, false},
   };
@@ -114,8 +114,7 @@ TEST(IntakeCard, CaptionsHeaderLinesAndPicturesByKind) {
   }
   akt_zlec card = env.open_card(12);
   EXPECT_EQ(card.caption(), "ZLECENIE: 12/1            ,    DORADCA: Jan Nowak");  // no date
-  EXPECT_EQ(card.header2(),
-            "[1205] - Przedsiębiorstwo Transportowe \"Śląsk\" Sp. z o.o.");
+  EXPECT_EQ(card.header2(), "[1205] - Przedsiębiorstwo Transportowe \"Śląsk\" Sp. z o.o.");
   EXPECT_EQ(card.picture().path, env.tmp / "PIC_C.JPG");
   akt_zlec ost = env.open_card(1);
   EXPECT_EQ(ost.picture().placeholder, "Brak rysunku pojazdu (pic_ost.JPG)");
@@ -139,7 +138,7 @@ TEST(IntakeCard, RecordAndNotesAreMergedSentAndTheNotesFileDeleted) {
   EXPECT_TRUE(card.selected(card_toggle::fuel_50));
   EXPECT_EQ(card.mark_count(), 2);
   EXPECT_EQ(card.mark_counter(), 2);
-  EXPECT_EQ(as_number(env.rt.vars().cell("tb_wyn", 3, 1)), 1);   // from the notes file
+  EXPECT_EQ(as_number(env.rt.vars().cell("tb_wyn", 3, 1)), 1);  // from the notes file
   EXPECT_EQ(as_number(env.rt.vars().cell("tb_wyn", 14, 1)), 12);
   EXPECT_EQ(env.sent(4711), format_intake_record(want, opened_at));
   EXPECT_FALSE(env.in_share("u_004711.zlc"));
@@ -198,12 +197,11 @@ TEST(IntakeCard, ZapiszWritesTheHighestFuelAndTheChecklist) {
 TEST(IntakeCard, TogglesAreIndependentAndShowTheirColour) {
   card_env env;
   akt_zlec card = env.open_card(4711);
-  const card_toggle all[] = {card_toggle::fuel_100,       card_toggle::fuel_75,
-                             card_toggle::fuel_50,        card_toggle::fuel_25,
-                             card_toggle::fuel_0,         card_toggle::test_drive_tak,
-                             card_toggle::test_drive_nie, card_toggle::wash_tak,
-                             card_toggle::wash_nie,       card_toggle::interior_tak,
-                             card_toggle::interior_nie};
+  const card_toggle all[] = {
+      card_toggle::fuel_100,       card_toggle::fuel_75,     card_toggle::fuel_50,
+      card_toggle::fuel_25,        card_toggle::fuel_0,      card_toggle::test_drive_tak,
+      card_toggle::test_drive_nie, card_toggle::wash_tak,    card_toggle::wash_nie,
+      card_toggle::interior_tak,   card_toggle::interior_nie};
   for (card_toggle t : all) EXPECT_FALSE(card.selected(t));
   for (card_toggle tapped : all) {
     card.tap(tapped);
@@ -229,9 +227,14 @@ TEST(IntakeCard, OdometerBox) {
     const char* text;
     bool taken;
     const char* shown;
-  } steps[] = {{"12", true, "12"},      {"12a", false, "12"},         {"-5", false, "12"},
-               {"1 2", false, "12"},    {"12345678", true, "12345678"},
-               {"123456789", false, "12345678"}, {"", true, ""},       {"007", true, "007"}};
+  } steps[] = {{"12", true, "12"},
+               {"12a", false, "12"},
+               {"-5", false, "12"},
+               {"1 2", false, "12"},
+               {"12345678", true, "12345678"},
+               {"123456789", false, "12345678"},
+               {"", true, ""},
+               {"007", true, "007"}};
   for (const auto& s : steps) {
     EXPECT_EQ(card.odometer_edited(s.text), s.taken) << s.text;
     EXPECT_EQ(card.odometer_text(), s.shown) << s.text;
@@ -364,8 +367,8 @@ TEST(IntakeCard, UnsentRecordAgainstAnOlderOrNewerOneInTheExchange) {
     card_env env;
     write_bytes(env.advisor_folder() / "z_004711.zlc",
                 "TIME_REJ  |2026.12.21 09:00:00\r\nLICZNIK   |111\r\n");
-    env.put_in_share("z_004711.zlc", std::string("TIME_REJ  |") + c.exchange_time +
-                                         "\r\nLICZNIK   |222\r\n");
+    env.put_in_share("z_004711.zlc",
+                     std::string("TIME_REJ  |") + c.exchange_time + "\r\nLICZNIK   |222\r\n");
     akt_zlec card = env.open_card(4711);
     EXPECT_EQ(lines_of(env.sent(4711))[3], std::string("LICZNIK   |     ") + c.odometer);
   }
@@ -403,8 +406,8 @@ TEST(IntakeCard, RecordThatCannotBeWrittenIsNotSentAndKeepsTheCardOpen) {
   }
   EXPECT_FALSE(card.closed());
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_TRUE(env.ui.messages()[0].text.starts_with(
-      "Nie mogę zapisać pliku doks_000012\\z_004711.zlc:\n"));
+  EXPECT_TRUE(
+      env.ui.messages()[0].text.starts_with("Nie mogę zapisać pliku doks_000012\\z_004711.zlc:\n"));
   EXPECT_EQ(env.ui.messages()[0].title, "Nic z tego...");
   EXPECT_EQ(env.sent(4711), at_opening);
   card.notes_edited("krótko");

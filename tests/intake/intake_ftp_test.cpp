@@ -42,7 +42,8 @@ struct ftp_side : test::exchange_side {
       return test::read_bytes(t.disk / (t.tag + name));
     }
     fs::remove(scratch.tmp / name);
-    if (!FtpGet(scratch.rt, t.host, t.user, t.password, remote(name), (scratch.tmp / name).string(), 2))
+    if (!FtpGet(scratch.rt, t.host, t.user, t.password, remote(name), (scratch.tmp / name).string(),
+                2))
       return std::nullopt;
     return test::read_bytes(scratch.tmp / name);
   }
@@ -97,7 +98,8 @@ TEST(IntakeFtp, FailedSendKeepsTheRecordForTheNextOpening) {
     card.open();
     // No record and no notes yet: one notice for each fetch, and an empty record sent.
     int missing = 0;
-    for (const auto& n : env.ui.notices()) missing += n.text == "Nie można pobrać wskazanego pliku...";
+    for (const auto& n : env.ui.notices())
+      missing += n.text == "Nie można pobrać wskazanego pliku...";
     EXPECT_EQ(missing, 2);
     EXPECT_TRUE(env.ui.messages().empty());
     EXPECT_TRUE(fs::exists(first.target().disk / (first.target().tag + "z_004712.zlc")));
@@ -126,7 +128,8 @@ TEST(IntakeFtp, FailedSendKeepsTheRecordForTheNextOpening) {
   EXPECT_TRUE(again.selected(card_toggle::fuel_25));
   EXPECT_EQ(again.marks(), (std::vector<damage_mark>{{12, 34, true}}));
   EXPECT_FALSE(fs::exists(env.advisor_folder() / "z_004712.zlc"));
-  std::string sent = test::read_bytes(second.target().disk / (second.target().tag + "z_004712.zlc"));
+  std::string sent =
+      test::read_bytes(second.target().disk / (second.target().tag + "z_004712.zlc"));
   auto lines = test::lines_of_text(sent);
   ASSERT_GE(lines.size(), 37u);
   EXPECT_EQ(lines[0], "TIME_REJ  |2026.12.22 09:32:00");

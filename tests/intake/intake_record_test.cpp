@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "intake/intake_data.h"
 #include "intake/field_text.h"
+#include "intake/intake_data.h"
 #include "support/test_env.h"
 
 namespace hlv {
@@ -45,9 +45,19 @@ TEST(LeadingNumber, ReadsTheLeadingValue) {
   struct {
     std::string_view text;
     std::int64_t n;
-  } cases[] = {{" 75", 75},  {"-1", -1},       {"TAK", 0},     {"12 34", 12},   {"", 0},
-               {"   ", 0},   {"+8", 8},        {"- 5", 0},     {"007", 7},      {"12.5", 12},
-               {"42km", 42}, {"99999999999999999999999", INT64_MAX}, {"-99999999999999999999", -INT64_MAX}};
+  } cases[] = {{" 75", 75},
+               {"-1", -1},
+               {"TAK", 0},
+               {"12 34", 12},
+               {"", 0},
+               {"   ", 0},
+               {"+8", 8},
+               {"- 5", 0},
+               {"007", 7},
+               {"12.5", 12},
+               {"42km", 42},
+               {"99999999999999999999999", INT64_MAX},
+               {"-99999999999999999999", -INT64_MAX}};
   for (auto c : cases) EXPECT_EQ(leading_number(c.text), c.n) << c.text;
 }
 
@@ -97,7 +107,9 @@ TEST(IntakeRecord, FuelAndYesNoRules) {
   struct {
     yes_no pair;
     std::string text;
-  } pair_cases[] = {{{true, true}, "TAK"}, {{true, false}, "TAK"}, {{false, true}, "NIE"},
+  } pair_cases[] = {{{true, true}, "TAK"},
+                    {{true, false}, "TAK"},
+                    {{false, true}, "NIE"},
                     {{false, false}, "NIE"}};
   for (const auto& c : pair_cases) {
     intake_state s;
@@ -140,8 +152,7 @@ TEST(IntakeRecord, ChecksumCountsEveryByteButCrLf) {
   s.notes = "Lodz";
   auto without = split_crlf(format_intake_record(s, fixture_time));
   auto sum = [](const std::string& l) { return std::stoull(l.substr(11)); };
-  EXPECT_EQ(sum(with.back()) - sum(without.back()),
-            (0xA3u - 'L') + (0xF3u - 'o') + (0x9Fu - 'z'));
+  EXPECT_EQ(sum(with.back()) - sum(without.back()), (0xA3u - 'L') + (0xF3u - 'o') + (0x9Fu - 'z'));
 }
 
 TEST(IntakeRecord, MarksAreWrittenRightAlignedAndOnlyWhenShown) {
@@ -178,8 +189,8 @@ TEST(IntakeRecord, NotesFileMergesIntoTheRecord) {
   EXPECT_EQ(s.test_drive, (yes_no{true, true}));  // both files together: TAK is written
   EXPECT_EQ(s.wash, (yes_no{true, true}));        // "TAKI" begins with TAK
   EXPECT_EQ(s.interior, (yes_no{true, false}));
-  EXPECT_EQ(s.checklist[0], (std::array<int, 2>{1, 1}));    // not in the notes file
-  EXPECT_EQ(s.checklist[2], (std::array<int, 2>{1, 0}));    // STAN-03 changed
+  EXPECT_EQ(s.checklist[0], (std::array<int, 2>{1, 1}));     // not in the notes file
+  EXPECT_EQ(s.checklist[2], (std::array<int, 2>{1, 0}));     // STAN-03 changed
   EXPECT_EQ(s.checklist[13], (std::array<int, 2>{12, -1}));  // "123": two columns read
   // ZGODA-15 and STAN-00 fall outside the table and change nothing else.
   for (int i : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
@@ -233,12 +244,14 @@ TEST(IntakeRecord, ReaderRulesOnOddFiles) {
        [](const intake_state& s) {
          EXPECT_EQ(s.fuel, (std::array<bool, 5>{false, false, false, false, true}));
        }},
-      {"huge odometer stays in its columns", "LICZNIK   |123456789012345678901234567890\r\n",
-       false, [](const intake_state& s) { EXPECT_EQ(s.odometer, odometer_max); }},
+      {"huge odometer stays in its columns", "LICZNIK   |123456789012345678901234567890\r\n", false,
+       [](const intake_state& s) { EXPECT_EQ(s.odometer, odometer_max); }},
       {"negative odometer", "LICZNIK   |-40\r\n", false,
        [](const intake_state& s) { EXPECT_EQ(s.odometer, 0); }},
       {"marks of a notes file are not used", "ZNAK      |    9    9\r\n", true,
-       [](const intake_state& s) { EXPECT_EQ(s.marks, (std::vector<damage_mark>{{1, 1, true}})); }},
+       [](const intake_state& s) {
+         EXPECT_EQ(s.marks, (std::vector<damage_mark>{{1, 1, true}}));
+       }},
       {"a record without marks removes them", "LICZNIK   |1\r\n", false,
        [](const intake_state& s) { EXPECT_TRUE(s.marks.empty()); }},
       {"value far over its width is cut at column 111",
@@ -262,8 +275,10 @@ TEST(IntakeRecord, ReaderRulesOnOddFiles) {
 TEST(IntakeRecord, FileKindIsToldByTheFirstLetterAndMissingFilesChangeNothing) {
   test::temp_folder tmp;
   std::string text = "ZNAK      |    3    4\r\n";
-  for (auto [name, notes] : {std::pair{"u_000001.zlc", true}, {"U_000001.ZLC", true},
-                             {"z_000001.zlc", false}, {"x.txt", false}}) {
+  for (auto [name, notes] : {std::pair{"u_000001.zlc", true},
+                             {"U_000001.ZLC", true},
+                             {"z_000001.zlc", false},
+                             {"x.txt", false}}) {
     test::write_bytes(tmp / name, text);
     intake_state s;
     s.marks = {{1, 1, false}};

@@ -24,7 +24,9 @@ struct scripted_cards : order_list_navigator {
   }
 };
 
-std::string fixture() { return test::read_bytes(test::intake_data("zlecenia.txt")); }
+std::string fixture() {
+  return test::read_bytes(test::intake_data("zlecenia.txt"));
+}
 
 struct list_env : test::intake_env {
   list_env() { use_share(); }
@@ -63,7 +65,10 @@ TEST(OrderListFile, FixedWidthReading) {
       {12, 1, "2026.13.45", 5, "KR 9Z", "MAN TGX 18.440", "C", 1205,
        "Przedsiębiorstwo Transportowe \"Śląsk\" Sp. z o.o."},
       {123, 3, "2026.12.01", 6, "GD 777", "Volkswagen Transporter", "d", 1206, "Anna Nowak"},
-      {1, 1, "2026.11.30", 7, "PO 1", "Opel\x07" "Astra\xff", "O", 1207, "Ewa Wiśniewska"},
+      {1, 1, "2026.11.30", 7, "PO 1",
+       "Opel\x07"
+       "Astra\xff",
+       "O", 1207, "Ewa Wiśniewska"},
       {900, 4, "2026.12.02", 0, "", "", "", 0, ""},
       {5000, 2, "2026.12.03", 8, "Wa 12345", "Toyota Corolla", "O", 1208, nullptr},
       {4711, 2, "2026.12.04", 9, "KR 1", "Renault Master", "D", 1209, "Drugi wiersz zlecenia 4711"},
@@ -125,7 +130,8 @@ TEST(OrderListFile, OddLinesReadWithoutHarm) {
   EXPECT_EQ(rows.row(3).uzyt_opis, "");
   // Ordered as six-character texts: "   -42" comes after "     9", a blank before a "-".
   std::vector<std::size_t> by_order;
-  for (std::size_t p = 0; p < rows.size(); ++p) by_order.push_back(rows.at(list_order::by_order, p));
+  for (std::size_t p = 0; p < rows.size(); ++p)
+    by_order.push_back(rows.at(list_order::by_order, p));
   EXPECT_EQ(by_order, (std::vector<std::size_t>{2, 0, 3, 1}));
   EXPECT_EQ(rows.find_order(-42), std::optional<std::size_t>{1});
   EXPECT_EQ(rows.find_order(1234567), std::nullopt);
@@ -142,8 +148,8 @@ TEST(OrderListFile, AMillionLines) {
   text.reserve(36'000'000);
   for (int i = 0; i < 1'000'000; ++i) {
     char line[40];
-    std::snprintf(line, sizeof line, "%6d %d 2026.01.01 %6d WA %06d\r\n", i % 999'999 + 1,
-                  i % 10, i, (i * 7919) % 1'000'000);
+    std::snprintf(line, sizeof line, "%6d %d 2026.01.01 %6d WA %06d\r\n", i % 999'999 + 1, i % 10,
+                  i, (i * 7919) % 1'000'000);
     text += line;
   }
   test::write_bytes(tmp / "zlecenia.txt", text);
@@ -181,9 +187,9 @@ TEST(OrderList, CaptionColumnsAndCells) {
   // Position 6 by order number is the first 4711, position 3 is order 12 with no date.
   std::vector<std::string> cells;
   for (std::size_t col = 0; col < 8; ++col) cells.push_back(env.list.cell(6, col));
-  EXPECT_EQ(cells, (std::vector<std::string>{"4711", "1", "2026.12.20", "WA 12345",
-                                             "Skoda Octavia 1.6 TDI", "O", "1201",
-                                             "Jan Kowalski"}));
+  EXPECT_EQ(cells,
+            (std::vector<std::string>{"4711", "1", "2026.12.20", "WA 12345",
+                                      "Skoda Octavia 1.6 TDI", "O", "1201", "Jan Kowalski"}));
   EXPECT_EQ(env.list.cell(3, 2), "          ");
 }
 

@@ -21,8 +21,8 @@ const char* const question_title = "Przydałyby się pewne dodatkowe składniki 
 
 // A picture list document in `encoding`; the body is written here in Windows-1250.
 std::string document(std::string_view encoding, std::string_view body) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>\n" +
-                    std::string(body);
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>\n" + std::string(body);
   return encoding == "UTF-8" ? to_utf8(xml) : xml;
 }
 
@@ -54,7 +54,8 @@ struct Pictures : ::testing::Test {
   }
   std::vector<std::string> test_folder_files() const {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(env.tmp.path())) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(env.tmp.path()))
+      out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -99,16 +100,20 @@ TEST_F(Pictures, DownloadWritesEveryPlainNameInDocumentOrder) {
                  "  <plik><n></n><d>no name</d></plik>\n"
                  "  <plik><n>..\\x.jpg</n><d>1</d></plik>\n"
                  "  <plik><n>c:\\x.jpg</n><d>2</d></plik>\n"
-                 "  <plik><n>" + (env.tmp / "abs.jpg").string() + "</n><d>3</d></plik>\n"
-                 "  <plik><n>sub/x.jpg</n><d>4</d></plik>\n"
-                 "  <plik><n>.</n><d>5</d></plik>\n"
-                 "  <plik><n>..</n><d>6</d></plik>\n"
-                 "  <plik><n>   </n><d>7</d></plik>\n"
-                 "  <plik/>\n"
-                 "  <plik><n>" + long_name + "</n><d><![CDATA[<&>]]></d></plik>\n"
-                 "  <plik><n>twice.jpg</n><d>first</d></plik>\n"
-                 "  <plik><n>twice.jpg</n><d>second</d></plik>\n"
-                 "</lista>\n"));
+                 "  <plik><n>" +
+                     (env.tmp / "abs.jpg").string() +
+                     "</n><d>3</d></plik>\n"
+                     "  <plik><n>sub/x.jpg</n><d>4</d></plik>\n"
+                     "  <plik><n>.</n><d>5</d></plik>\n"
+                     "  <plik><n>..</n><d>6</d></plik>\n"
+                     "  <plik><n>   </n><d>7</d></plik>\n"
+                     "  <plik/>\n"
+                     "  <plik><n>" +
+                     long_name +
+                     "</n><d><![CDATA[<&>]]></d></plik>\n"
+                     "  <plik><n>twice.jpg</n><d>first</d></plik>\n"
+                     "  <plik><n>twice.jpg</n><d>second</d></plik>\n"
+                     "</lista>\n"));
   check_pictures(env.rt);
 
   std::string cut = long_name.substr(0, 100);
@@ -217,9 +222,9 @@ TEST(PlainFileName, Table) {
   struct row {
     const char* name;
     bool plain;
-  } rows[] = {{"pic_o.jpg", true}, {"pic ost.JPG", true}, {"Żółw.jpg", true}, {"..x.jpg", true},
-              {"..\\x.jpg", false}, {"c:\\x.jpg", false}, {"c:x.jpg", false}, {"/etc/x", false},
-              {"a/b", false}, {".", false}, {"..", false}, {"", false}};
+  } rows[] = {{"pic_o.jpg", true},  {"pic ost.JPG", true}, {"Żółw.jpg", true}, {"..x.jpg", true},
+              {"..\\x.jpg", false}, {"c:\\x.jpg", false},  {"c:x.jpg", false}, {"/etc/x", false},
+              {"a/b", false},       {".", false},          {"..", false},      {"", false}};
   for (const auto& r : rows) EXPECT_EQ(plain_file_name(r.name), r.plain) << r.name;
 }
 

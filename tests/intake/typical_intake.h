@@ -66,8 +66,8 @@ inline std::vector<std::string> lines_of_text(const std::string& text) {
 inline void typical_intake(intake_env& env, exchange_side& office) {
   office.put("zlecenia.txt", read_bytes(intake_data("zlecenia.txt")));
   office.put("z_004711.zlc", read_bytes(intake_data("z_004711.zlc")));
-  office.put("u_004711.zlc", crlf_lines({"LICZNIK   |  123500", "PALIWO    | 50",
-                                         "STAN-05   |-1", "UWAGI     |Wymienić pióra wycieraczek."}));
+  office.put("u_004711.zlc", crlf_lines({"LICZNIK   |  123500", "PALIWO    | 50", "STAN-05   |-1",
+                                         "UWAGI     |Wymienić pióra wycieraczek."}));
   model_screens screens(env.rt);
   zlecenia list(env.rt, screens, 2);
   list.activate();
@@ -120,16 +120,20 @@ inline void typical_intake(intake_env& env, exchange_side& office) {
   EXPECT_EQ(lines_of_text(*sent_at_opening)[16], "STAN-05   |-1");
 
   // The record as written by hand from the intake above.
-  std::vector<std::string> want = {
-      "TIME_REJ  |2026.12.22 09:35:00", "PRACOWNIK |     7", "ZLECENIE  |004711",
-      "LICZNIK   |  123512",            "PALIWO    | 75",    "JAZDA_PROB|TAK",
-      "MYCIE_POJA|TAK",                 "SPRZ_WNETR|TAK"};
+  std::vector<std::string> want = {"TIME_REJ  |2026.12.22 09:35:00",
+                                   "PRACOWNIK |     7",
+                                   "ZLECENIE  |004711",
+                                   "LICZNIK   |  123512",
+                                   "PALIWO    | 75",
+                                   "JAZDA_PROB|TAK",
+                                   "MYCIE_POJA|TAK",
+                                   "SPRZ_WNETR|TAK"};
   for (int i = 1; i <= 14; ++i) {
     char key[16];
     std::snprintf(key, sizeof key, "STAN-%02d   |", i);
     want.push_back(std::string(key) + (i == 1 || (i >= 6 && i <= 13) ? " 1"
-                                       : i == 3 || i == 5          ? "-1"
-                                                                   : " 0"));
+                                       : i == 3 || i == 5            ? "-1"
+                                                                     : " 0"));
     std::snprintf(key, sizeof key, "ZGODA-%02d  |", i);
     want.push_back(std::string(key) + (i == 1 || i == 14 ? "-1" : " 0"));
   }

@@ -50,8 +50,8 @@ TEST_F(Options, OpeningLoadsBothFilesAgain) {
   // The run's variables drift away from the files; opening reads the files anew.
   set_advisor(env.rt, 5, {"X", "Y", 0, 0});
   env.rt.vars().set("con_pwd", std::string("other"));
-  test::write_bytes(env.tmp / "CON_PAR.MEM",
-                    test::read_bytes(env.tmp / "CON_PAR.MEM") + "con_on N 1\ncon_lok N 1\ncon_full C \"T\"\n");
+  test::write_bytes(env.tmp / "CON_PAR.MEM", test::read_bytes(env.tmp / "CON_PAR.MEM") +
+                                                 "con_on N 1\ncon_lok N 1\ncon_full C \"T\"\n");
   opcje o(env.rt);
   EXPECT_EQ(o.first_name(5), "Jan");
   EXPECT_EQ(o.code_text(5, code::employee), "15");

@@ -138,8 +138,9 @@ TEST(Startup, PickedFolderIsTaken) {
   ASSERT_EQ(w_kpr_t(env.rt, s), startup_result::open_board);
   EXPECT_EQ(env.rt.current_folder(), env.tmp / "wybrany");
   // The picker opened at the proposal.
-  auto picker = std::find_if(env.ui.events().begin(), env.ui.events().end(),
-                             [](const auto& e) { return e.what == recording_port::event::pick_folder; });
+  auto picker = std::find_if(env.ui.events().begin(), env.ui.events().end(), [](const auto& e) {
+    return e.what == recording_port::event::pick_folder;
+  });
   ASSERT_NE(picker, env.ui.events().end());
   EXPECT_EQ(picker->text, (env.tmp / "dane").string());
 }
@@ -205,7 +206,8 @@ TEST(StartupError, ReactionsByNumber) {
       {3, answer::ok, startup_reaction::next_step,
        "Błąd..: x\nA form cannot simultaneously be open in design mode and running.", buttons::ok},
       {1718, answer::ok, startup_reaction::retry_step,
-       "Błąd..: x\nJeden z plików jest 'tylko do odczytu'\nUpewnij się, czy masz pełny dostęp do plików.",
+       "Błąd..: x\nJeden z plików jest 'tylko do odczytu'\nUpewnij się, czy masz pełny dostęp do "
+       "plików.",
        buttons::ok},
       {1881, answer::ok, startup_reaction::open_board, nullptr, buttons::ok},
       {43, answer::ok, startup_reaction::next_step, "Błąd..: 43\nx", buttons::ok_cancel},

@@ -49,8 +49,7 @@ int bound_socket(int& port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("socket");
   sockaddr_in a = loopback(0);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
-    throw std::runtime_error("bind");
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("bind");
   socklen_t len = sizeof a;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
   port = ntohs(a.sin_port);
@@ -96,7 +95,9 @@ server_process::server_process(const std::vector<std::string>& argv) {
   }
 }
 
-server_process::~server_process() { stop(); }
+server_process::~server_process() {
+  stop();
+}
 
 bool server_process::running() {
   if (pid_ <= 0) return false;
@@ -134,8 +135,8 @@ fs::path scripts_folder() {
 std::string python_with(std::string_view module) {
   if (const char* p = std::getenv("HLV_PYTHON"); p && *p) return p;
   for (const char* candidate : {"/usr/bin/python3", "python3"}) {
-    std::string cmd = std::string(candidate) + " -c 'import " + std::string(module) +
-                      "' >/dev/null 2>&1";
+    std::string cmd =
+        std::string(candidate) + " -c 'import " + std::string(module) + "' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) == 0) return candidate;
   }
   return "python3";
@@ -153,7 +154,9 @@ silent_listener::silent_listener() {
   if (::listen(fd_, 16) != 0) throw std::runtime_error("listen");
 }
 
-silent_listener::~silent_listener() { ::close(fd_); }
+silent_listener::~silent_listener() {
+  ::close(fd_);
+}
 
 own_ftp_server::own_ftp_server() {
   fs::create_directories(root_ / "work" / "ro");

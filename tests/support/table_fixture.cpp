@@ -40,7 +40,9 @@ error_recorder::error_recorder(runtime& rt) : rt_(rt) {
   });
 }
 
-error_recorder::~error_recorder() { rt_.set_error_handler({}); }
+error_recorder::~error_recorder() {
+  rt_.set_error_handler({});
+}
 
 std::vector<int> error_recorder::numbers() const {
   std::vector<int> out;

@@ -1,14 +1,14 @@
 #include "ui/board_view.h"
 
+#include <gtest/gtest.h>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "startup/advisors.h"
 #include "startup/connection.h"
-#include "support/test_env.h"
 #include "support/qt_app.h"
+#include "support/test_env.h"
 #include "ui/qt_text.h"
 #include "ui/touch.h"
 

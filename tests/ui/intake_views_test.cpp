@@ -1,7 +1,7 @@
 // The order list, intake card and checklist windows over real files and a local share.
+#include <gtest/gtest.h>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "intake/checklist.h"
 #include "intake/intake_card.h"
@@ -38,7 +38,8 @@ struct views_fixture : ::testing::Test {
     fs::create_directories(env.tmp / "doks_000001");
     std::string list;
     for (int i = 0; i < 30; ++i)
-      list += order_line(4700 + i, (i % 2 ? "WA " : "KR ") + std::to_string(10000 + i), 'O') + "\r\n";
+      list +=
+          order_line(4700 + i, (i % 2 ? "WA " : "KR ") + std::to_string(10000 + i), 'O') + "\r\n";
     test::write_bytes(share / "zlecenia.txt", list);
   }
   test::test_env env;
@@ -57,7 +58,8 @@ TEST_F(views_fixture, OrderListSearchesAsTheAdvisorTypesAndEnterOpensTheCard) {
   view.show();
   view.start();
   EXPECT_EQ(view.grid()->model()->rowCount(), 30);
-  EXPECT_EQ(view.grid()->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Użytk."));
+  EXPECT_EQ(view.grid()->model()->headerData(6, Qt::Horizontal).toString(),
+            QStringLiteral("Użytk."));
   QTest::keyClicks(view.search_box(), QStringLiteral("wa 1000"));
   ASSERT_TRUE(model.current_position());
   int row = view.grid()->currentIndex().row();
@@ -122,8 +124,11 @@ TEST_F(views_fixture, ChecklistIgnoresEscapeAndStoresOnGotowe) {
   view.show();
   view.button(3, checklist_column::state, checklist_sign::plus)->click();
   view.button(3, checklist_column::state, checklist_sign::minus)->click();
-  EXPECT_FALSE(view.button(3, checklist_column::state, checklist_sign::plus)->property("selected").toBool());
-  EXPECT_TRUE(view.button(3, checklist_column::state, checklist_sign::minus)->property("selected").toBool());
+  EXPECT_FALSE(
+      view.button(3, checklist_column::state, checklist_sign::plus)->property("selected").toBool());
+  EXPECT_TRUE(view.button(3, checklist_column::state, checklist_sign::minus)
+                  ->property("selected")
+                  .toBool());
   QTest::keyClick(&view, Qt::Key_Escape);
   EXPECT_TRUE(view.isVisible());
   EXPECT_FALSE(model.closed());

@@ -1,7 +1,7 @@
 // main() of the window tests: the offscreen platform unless a display is asked for, and one
 // QApplication that lives exactly as long as the tests.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include "ui/touch.h"
 

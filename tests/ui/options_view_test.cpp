@@ -1,8 +1,8 @@
 #include "ui/options_view.h"
 
+#include <gtest/gtest.h>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "startup/advisors.h"
 #include "startup/connection.h"

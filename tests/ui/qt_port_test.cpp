@@ -1,10 +1,10 @@
 #include "ui/qt_port.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/qt_app.h"
 #include "ui/qt_text.h"

@@ -1,23 +1,21 @@
 #include "ui/working_folder_view.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "common/mem_file.h"
-#include "support/test_env.h"
 #include "support/qt_app.h"
+#include "support/test_env.h"
 #include "ui/qt_text.h"
 
 namespace hlv {
 namespace {
 
 struct dialog_fixture : ::testing::Test {
-  dialog_fixture() {
-    env.rt.vars().set("glob_sys", std::string("KPT"));
-  }
+  dialog_fixture() { env.rt.vars().set("glob_sys", std::string("KPT")); }
   test::test_env env;
   get_sys_dir model{env.rt, env.tmp.path().string()};
 };

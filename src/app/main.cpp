@@ -1,5 +1,6 @@
 // HLV_KPR_T: the vehicle reception program for the workshop's tablet.
 #include <QApplication>
+#include <QShortcut>
 #include <filesystem>
 
 #include "common/clock.h"
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
     window.allow_close();
     QApplication::quit();
   });
+  // The main window lies behind the board; where it has the keyboard (a desktop without a
+  // window manager gives it to the window under the pointer), Escape ends the work as on
+  // the board.
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+  QObject::connect(esc, &QShortcut::activated, &view, &hlv::ui::board_view::end_work);
   view.start();
   int code = QApplication::exec();
   rt.tables().close_all();

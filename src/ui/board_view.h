@@ -42,6 +42,8 @@ class board_view : public QWidget {
   // Activates the model and shows what it says; the program calls it once at start.
   void start();
   tile_button* tile(int n) const { return tiles_[static_cast<std::size_t>(n - 1)]; }
+  // "Koniec pracy": also what Escape does in the main window behind the board.
+  void end_work() { after(&main_t::end); }
 
  signals:
   void finished();

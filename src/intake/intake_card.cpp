@@ -13,6 +13,8 @@
 
 namespace hlv {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 std::string kind_word(std::string_view rodzaj) {
@@ -35,6 +37,17 @@ std::string normalized_line_breaks(std::string_view text) {
     }
   }
   return out;
+}
+
+// What a record carries beyond the order: an opening that could fetch nothing writes a
+// record without any of it.
+bool holds_intake(std::string_view record) {
+  intake_state s;
+  apply_record_text(record, false, s);
+  auto marked = [](const std::array<int, 2>& item) { return item[0] != 0 || item[1] != 0; };
+  return s.odometer != 0 || fuel_written(s) != 0 || s.test_drive.tak || s.wash.tak ||
+         s.interior.tak || std::any_of(s.checklist.begin(), s.checklist.end(), marked) ||
+         !s.notes.empty() || !s.marks.empty();
 }
 
 }  // namespace
@@ -66,14 +79,24 @@ void akt_zlec::open() {
   double code = static_cast<double>(state_.advisor);
   std::string record = intake_record_name(state_.order);
   // A record that an earlier send could not deliver is still here; the fetch would replace it.
-  std::optional<std::string> unsent = read_file(rt_.resolve(advisor_file_name(code, record)));
+  fs::path local = rt_.resolve(advisor_file_name(code, record));
+  std::optional<std::string> unsent = read_file(local);
   std::optional<std::string> fetched;
   if (auto name = fetch_into_advisor_folder(rt_, record, code, false))
     if (auto path = find_existing(rt_.resolve(*name))) fetched = read_file(*path);
-  if (unsent && (!fetched || record_time(*fetched) <= record_time(*unsent)))
+  // An opening that could not reach the exchange leaves a record without any intake behind;
+  // it must not replace the advisor's earlier record once the exchange is back.
+  bool keep_unsent =
+      unsent &&
+      (!fetched || (record_time(*fetched) <= record_time(*unsent) && holds_intake(*unsent)));
+  if (keep_unsent) {
     apply_record_text(*unsent, false, state_);
-  else if (fetched)
+    // The fetch wrote the older record over it; until the merged record is written below,
+    // the unsent one would otherwise exist only here in memory.
+    if (fetched) write_file_atomic(local, *unsent);
+  } else if (fetched) {
     apply_record_text(*fetched, false, state_);
+  }
 
   std::string notes = intake_notes_name(state_.order);
   if (auto name = fetch_into_advisor_folder(rt_, notes, code, false))

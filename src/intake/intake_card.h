@@ -8,7 +8,9 @@
 //   exchange is set up) is the newest the tablet wrote. The card reads it before fetching;
 //   when the exchange folder brings no record, or only one with an earlier TIME_REJ, the card
 //   goes on from the local record and its first save sends it again. Nothing the advisor saved
-//   is lost by opening the card once more.
+//   is lost by opening the card once more. A local record that holds no intake at all (what
+//   an opening writes when the exchange could not be reached) never wins over a fetched one,
+//   so that it cannot wipe out the advisor's earlier record once the exchange is back.
 // - When the record cannot be written into the advisor folder the advisor is told, nothing
 //   is sent, the notes file stays in the exchange folder (its content is in no record yet),
 //   and "ZAPISZ" leaves the card open so that the intake can be saved again.

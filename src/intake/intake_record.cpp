@@ -37,8 +37,8 @@ std::string two_digits(int n) {
   return strzero(n, 2);
 }
 
-// Calls `line` for every line of `text`; a line ends at CR LF, LF or CR, and a last line without
-// an end counts as well.
+// Calls `line` for every line of a notes text; a line ends at CR LF, LF or CR, and a last line
+// without an end counts as well.
 template <class F>
 void for_each_line(std::string_view text, F&& line) {
   line_ends ends(text);
@@ -47,6 +47,23 @@ void for_each_line(std::string_view text, F&& line) {
     line(text.substr(start, end - start));
     if (end == text.size()) return;
     start = ends.after(end);
+  }
+}
+
+// Calls `line` for every line of a record file: a line ends at CR LF or at LF alone, and a
+// last line without an end counts as well. A CR alone belongs to its line, so that a value
+// holding one (notes pasted into the office's program) is read whole.
+template <class F>
+void for_each_record_line(std::string_view text, F&& line) {
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t lf = text.find('\n', start);
+    if (lf == std::string_view::npos) {
+      line(text.substr(start));
+      return;
+    }
+    std::size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
+    line(text.substr(start, end - start));
+    start = lf + 1;
   }
 }
 
@@ -169,7 +186,7 @@ bool write_intake_record(const std::filesystem::path& folder, const intake_state
 void apply_record_text(std::string_view text, bool notes_file, intake_state& s) {
   std::string notes;
   std::vector<damage_mark> marks;
-  for_each_line(text, [&](std::string_view line) {
+  for_each_record_line(text, [&](std::string_view line) {
     std::string_view key = columns(line, 1, key_width);
     std::string_view val = columns(line, key_width + 2, value_width);
     if (key.starts_with("ZNAK")) {
@@ -204,7 +221,7 @@ void apply_record_text(std::string_view text, bool notes_file, intake_state& s) 
 
 datetime record_time(std::string_view text) {
   datetime t;
-  for_each_line(text, [&](std::string_view line) {
+  for_each_record_line(text, [&](std::string_view line) {
     if (t.empty() && columns(line, 1, key_width).starts_with("TIME_REJ"))
       t = ctot(columns(line, key_width + 2, datetime_text_width));
   });

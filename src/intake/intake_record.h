@@ -14,8 +14,9 @@
 //   it. Without such a blank (a word longer than 50) the line is cut after 50 characters.
 // - The notes text may separate its lines by CR LF, CR or LF (the notes box of the card gives
 //   LF); the reader builds it with CR LF.
-// - The reader ends a line at CR LF, at LF alone and at CR alone, and reads a last line that
-//   has no line end, so files that went through an editor or a Unix tool read the same.
+// - The reader ends a line at CR LF and at LF alone, and reads a last line that has no line
+//   end, so files that went through a Unix tool read the same. A CR alone is part of its line:
+//   in a notes value it is a line break that the writer turns into a further UWAGI line.
 // - A STAN or ZGODA line whose item number is outside 1 to 14 is ignored.
 // - An odometer read from a file is kept within 0 to 99999999, the range of the card's box, so
 //   that it is written back within its eight columns.

@@ -353,25 +353,49 @@ TEST(IntakeCard, FailedSendKeepsTheRecordAndTheNextOpeningSendsItAgain) {
 }
 
 TEST(IntakeCard, UnsentRecordAgainstAnOlderOrNewerOneInTheExchange) {
+  const std::string unsent = "TIME_REJ  |2026.12.21 09:00:00\r\nLICZNIK   |111\r\n";
+  // What an opening writes when it could fetch nothing, left behind by its failed send.
+  intake_state nothing;
+  nothing.order = 4711;
+  const std::string unsent_empty =
+      format_intake_record(nothing, datetime{date{2026, 12, 21}, 9, 0, 0});
   struct {
     const char* what;
+    const std::string& local;
     const char* exchange_time;
     const char* odometer;
   } cases[] = {
-      {"older record in the exchange: the unsent one wins", "2026.12.21 08:00:00", "111"},
-      {"newer record in the exchange wins", "2026.12.22 08:00:00", "222"},
-      {"same time: the unsent one wins", "2026.12.21 09:00:00", "111"},
+      {"older record in the exchange: the unsent one wins", unsent, "2026.12.21 08:00:00", "111"},
+      {"newer record in the exchange wins", unsent, "2026.12.22 08:00:00", "222"},
+      {"same time: the unsent one wins", unsent, "2026.12.21 09:00:00", "111"},
+      {"an unsent record that holds no intake never outweighs one that does", unsent_empty,
+       "2026.12.21 08:00:00", "222"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     card_env env;
-    write_bytes(env.advisor_folder() / "z_004711.zlc",
-                "TIME_REJ  |2026.12.21 09:00:00\r\nLICZNIK   |111\r\n");
+    write_bytes(env.advisor_folder() / "z_004711.zlc", c.local);
     env.put_in_share("z_004711.zlc",
                      std::string("TIME_REJ  |") + c.exchange_time + "\r\nLICZNIK   |222\r\n");
     akt_zlec card = env.open_card(4711);
     EXPECT_EQ(lines_of(env.sent(4711))[3], std::string("LICZNIK   |     ") + c.odometer);
   }
+}
+
+TEST(IntakeCard, UnsentRecordOutlivesAnOpeningThatCannotWriteTheMergedOne) {
+  card_env env;
+  const std::string unsent = "TIME_REJ  |2026.12.21 09:00:00\r\nLICZNIK   |111\r\n";
+  write_bytes(env.advisor_folder() / "z_004711.zlc", unsent);
+  env.put_in_share("z_004711.zlc", "TIME_REJ  |2026.12.20 09:00:00\r\nLICZNIK   |222\r\n");
+  {
+    test::file_size_limit nearly_full_disk(500);  // room for the small files, not the record
+    akt_zlec card = env.open_card(4711);
+    EXPECT_EQ(card.odometer_text(), "111");
+  }
+  ASSERT_FALSE(env.ui.messages().empty());
+  EXPECT_TRUE(env.ui.messages().back().text.starts_with("Nie mogę zapisać pliku"));
+  // The fetch brought the older record over it; the unsent one must still be there.
+  EXPECT_EQ(read_bytes(env.advisor_folder() / "z_004711.zlc"), unsent);
 }
 
 TEST(IntakeCard, WithoutExchangeRecordsStayInTheAdvisorFolder) {

@@ -223,11 +223,12 @@ TEST(IntakeRecord, ReaderRulesOnOddFiles) {
        }},
       {"wrong and missing checksum", "LICZNIK   |77\r\nC_SUM=    |1\r\n", false,
        [](const intake_state& s) { EXPECT_EQ(s.odometer, 77); }},
-      {"CR alone and no final line end", "LICZNIK   |5\rUWAGI     |ab  \rZNAK      |    1    2",
-       false,
+      {"LF alone, a CR alone inside a line and no final line end",
+       "LICZNIK   |5\rZNAK      |    9    9\nUWAGI     |ab  \rcd  \nZNAK      |    1    2", false,
        [](const intake_state& s) {
          EXPECT_EQ(s.odometer, 5);
-         EXPECT_EQ(s.notes, "ab\r\n");
+         EXPECT_EQ(s.notes, "ab  \rcd\r\n");  // the text after the CR is not lost
+         EXPECT_EQ(notes_lines(s.notes), (std::vector<std::string>{"ab  ", "cd"}));
          EXPECT_EQ(s.marks, (std::vector<damage_mark>{{1, 2, true}}));
        }},
       {"short lines and an empty file", "UWAGI\r\nZNAK\r\n\r\nL\r\n", false,

@@ -78,9 +78,6 @@ struct Routing : ::testing::Test {
   fs::path share = env.tmp / "wymiana";
 
   void SetUp() override {
-    env.rt.vars().set("net_connect_timeout", 2.0);
-    env.rt.vars().set("net_response_timeout", 3.0);
-    env.rt.vars().set("net_low_speed_time", 2.0);
     fs::create_directories(advisor);
     fs::create_directories(share);
     env.rt.vars().set("con_on", 0.0);

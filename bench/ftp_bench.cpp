@@ -89,7 +89,9 @@ void BM_OpenCardCurlProcesses(benchmark::State& state) {
   std::string login = s.ftp.user + ":" + s.ftp.password;
   std::string root = "ftp://" + s.ftp.host + "/";
   std::string remote = s.ftp.folder + s.ftp.tag;
-  std::vector<std::string> common = {"curl", "-s", "-S", "--disable-epsv", "-B", "-u", login};
+  // A proxy in the environment must not take the transfers off loopback.
+  std::vector<std::string> common = {"curl",           "-s", "-S", "--noproxy", "*",
+                                     "--disable-epsv", "-B", "-u", login};
   auto with = [&](std::vector<std::string> more) {
     std::vector<std::string> a = common;
     a.insert(a.end(), more.begin(), more.end());

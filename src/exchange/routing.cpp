@@ -181,9 +181,13 @@ bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor
     }
     case exchange_mode::share: {
       std::string error;
+      fs::path source = rt.resolve(local);
       fs::path target = target_for(rt.resolve(exchange_share_name(rt, name)));
       std::error_code ec;
-      if (!copy_whole(rt.resolve(local), target, error) || !fs::exists(target, ec)) {
+      // A share set to the advisor folder itself already holds the record; erasing the
+      // advisor folder's copy would erase the only one.
+      if (fs::equivalent(source, target, ec)) return true;
+      if (!copy_whole(source, target, error) || !fs::exists(target, ec)) {
         failed_transfer(rt);
         return false;
       }

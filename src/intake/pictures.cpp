@@ -61,17 +61,22 @@ bool parse_picture_list(std::string_view document, std::vector<picture_entry>& o
   for (const xmlNode* entry = root->children; entry; entry = entry->next) {
     if (!counts(entry)) continue;
     picture_entry e;
-    bool first = true;
+    bool first = true, name_ok = true, content_ok = true;
     for (const xmlNode* part = entry->children; part; part = part->next) {
       if (!counts(part)) continue;
       std::string text;
-      if (!node_text(part, text)) e.representable = false;
-      if (first)
+      bool ok = node_text(part, text);
+      if (first) {
         e.name = text.substr(0, name_width);
-      else
+        name_ok = ok;
+      } else {
+        // A later content replaces the earlier one, and with it whatever was wrong with it.
         e.content = std::move(text);
+        content_ok = ok;
+      }
       first = false;
     }
+    e.representable = name_ok && content_ok;
     out.push_back(std::move(e));
   }
   return true;

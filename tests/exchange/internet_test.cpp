@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 using test::read_bytes;
 using test::write_bytes;
 
-// Time-outs short enough that a dead or silent server does not hold the test up.
+// Time-outs short enough that a silent or stalling server does not hold the test up. Only the
+// tests that meet one set them: a real server (HLV_TEST_FTP) may take seconds to log in.
 void short_timeouts(runtime& rt) {
   rt.vars().set("net_connect_timeout", 2.0);
   rt.vars().set("net_response_timeout", 3.0);
@@ -30,7 +31,6 @@ struct FtpRoutines : ::testing::Test {
   test::test_ftp server;
   const test::ftp_target& ftp = server.target();
 
-  void SetUp() override { short_timeouts(env.rt); }
   void TearDown() override {
     EXPECT_EQ(open_internet_handles(), 0u) << "a handle was left open";
     EXPECT_EQ(env.rt.vars().number("hopen"), 0);
@@ -225,6 +225,7 @@ TEST_F(FtpRoutines, CreateDirTwiceAndUseIt) {
 // Servers that refuse, are not there or do not answer: each routine's own message, and no
 // routine waits long. The time-outs of the fixture keep a silent server to seconds.
 TEST_F(FtpRoutines, WrongPasswordNoServerAndSilentServer) {
+  short_timeouts(env.rt);
   test::silent_listener silent;
   struct row {
     const char* what;
@@ -282,6 +283,7 @@ TEST_F(FtpRoutines, PutIntoAFolderTheUserMayNotWrite) {
 // A server that stalls or goes away in the middle of a transfer: the fetch fails in about
 // the low-speed time, and the earlier copy stays as it was with nothing left beside it.
 TEST_F(FtpRoutines, ServerStallingOrDyingInTheMiddleOfAFetch) {
+  short_timeouts(env.rt);
   for (const char* fault : {"stall", "die"}) {
     SCOPED_TRACE(fault);
     test::own_ftp_server own;
@@ -313,7 +315,6 @@ TEST_F(FtpRoutines, ServerStoppedBetweenTwoOperations) {
 // and the empty tree/sub2.
 struct FtpTree : FtpRoutines {
   void SetUp() override {
-    FtpRoutines::SetUp();
     for (const char* f : {"tree", "tree/sub", "tree/sub/deeper", "tree/sub2"})
       ASSERT_TRUE(FtpCreateDir(env.rt, ftp.host, ftp.user, ftp.password, remote(f)));
     write_bytes(env.tmp / "three.txt", "abc");

@@ -78,9 +78,6 @@ struct Routing : ::testing::Test {
   fs::path share = env.tmp / "wymiana";
 
   void SetUp() override {
-    env.rt.vars().set("net_connect_timeout", 2.0);
-    env.rt.vars().set("net_response_timeout", 3.0);
-    env.rt.vars().set("net_low_speed_time", 2.0);
     fs::create_directories(advisor);
     fs::create_directories(share);
     env.rt.vars().set("con_on", 0.0);
@@ -199,6 +196,31 @@ TEST_F(Routing, FtpSendIntoAFolderTheUserMayNotWrite) {
   EXPECT_TRUE(fs::exists(advisor / "z_004711.zlc"));
 }
 
+// con_fol is a plain prefix: empty, the files are in the login folder; a folder named
+// without its "/" glues onto the file name.
+TEST_F(Routing, FtpFolderIsAPlainPrefix) {
+  test::own_ftp_server own;
+  use_ftp(own.target());
+  fs::path login = own.target().disk.parent_path();
+  struct row {
+    const char* con_fol;
+    fs::path on_server;
+  } rows[] = {{"", login / "z_004711.zlc"},
+              {" work", login / "workz_004711.zlc"},
+              {"work/", own.target().disk / "z_004711.zlc"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.con_fol);
+    env.rt.vars().set("con_fol", std::string(r.con_fol));
+    write_bytes(advisor / "z_004711.zlc", "record\r\n");
+    ASSERT_TRUE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+    EXPECT_TRUE(fs::exists(r.on_server));
+    EXPECT_TRUE(fetch_into_advisor_folder(env.rt, "z_004711.zlc", 12, false));
+    delete_from_exchange_folder(env.rt, "z_004711.zlc");
+    EXPECT_FALSE(fs::exists(r.on_server));
+  }
+  EXPECT_TRUE(env.ui.messages().empty());
+}
+
 TEST_F(Routing, ShareFetchSendAndDelete) {
   env.rt.vars().set("con_lok", 1.0);
   // Missing from the share: nothing, silently.
@@ -269,6 +291,15 @@ TEST_F(Routing, EmptyShareFolderIsTheWorkingFolder) {
   write_bytes(advisor / "z_004711.zlc", "record\r\n");
   ASSERT_TRUE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
   EXPECT_EQ(read_bytes(env.tmp / "z_004711.zlc"), "record\r\n");
+}
+
+TEST_F(Routing, ShareThatIsTheAdvisorFolderKeepsTheRecord) {
+  env.rt.vars().set("con_lok", 1.0);
+  env.rt.vars().set("con_pth", std::string("doks_000012"));
+  write_bytes(advisor / "z_004711.zlc", "record\r\n");
+  EXPECT_TRUE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  EXPECT_EQ(read_bytes(advisor / "z_004711.zlc"), "record\r\n");
+  EXPECT_TRUE(env.ui.messages().empty());
 }
 
 TEST_F(Routing, NoModeExchangesNothing) {

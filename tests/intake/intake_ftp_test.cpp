@@ -12,9 +12,6 @@ namespace fs = std::filesystem;
 
 void use_ftp(test::intake_env& env, const test::ftp_target& t) {
   auto& v = env.rt.vars();
-  v.set("net_connect_timeout", 2.0);
-  v.set("net_response_timeout", 3.0);
-  v.set("net_low_speed_time", 2.0);
   v.set("con_on", 1.0);
   v.set("con_name", t.host);
   v.set("con_uid", t.user);

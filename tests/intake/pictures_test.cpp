@@ -164,6 +164,7 @@ TEST_F(Pictures, DocumentWithNoEntriesStillEndsWithItsMessage) {
 TEST_F(Pictures, ListThatCannotBeLoaded) {
   serve("<lista><plik><n>pic_o.jpg</n><d>x</d></plik>");  // not well-formed
   const std::string running = server->host();
+  test::silent_listener silent;
   struct row {
     const char* what;
     std::string host;
@@ -172,6 +173,8 @@ TEST_F(Pictures, ListThatCannotBeLoaded) {
       {"not well-formed", running, ""},
       {"no such document", running, "missing"},
       {"nothing on the port", "127.0.0.1:" + std::to_string(test::free_loopback_port()), ""},
+      // Given up after the low-speed time of the fixture, not waited for without end.
+      {"server that never answers", "127.0.0.1:" + std::to_string(silent.port()), ""},
       {"not a plain host", running + "/sounds/wks_p.xml?", ""},
       {"a scheme in the host", "http://" + running, ""},
       {"user information in the host", "user@" + running, ""},
@@ -197,15 +200,19 @@ TEST_F(Pictures, FileThatCannotBeWrittenIsToldAndTheOthersAreWritten) {
                              "<l><p><n>pic_o.jpg</n><d>o</d></p>"
                              "<p><n>pic_d.jpg</n><d>d</d></p>"
                              "<p><n>chinese.jpg</n><d>@</d></p>"
+                             "<p><n>replaced.jpg</n><d>@</d><d>last</d></p>"
                              "<p><n>pic_c.jpg</n><d>c</d></p></l>");
-  // A character Windows-1250 cannot hold, put in as UTF-8.
-  doc.replace(doc.find('@'), 1, "\xe4\xb8\xad");
+  // A character Windows-1250 cannot hold, put in as UTF-8. Only the last content of an
+  // entry counts, so one that an entry replaces does not keep its file from being written.
+  for (auto at = doc.find('@'); at != std::string::npos; at = doc.find('@'))
+    doc.replace(at, 1, "\xe4\xb8\xad");
   serve(doc);
   check_pictures(env.rt);
   EXPECT_EQ(read_bytes(work / "pic_o.jpg"), "o");
   EXPECT_EQ(read_bytes(work / "pic_c.jpg"), "c");
   EXPECT_TRUE(fs::is_directory(work / "pic_d.jpg"));
   EXPECT_FALSE(fs::exists(work / "chinese.jpg"));
+  EXPECT_EQ(read_bytes(work / "replaced.jpg"), "last");
   auto m = env.ui.messages();
   ASSERT_EQ(m.size(), 3u);  // the question and one message for each file not written
   EXPECT_EQ(m[1].text.rfind("Nie mogę zapisać pliku pic_d.jpg:\n", 0), 0u) << m[1].text;
@@ -215,7 +222,8 @@ TEST_F(Pictures, FileThatCannotBeWrittenIsToldAndTheOthersAreWritten) {
     EXPECT_EQ(m[i].timeout_ms, 4000);
   }
   EXPECT_EQ(env.ui.events().back().what, recording_port::event::clear_notice);
-  EXPECT_EQ(files(), (std::vector<std::string>{"pic_c.jpg", "pic_d.jpg", "pic_o.jpg"}));
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"pic_c.jpg", "pic_d.jpg", "pic_o.jpg", "replaced.jpg"}));
 }
 
 TEST(PlainFileName, Table) {

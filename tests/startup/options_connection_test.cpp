@@ -12,7 +12,6 @@ namespace {
 
 TEST(OptionsConnectionTest, UsesWhatIsTypedSavedOrNot) {
   test::test_env env;
-  env.rt.vars().set("net_connect_timeout", 2.0);
   create_advisors(env.rt);
   create_connection(env.rt);
   test::test_ftp server;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+
 #include "common/helpers.h"
 #include "common/table_errors.h"
 #include "support/table_fixture.h"
@@ -99,6 +100,27 @@ TEST(TableShare, WritesOfTwoUsersToOneRecordKeepEachOthersFields) {
   EXPECT_EQ(u.tb->count(), 2);
   u.tb->set_order(1);
   EXPECT_FALSE(u.tb->seek("BEAT"));
+}
+
+TEST(TableShare, AScanLeavesTheOtherUserFreeToWrite) {
+  two_users u;
+  for (const char* k : {"D", "E", "F", "G", "H", "I"}) u.ta->append({{"kod", std::string(k)}});
+  error_recorder log(*u.b);
+  std::vector<long> seen;
+  std::string seventh;
+  ASSERT_TRUE(u.ta->scan([&] {
+    seen.push_back(u.ta->recno());
+    if (u.ta->recno() == 4) {
+      // Meanwhile B deletes a record the scan has still to reach and writes another.
+      EXPECT_TRUE(u.tb->go_to(6) && u.tb->delete_record());
+      EXPECT_TRUE(u.tb->go_to(7) && u.tb->replace("imie", std::string("Nowy")));
+    }
+    if (u.ta->recno() == 7) seventh = rtrim(u.ta->text("imie"));
+    return true;
+  }));
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_THAT(seen, ElementsAre(1, 2, 3, 4, 5, 7, 8, 9));
+  EXPECT_EQ(seventh, "Nowy");
 }
 
 TEST(TableShare, ExclusiveUseAndSecondViews) {

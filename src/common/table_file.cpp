@@ -665,12 +665,23 @@ bool table_file::append(const std::vector<record>& rows, long& first, table_erro
   if (!ins || !begin_write(err)) return false;
   long last = record_count(err);
   if (last < 0) return end_write(false, err);
-  if (!in_memory() && locks_.other_holder(last + 1) == lock_file::holder::table) {
+  first = last + 1;
+  // The new records stay locked until they are on disk: another user's table lock either
+  // came first, and the append fails, or is refused until then. (A file written whole under
+  // a temporary name has no lock file; nobody else sees it.)
+  auto count = static_cast<long>(rows.size());
+  if (locks_.is_open() && !locks_.lock_new(first, count)) {
     err = {table_err::file_locked,
            "Plik '" + display_name() + "' jest używany przez innego użytkownika."};
     return end_write(false, err);
   }
-  first = last + 1;
+  struct release {
+    table_file& f;
+    long first, count;
+    ~release() {
+      if (f.locks_.is_open()) f.locks_.unlock_new(first, count);
+    }
+  } rel{*this, first, count};
   record blank;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     in_use u{ins};

@@ -402,6 +402,9 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
   // A journal left by the file being replaced would be played back into the new one.
   std::error_code ec;
   fs::remove(file.string() + "-journal", ec);
+  // The other workstations keep the access they had to the file being replaced.
+  if (auto st = fs::status(file, ec); !ec && fs::exists(st))
+    fs::permissions(tmp, st.permissions(), ec);
   std::string why;
   if (!replace_file(tmp, file, &why)) {
     fs::remove(tmp, ec);

@@ -9,7 +9,7 @@ namespace hlv {
 namespace {
 
 constexpr const char* library_version = "v.1.08f";
-const date library_date{2008, 1, 10};
+constexpr const char* library_date = "2008.01.10";
 
 std::string colour_of(const runtime& rt, std::string_view name) {
   return check_kolor(static_cast<int>(rt.vars().number(name)));
@@ -88,18 +88,20 @@ bool check_ver(runtime& rt) {
         "Uruchom program ponownie i zacznij od opcji 'narzędzia', 'weryfikacja struktur'...\r"
         "\r"
         "Poprzednia wersja: " +
-        nr + " z dnia: " + dat + ", aktualna: " + library_version +
-        " z dnia: " + dtoc(library_date) + "\r" + "Folder podstawowy: " + folder;
+        nr + " z dnia: " + dat + ", aktualna: " + library_version + " z dnia: " + library_date +
+        "\r" + "Folder podstawowy: " + folder;
     rt.ui().show_message(
         {text, "NOWA WERSJA PROGRAMU " + v.text("ap_name"), buttons::ok, icon::none, 10000});
     v.set("test_ver", std::string("NEW"));
     return false;
   }
-  if (nr != library_version || dat != dtoc(library_date)) {
+  if (nr != library_version || dat != library_date) {
+    // Both as text, as the family initialiser and the other programs read them.
     v.set("ver_nr", std::string(library_version));
-    v.set("ver_dat", library_date);
-    save_mem_values(rt, "VERSION.MEM",
-                    {{"ver_nr", std::string(library_version)}, {"ver_dat", library_date}});
+    v.set("ver_dat", std::string(library_date));
+    save_mem_values(
+        rt, "VERSION.MEM",
+        {{"ver_nr", std::string(library_version)}, {"ver_dat", std::string(library_date)}});
   }
   return true;
 }

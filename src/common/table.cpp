@@ -73,7 +73,6 @@ bool table::accept() {
 
 void table::follow_others() const {
   if (eof_ || closed_ || file_->in_memory() || file_->exclusive()) return;
-  if (live_ && live_->active()) return;
   std::uint64_t now = file_->version();
   if (now == version_ && now != unknown_version) return;
   table_row r;
@@ -429,13 +428,8 @@ bool table::visit(const std::function<bool()>& body, bool from_current, table_er
   int order = order_;
   if (from_current && eof_) return true;
   auto stream = std::make_unique<row_stream>(*file, order, from_current, key_, rec_);
-  struct live_scan {
-    table& t;
-    ~live_scan() { t.live_ = nullptr; }
-  } live{*this};
   table_row r;
   for (bool current_first = from_current;; current_first = false) {
-    live_ = stream.get();
     if (!current_first) {
       int f = stream->next(r, err);
       if (closed_ || f < 0) return false;

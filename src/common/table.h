@@ -187,7 +187,6 @@ class table {
   bool eof_ = true, bof_ = true, found_ = false;
   mutable record values_;
   mutable std::uint64_t version_ = unknown_version;
-  const row_stream* live_ = nullptr;  // the scan running, whose rows stay current
   std::function<bool(const table&)> filter_;
 };
 

@@ -133,6 +133,13 @@ bool OPEN_DBC(runtime& rt, std::string_view database, std::string_view path, std
   if (where.empty() || where == "000" || where == "0") {
     target = 0;
   } else if (double n = std::atof(where.c_str()); n != 0) {
+    // A number outside the areas names none (the registry would take -1 for the current one).
+    if (n < 1 || n > table_registry::max_area) {
+      table_registry::busy hold(reg);
+      reg.raise({table_err::invalid_name, "Błędny numer obszaru roboczego: " + where + "."},
+                "OPEN_DBC", "USE " + std::string(path) + " IN " + where);
+      return false;
+    }
     target = static_cast<int>(n);
   } else {
     target = reg.area_of(where);

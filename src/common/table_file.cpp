@@ -149,13 +149,13 @@ table_file::~table_file() {
 }
 
 void table_file::forget_statements() {
+  for (auto* s : streams_) s->suspend();
   for (auto& [sql, s] : cache_) sqlite3_finalize(s);
   cache_.clear();
   nav_.clear();
 }
 
 void table_file::close() {
-  for (auto* s : streams_) s->suspend();
   forget_statements();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -402,6 +402,9 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
   // A journal left by the file being replaced would be played back into the new one.
   std::error_code ec;
   fs::remove(file.string() + "-journal", ec);
+  // The other workstations keep the access they had to the file being replaced.
+  if (auto st = fs::status(file, ec); !ec && fs::exists(st))
+    fs::permissions(tmp, st.permissions(), ec);
   std::string why;
   if (!replace_file(tmp, file, &why)) {
     fs::remove(tmp, ec);
@@ -617,7 +620,7 @@ long table_file::live_count(table_error& err) {
 }
 
 void table_file::before_write() {
-  for (auto* s : streams_) s->suspend();
+  for (auto* s : streams_) s->drop_ahead();
 }
 
 bool table_file::write_guard(long rec, table_error& err) {
@@ -665,12 +668,23 @@ bool table_file::append(const std::vector<record>& rows, long& first, table_erro
   if (!ins || !begin_write(err)) return false;
   long last = record_count(err);
   if (last < 0) return end_write(false, err);
-  if (!in_memory() && locks_.other_holder(last + 1) == lock_file::holder::table) {
+  first = last + 1;
+  // The new records stay locked until they are on disk: another user's table lock either
+  // came first, and the append fails, or is refused until then. (A file written whole under
+  // a temporary name has no lock file; nobody else sees it.)
+  auto count = static_cast<long>(rows.size());
+  if (locks_.is_open() && !locks_.lock_new(first, count)) {
     err = {table_err::file_locked,
            "Plik '" + display_name() + "' jest używany przez innego użytkownika."};
     return end_write(false, err);
   }
-  first = last + 1;
+  struct release {
+    table_file& f;
+    long first, count;
+    ~release() {
+      if (f.locks_.is_open()) f.locks_.unlock_new(first, count);
+    }
+  } rel{*this, first, count};
   record blank;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     in_use u{ins};
@@ -774,6 +788,12 @@ bool table_file::zap(table_error& err) {
 
 // ---- row_stream ----------------------------------------------------------------------------
 
+namespace {
+// The largest batch a scan reads ahead; it starts at one row after every interruption, so a
+// body that writes each record does not read rows it will read again.
+constexpr std::size_t most_ahead = 256;
+}  // namespace
+
 row_stream::row_stream(table_file& f, int order, bool after, std::string key, long rec)
     : f_(f), order_(order), after_(after), key_(std::move(key)), rec_(rec) {
   f_.streams_.push_back(this);
@@ -784,53 +804,83 @@ row_stream::~row_stream() {
   std::erase(f_.streams_, this);
 }
 
+void row_stream::drop_ahead() {
+  given_ = read_ = 0;
+  done_ = false;
+  batch_ = 1;
+}
+
 void row_stream::suspend() {
   if (s_) sqlite3_finalize(s_);
   s_ = nullptr;
+  drop_ahead();
 }
 
 void row_stream::restart_after(std::string key, long rec) {
-  suspend();
-  done_ = false;
+  drop_ahead();
   after_ = true;
   key_ = std::move(key);
   rec_ = rec;
 }
 
-int row_stream::next(table_row& out, table_error& err) {
-  if (done_ || f_.closed()) return 0;
+int row_stream::read_ahead(table_error& err) {
+  given_ = read_ = 0;
+  if (s_ && s_after_ != after_) {
+    sqlite3_finalize(s_);
+    s_ = nullptr;
+  }
   if (!s_) {
     std::string k = key_column(order_);
     std::string sql = "SELECT " + f_.select_list() + ", " + k + " FROM data WHERE _del=0";
     if (after_)
       sql += order_ > 0 ? " AND (" + k + ">?1 OR (" + k + "=?1 AND _rec>?2))" : " AND _rec>?2";
     sql += order_ > 0 ? " ORDER BY " + k + ", _rec" : " ORDER BY _rec";
-    version_ = f_.version();
-    int rc = sqlite3_prepare_v2(f_.db_, sql.c_str(), -1, &s_, nullptr);
+    int rc = sqlite3_prepare_v3(f_.db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
     if (rc != SQLITE_OK) {
       suspend();
       return f_.fail((rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc, false, err), -1;
     }
-    if (after_) {
-      sqlite3_bind_blob(s_, 1, key_.data(), static_cast<int>(key_.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int64(s_, 2, rec_);
-    }
+    s_after_ = after_;
   }
-  int rc = sqlite3_step(s_);
-  if (rc == SQLITE_ROW) {
-    f_.decode(s_, out, order_ > 0);
-    out.version = version_;
-    after_ = true;
-    key_ = out.key;
-    rec_ = out.rec;
-    return 1;
+  // Reset before returning, whatever happens: that ends the read and lets others write.
+  in_use u{s_};
+  if (after_) {
+    sqlite3_bind_blob(s_, 1, key_.data(), static_cast<int>(key_.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s_, 2, rec_);
   }
-  suspend();
-  if (rc == SQLITE_DONE) {
-    done_ = true;  // stays at the end until restarted
-    return 0;
+  version_ = f_.version();
+  int rc = SQLITE_ROW;
+  while (read_ < batch_ && (rc = sqlite3_step(s_)) == SQLITE_ROW) {
+    if (ahead_.size() <= read_) ahead_.emplace_back();
+    table_row& r = ahead_[read_++];
+    f_.decode(s_, r, order_ > 0);
+    r.version = version_;
   }
-  return f_.fail(rc, false, err), -1;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    read_ = 0;
+    return f_.fail(rc, false, err), -1;
+  }
+  done_ = rc == SQLITE_DONE;
+  batch_ = std::min(batch_ * 2, most_ahead);
+  return 0;
+}
+
+int row_stream::next(table_row& out, table_error& err) {
+  if (f_.closed()) return 0;
+  // Rows read ahead of an earlier call are given only while nobody has written since.
+  if (given_ < read_ && (version_ == unknown_version || f_.version() != version_)) {
+    drop_ahead();
+  }
+  if (given_ == read_) {
+    if (done_) return 0;  // stays at the end until restarted
+    if (read_ahead(err) < 0) return -1;
+    if (read_ == 0) return 0;
+  }
+  std::swap(out, ahead_[given_++]);
+  after_ = true;
+  key_ = out.key;
+  rec_ = out.rec;
+  return 1;
 }
 
 }  // namespace hlv

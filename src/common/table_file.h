@@ -138,9 +138,12 @@ class table_file {
   lock_file locks_;
 };
 
-// Rows of one order, read with one statement from a position on: what a scan goes through.
-// A write through the same table_file suspends the statement (so the write goes to disk at
-// once and no lock is held across it); the next row is then read afresh after the last one.
+// Rows of one order from a position on: what a scan goes through. The rows are read ahead a
+// few at a time and the statement is reset after each batch, so that no read lock is held
+// while the scan's body runs: a read lock held across the body would stop every other
+// program's writes for as long as the body takes. The rows read ahead are given only while
+// nobody has written since they were read; otherwise (and after a write through the same
+// table_file) the next row is read afresh after the last one given.
 class row_stream {
  public:
   // From the first row, or after (key, rec) when `after` is set.
@@ -151,19 +154,25 @@ class row_stream {
   int next(table_row& out, table_error& err);
   // Go on after another position (the caller moved meanwhile).
   void restart_after(std::string key, long rec);
+  // The rows read ahead may be out of date (this program wrote): the next is read afresh.
+  void drop_ahead();
+  // Also lets go of the statement, before the connection closes.
   void suspend();
-  // While its statement runs nobody else can write, so the rows it gave stay current.
-  bool active() const { return s_ != nullptr; }
 
  private:
+  int read_ahead(table_error& err);
   table_file& f_;
   int order_;
   bool after_;
-  std::string key_;
+  std::string key_;  // of the last row given
   long rec_;
-  bool done_ = false;
-  std::uint64_t version_ = unknown_version;
+  bool done_ = false;                        // the last batch reached the end
+  std::uint64_t version_ = unknown_version;  // the file's change counter before the batch
   sqlite3_stmt* s_ = nullptr;
+  bool s_after_ = false;  // s_ reads after a position
+  std::vector<table_row> ahead_;
+  std::size_t given_ = 0, read_ = 0;  // of ahead_
+  std::size_t batch_ = 1;             // grows while nothing interrupts the scan
 };
 
 std::string sql_quote_name(const std::string& name);

@@ -73,6 +73,18 @@ void lock_file::unlock_all() {
   records_.clear();
 }
 
+bool lock_file::lock_new(long first, long count) {
+  // A length of 0 would lock to the end of the file.
+  return table_ || count <= 0 || set_lock(F_WRLCK, record_base + first, count);
+}
+
+void lock_file::unlock_new(long first, long count) {
+  if (table_ || count <= 0) return;
+  set_lock(F_UNLCK, record_base + first, count);
+  for (auto it = records_.lower_bound(first); it != records_.end() && *it < first + count; ++it)
+    set_lock(F_WRLCK, record_base + *it, 1);
+}
+
 lock_file::holder lock_file::other_holder(long rec) const {
   if (fd_ < 0) return holder::none;
   struct flock fl {};

@@ -35,6 +35,10 @@ class lock_file {
   bool lock_table();
   void unlock_record(long rec);
   void unlock_all();
+  // Records being appended, locked only while they are written; the locks of these records
+  // that were held before stay.
+  bool lock_new(long first, long count);
+  void unlock_new(long first, long count);
   bool owns_record(long rec) const { return table_ || records_.count(rec) > 0; }
   bool owns_table() const { return table_; }
   // Who else holds the record (or the whole table) at this moment.

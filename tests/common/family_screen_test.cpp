@@ -84,7 +84,7 @@ TEST(FamilyScreen, CheckVerOfTheStoredVersion) {
       std::string now = test::read_bytes(env.tmp / "VERSION.MEM");
       EXPECT_EQ(now != c.stored, c.rewritten);
       if (c.rewritten) {
-        EXPECT_EQ(now, "HLV-MEM 1\nver_nr C \"v.1.08f\"\nver_dat D 2008.01.10\n");
+        EXPECT_EQ(now, "HLV-MEM 1\nver_nr C \"v.1.08f\"\nver_dat C \"2008.01.10\"\n");
       }
     } else {
       EXPECT_FALSE(std::filesystem::exists(env.tmp / "VERSION.MEM"));

@@ -117,6 +117,13 @@ TEST(TableAccess, OpenDbcOpensTheDatabaseAndSelectsTheTable) {
   ASSERT_TRUE(OPEN_DBC(f.rt, "", "bardzo_dluga_nazwa", "S", "BD", "lob"));
   EXPECT_EQ(f.reg().area_of("BD"), 9);
   EXPECT_FALSE(f.reg().used("lob"));
+  // A number that names no area opens nothing, and leaves the current area's table open.
+  f.reg().select(9);
+  error_recorder log(f.rt);
+  EXPECT_FALSE(OPEN_DBC(f.rt, "", "dane\\lob", "S", "", "-1"));
+  EXPECT_FALSE(f.reg().used("lob"));
+  EXPECT_EQ(f.reg().area_of("BD"), 9);
+  EXPECT_THAT(log.numbers(), ElementsAre(table_err::invalid_name));
 }
 
 TEST(TableAccess, OpenDbcOfAMissingTableSaysSoOnce) {

@@ -310,11 +310,16 @@ TEST(TableRepair, TheRepairAsksAndNeedsTheTableForItself) {
   EXPECT_FALSE(fs::exists(env.tmp / "kody_4200.dbf"));
   held.close();
 
-  // The family names the index or memo file; both stand for the table file.
+  // The family names the index or memo file; both stand for the table file. The rebuilt
+  // file keeps the access the other workstations had.
+  auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+  fs::permissions(file, shared);
   env.ui.clear();
   napraw(env.rt, "Plik '" + (env.tmp / "kody.CDX").string() + "' jest uszkodzony.");
   EXPECT_EQ(env.ui.messages().back().title, "Gotowe...");
   EXPECT_TRUE(sqlite_reads(file));
+  EXPECT_EQ(fs::status(file).permissions(), shared);
 }
 
 TEST(TableRepair, TheErrorHandlerRepairsAndEndsTheProgram) {

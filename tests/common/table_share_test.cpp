@@ -1,7 +1,12 @@
 // Two users of one table, each with a runtime of its own (two open file descriptions, as two
 // workstations have): locks, exclusive use, second views and writes that meet.
+#include <sqlite3.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "common/helpers.h"
 #include "common/table_errors.h"
@@ -82,6 +87,30 @@ TEST(TableShare, WritesRespectTheOtherUsersLocks) {
   EXPECT_TRUE(u.tb->replace("imie", std::string("Bolek")));
 }
 
+TEST(TableShare, AnAppendOnItsWayToDiskKeepsTheOtherUsersTableLockOut) {
+  two_users u;
+  // A third program reading the file holds A's append back at its commit.
+  auto file = u.a.tmp / "kody.dbf";
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM data", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  bool appended = false;
+  std::thread writer([&] { appended = u.ta->append_blank(); });
+  // The journal is there once the append has its record number and writes.
+  auto journal = file.string() + "-journal";
+  for (int i = 0; i < 4000 && !std::filesystem::exists(journal); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(std::filesystem::exists(journal));
+  EXPECT_FALSE(u.tb->lock_table());
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(reader);
+  writer.join();
+  EXPECT_TRUE(appended);
+  EXPECT_EQ(u.tb->reccount(), 4);
+  EXPECT_TRUE(u.tb->lock_table());
+}
+
 TEST(TableShare, WritesOfTwoUsersToOneRecordKeepEachOthersFields) {
   two_users u;
   u.ta->go_to(1);
@@ -99,6 +128,27 @@ TEST(TableShare, WritesOfTwoUsersToOneRecordKeepEachOthersFields) {
   EXPECT_EQ(u.tb->count(), 2);
   u.tb->set_order(1);
   EXPECT_FALSE(u.tb->seek("BEAT"));
+}
+
+TEST(TableShare, AScanLeavesTheOtherUserFreeToWrite) {
+  two_users u;
+  for (const char* k : {"D", "E", "F", "G", "H", "I"}) u.ta->append({{"kod", std::string(k)}});
+  error_recorder log(*u.b);
+  std::vector<long> seen;
+  std::string seventh;
+  ASSERT_TRUE(u.ta->scan([&] {
+    seen.push_back(u.ta->recno());
+    if (u.ta->recno() == 4) {
+      // Meanwhile B deletes a record the scan has still to reach and writes another.
+      EXPECT_TRUE(u.tb->go_to(6) && u.tb->delete_record());
+      EXPECT_TRUE(u.tb->go_to(7) && u.tb->replace("imie", std::string("Nowy")));
+    }
+    if (u.ta->recno() == 7) seventh = rtrim(u.ta->text("imie"));
+    return true;
+  }));
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_THAT(seen, ElementsAre(1, 2, 3, 4, 5, 7, 8, 9));
+  EXPECT_EQ(seventh, "Nowy");
 }
 
 TEST(TableShare, ExclusiveUseAndSecondViews) {

@@ -1,6 +1,9 @@
 // HLV_KPR_T: the vehicle reception program for the workshop's tablet.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QShortcut>
+#include <QTranslator>
 #include <filesystem>
 
 #include "common/clock.h"
@@ -18,6 +21,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("HLV_KPR_T"));
   hlv::ui::apply_touch_style();
+  // The program speaks Polish; so do Qt's own dialogs (the folder picker).
+  QTranslator qt_texts;
+  if (qt_texts.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qt_texts);
 
   hlv::ui::main_window window;
   hlv::ui::qt_port port(&window);

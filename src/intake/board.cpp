@@ -9,7 +9,8 @@
 
 namespace hlv {
 
-main_t::main_t(runtime& rt, board_navigator& nav) : rt_(rt), nav_(nav) {}
+main_t::main_t(runtime& rt, board_navigator& nav)
+    : rt_(rt), nav_(nav), caption_("Obsługa klienta") {}
 
 void main_t::activate() {
   caption_ = "HLV_KPR_T  (" + rt_.vars().text("ver_nr") + ")     " + header_text(rt_) + "    >" +

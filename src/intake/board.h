@@ -56,7 +56,7 @@ class main_t {
  private:
   runtime& rt_;
   board_navigator& nav_;
-  std::string caption_ = "Obsługa klienta";
+  std::string caption_;
   std::array<board_tile, 12> tiles_{};
   bool maximize_ = false;
   bool closed_ = false;

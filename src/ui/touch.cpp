@@ -1,5 +1,7 @@
 #include "ui/touch.h"
 
+#include "intake/intake_card.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
@@ -29,8 +31,11 @@ void make_touch_button(QAbstractButton* b) {
 }
 
 void show_toggle(QAbstractButton* b, bool selected) {
-  b->setStyleSheet(selected ? QStringLiteral("background: rgb(0, 192, 0); color: black;")
-                            : QStringLiteral("background: rgb(192, 192, 192); color: black;"));
+  rgb_color c = akt_zlec::toggle_color(selected);
+  b->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3); color: black;")
+                       .arg(c.red)
+                       .arg(c.green)
+                       .arg(c.blue));
   b->setProperty("selected", selected);
   b->setAccessibleDescription(selected ? QStringLiteral("zaznaczony")
                                        : QStringLiteral("niezaznaczony"));

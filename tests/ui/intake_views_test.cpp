@@ -93,7 +93,7 @@ TEST_F(views_fixture, CardTogglesMarksAndOdometer) {
   EXPECT_FALSE(fuel75->property("selected").toBool());
   fuel75->click();
   EXPECT_TRUE(fuel75->property("selected").toBool());
-  EXPECT_TRUE(fuel75->styleSheet().contains(QStringLiteral("rgb(0, 192, 0)")));
+  EXPECT_TRUE(fuel75->styleSheet().contains(QStringLiteral("rgb(0, 255, 0)")));
   EXPECT_TRUE(model.selected(card_toggle::fuel_75));
 
   view.odometer()->setFocus();

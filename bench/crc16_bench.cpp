@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "common/crc16.h"
+#include "family/codes/crc16.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Settings files are read at every start and every time the options screen opens.
 #include <benchmark/benchmark.h>
 
-#include "common/mem_file.h"
+#include "family/files/mem_file.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "common/clock.h"
-#include "common/recording_port.h"
-#include "common/runtime.h"
+#include "family/core/clock.h"
+#include "family/core/recording_port.h"
+#include "family/core/runtime.h"
 #include "intake/intake_record.h"
 #include "intake/order_list.h"
 

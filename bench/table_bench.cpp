@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <random>
 
-#include "common/clock.h"
-#include "common/helpers.h"
-#include "common/recording_port.h"
-#include "common/runtime.h"
-#include "common/table_file.h"
-#include "common/table_registry.h"
+#include "family/core/clock.h"
+#include "family/core/helpers.h"
+#include "family/core/recording_port.h"
+#include "family/core/runtime.h"
+#include "family/tables/detail/table_file.h"
+#include "family/tables/table_registry.h"
 
 namespace {
 

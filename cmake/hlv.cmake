@@ -12,15 +12,19 @@ target_compile_options(hlv_options INTERFACE
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>
   -finput-charset=UTF-8
   $<$<NOT:$<BOOL:$<TARGET_PROPERTY:HLV_UTF8>>>:-fexec-charset=CP1250>)
+if(HLV_WERROR)
+  target_compile_options(hlv_options INTERFACE -Werror)
+endif()
 if(HLV_SANITIZE)
   target_compile_options(hlv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(hlv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# A library of one source folder: every .cpp beside this CMakeLists.txt.
+# A library of one source folder and every folder below it: each .cpp there. A new
+# sub-folder is built without a word in any CMakeLists.txt.
 function(hlv_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -32,32 +36,30 @@ function(hlv_library name)
   endif()
 endfunction()
 
-# One test program per *_test.cpp of the calling folder, each test registered with CTest.
-# Programs named in INTEGRATION (by stem, "pictures_test") talk to real servers on loopback
-# and are labelled integration instead.
-function(hlv_tests label)
-  cmake_parse_arguments(ARG "UTF8" "MAIN" "LINKS;INTEGRATION" ${ARGN})
+# One test program per *_test.cpp of tests/<top>/..., linked with the library of src/<top>.
+# A test file holding the line "// ctest: integration" talks to real servers on loopback
+# and is labelled integration instead of `label`.
+function(hlv_test src library label)
+  cmake_parse_arguments(ARG "UTF8" "MAIN" "LINKS" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  foreach(src ${tests})
-    get_filename_component(stem ${src} NAME_WE)
-    set(exe test_${folder}_${stem})
-    add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE hlv_options ${ARG_LINKS} hlv_test_support GTest::gmock ${ARG_MAIN})
-    if(ARG_UTF8)
-      set_target_properties(${exe} PROPERTIES HLV_UTF8 ON)
-    endif()
-    set(test_label ${label})
-    if(stem IN_LIST ARG_INTEGRATION)
-      set(test_label integration)
-    endif()
-    gtest_discover_tests(${exe}
-      PROPERTIES LABELS ${test_label} ENVIRONMENT "HLV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-      DISCOVERY_TIMEOUT 60)
-  endforeach()
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${src})
+  string(REGEX REPLACE "\\.cpp$" "" rel ${rel})
+  string(REPLACE "/" "_" exe "test_${rel}")
+  add_executable(${exe} ${src})
+  target_link_libraries(${exe} PRIVATE hlv_options ${library} ${ARG_LINKS} hlv_test_support GTest::gmock ${ARG_MAIN})
+  if(ARG_UTF8)
+    set_target_properties(${exe} PROPERTIES HLV_UTF8 ON)
+  endif()
+  file(STRINGS ${src} integration REGEX "^// ctest: integration$")
+  if(integration)
+    set(label integration)
+  endif()
+  gtest_discover_tests(${exe}
+    PROPERTIES LABELS ${label} ENVIRONMENT "HLV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    DISCOVERY_TIMEOUT 60)
+  set(HLV_LAST_TEST ${exe} PARENT_SCOPE)
 endfunction()
 
 # One benchmark program per *_bench.cpp of the calling folder. Benchmarks measure; they are

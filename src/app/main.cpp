@@ -6,16 +6,16 @@
 #include <QTranslator>
 #include <filesystem>
 
-#include "common/clock.h"
-#include "common/runtime.h"
-#include "common/table_registry.h"
+#include "family/core/clock.h"
+#include "family/core/runtime.h"
+#include "family/tables/table_registry.h"
 #include "intake/board.h"
 #include "startup/startup.h"
-#include "ui/board_view.h"
-#include "ui/main_window.h"
-#include "ui/navigator.h"
-#include "ui/qt_port.h"
-#include "ui/touch.h"
+#include "ui/intake/board_view.h"
+#include "ui/kit/touch.h"
+#include "ui/program/main_window.h"
+#include "ui/program/navigator.h"
+#include "ui/program/qt_port.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

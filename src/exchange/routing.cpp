@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/files.h"
-#include "common/helpers.h"
-#include "exchange/internet.h"
+#include "family/core/helpers.h"
+#include "family/files/files.h"
+#include "family/net/internet.h"
 
 namespace hlv {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/runtime.h"
+#include "family/core/runtime.h"
 
 namespace hlv {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "common/comm_ini.h"
+#include "family/program/comm_ini.h"
 #include "intake/pictures.h"
-#include "startup/advisors.h"
-#include "startup/connection.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
 
 namespace hlv {
 

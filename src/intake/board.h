@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "common/runtime.h"
+#include "family/core/runtime.h"
 
 namespace hlv {
 

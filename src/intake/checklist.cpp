@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "startup/connection.h"
+#include "workshop/connection.h"
 
 namespace hlv {
 

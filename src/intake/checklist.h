@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/runtime.h"
+#include "family/core/runtime.h"
 #include "intake/intake_record.h"
 
 namespace hlv {

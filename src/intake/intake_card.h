@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/runtime.h"
+#include "family/core/runtime.h"
 #include "intake/board.h"
 #include "intake/intake_record.h"
 #include "intake/order_list.h"

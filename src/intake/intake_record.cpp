@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/files.h"
-#include "common/helpers.h"
-#include "intake/field_text.h"
+#include "family/core/helpers.h"
+#include "family/files/files.h"
+#include "family/text/reading.h"
 
 namespace hlv {
 

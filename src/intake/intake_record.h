@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/value.h"
+#include "family/core/value.h"
 
 namespace hlv {
 

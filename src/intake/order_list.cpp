@@ -9,13 +9,13 @@
 #include <cstring>
 #include <tuple>
 
-#include "common/files.h"
-#include "common/helpers.h"
-#include "common/table_codec.h"
 #include "exchange/routing.h"
-#include "intake/field_text.h"
-#include "intake/slot.h"
-#include "startup/connection.h"
+#include "family/core/helpers.h"
+#include "family/files/files.h"
+#include "family/tables/table_codec.h"
+#include "family/text/reading.h"
+#include "workshop/connection.h"
+#include "workshop/slot.h"
 
 namespace hlv {
 

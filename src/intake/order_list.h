@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/runtime.h"
-#include "common/value.h"
+#include "family/core/runtime.h"
+#include "family/core/value.h"
 
 namespace hlv {
 

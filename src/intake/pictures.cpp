@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "common/codepage.h"
-#include "common/files.h"
-#include "common/helpers.h"
-#include "exchange/http_client.h"
+#include "family/core/helpers.h"
+#include "family/files/files.h"
+#include "family/net/http_client.h"
+#include "family/text/codepage.h"
 
 namespace hlv {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/runtime.h"
+#include "family/core/runtime.h"
 
 namespace hlv {
 

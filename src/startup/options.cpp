@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "common/helpers.h"
-#include "common/number_text.h"
-#include "exchange/internet.h"
-#include "startup/advisors.h"
-#include "startup/connection.h"
+#include "family/core/helpers.h"
+#include "family/core/number_text.h"
+#include "family/net/internet.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
 
 namespace hlv {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/runtime.h"
+#include "family/core/runtime.h"
 
 namespace hlv {
 

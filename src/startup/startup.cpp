@@ -5,12 +5,12 @@
 #include <new>
 #include <system_error>
 
-#include "common/comm_ini.h"
-#include "common/helpers.h"
-#include "common/mem_file.h"
-#include "common/table_registry.h"
-#include "startup/advisors.h"
-#include "startup/connection.h"
+#include "family/core/helpers.h"
+#include "family/files/mem_file.h"
+#include "family/program/comm_ini.h"
+#include "family/tables/table_registry.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
 
 namespace hlv {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/runtime.h"
+#include "family/core/runtime.h"
 #include "startup/working_folder.h"
 
 namespace hlv {

@@ -1,6 +1,6 @@
 #include "startup/working_folder.h"
 
-#include "common/mem_file.h"
+#include "family/files/mem_file.h"
 
 namespace hlv {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/runtime.h"
+#include "family/core/runtime.h"
 
 namespace hlv {
 

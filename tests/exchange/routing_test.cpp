@@ -1,3 +1,4 @@
+// ctest: integration
 #include "exchange/routing.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "exchange/internet.h"
+#include "family/net/internet.h"
 #include "support/servers.h"
 #include "support/test_env.h"
 

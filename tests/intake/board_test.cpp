@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/advisors.h"
-#include "startup/connection.h"
 #include "support/test_env.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
 
 namespace hlv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/connection.h"
 #include "support/test_env.h"
+#include "workshop/connection.h"
 
 namespace hlv {
 namespace {

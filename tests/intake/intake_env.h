@@ -7,9 +7,9 @@
 #include <string>
 
 #include "intake/intake_data.h"
-#include "startup/advisors.h"
-#include "startup/connection.h"
 #include "support/test_env.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
 
 namespace hlv::test {
 

@@ -1,7 +1,8 @@
+// ctest: integration
 // Whole intakes over a real FTP server on 127.0.0.1: ours, or the one HLV_TEST_FTP names.
 #include <gtest/gtest.h>
 
-#include "exchange/internet.h"
+#include "family/net/internet.h"
 #include "intake/typical_intake.h"
 #include "support/servers.h"
 

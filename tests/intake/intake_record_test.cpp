@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "intake/field_text.h"
+#include "family/text/reading.h"
 #include "intake/intake_data.h"
 #include "support/test_env.h"
 

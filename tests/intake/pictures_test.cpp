@@ -1,3 +1,4 @@
+// ctest: integration
 #include "intake/pictures.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/codepage.h"
+#include "family/text/codepage.h"
 #include "support/servers.h"
 #include "support/test_env.h"
 

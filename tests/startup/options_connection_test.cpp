@@ -1,11 +1,12 @@
+// ctest: integration
 #include <gtest/gtest.h>
 
-#include "exchange/ftp_client.h"
-#include "startup/advisors.h"
-#include "startup/connection.h"
+#include "family/net/ftp_client.h"
 #include "startup/options.h"
 #include "support/servers.h"
 #include "support/test_env.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
 
 namespace hlv {
 namespace {

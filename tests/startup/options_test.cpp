@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "common/mem_file.h"
-#include "common/secret.h"
-#include "startup/advisors.h"
-#include "startup/connection.h"
+#include "family/files/mem_file.h"
+#include "family/files/secret.h"
 #include "support/test_env.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
 
 namespace hlv {
 namespace {

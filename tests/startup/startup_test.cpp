@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/mem_file.h"
-#include "startup/advisors.h"
+#include "family/files/mem_file.h"
 #include "support/test_env.h"
+#include "workshop/advisors.h"
 
 namespace hlv {
 namespace {

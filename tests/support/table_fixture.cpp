@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "common/helpers.h"
+#include "family/core/helpers.h"
 
 namespace hlv::test {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/table_registry.h"
+#include "family/tables/table_registry.h"
 #include "support/test_env.h"
 
 namespace hlv::test {

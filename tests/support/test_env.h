@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/clock.h"
-#include "common/recording_port.h"
-#include "common/runtime.h"
+#include "family/core/clock.h"
+#include "family/core/recording_port.h"
+#include "family/core/runtime.h"
 
 namespace hlv::test {
 

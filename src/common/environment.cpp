@@ -1,9 +1,0 @@
-#include "common/environment.h"
-
-namespace hlv {
-
-void all_sets(runtime& rt) {
-  rt.vars().set("err_info", std::string());
-}
-
-}  // namespace hlv

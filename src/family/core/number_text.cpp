@@ -1,0 +1,82 @@
+#include "family/core/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace hlv {
+
+namespace {
+
+// |v| scaled by 10^decimals and rounded half away from zero, as a decimal digit string
+// without leading zeros ("0" for zero).
+std::string scaled_digits(double v, int decimals) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+  auto e = s.find('e');
+  std::string digits;
+  for (char c : s.substr(0, e))
+    if (c != '.') digits += c;
+  int exp = std::atoi(std::string(s.substr(e + 1)).c_str());
+  int keep = exp + 1 + decimals;  // digits of `digits` that stay before the rounding point
+  std::string out;
+  bool round_up = false;
+  if (keep >= 0) {
+    for (int i = 0; i < keep; ++i)
+      out += i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
+    round_up =
+        keep < static_cast<int>(digits.size()) && digits[static_cast<std::size_t>(keep)] >= '5';
+  }
+  if (round_up) {
+    int i = static_cast<int>(out.size()) - 1;
+    for (; i >= 0; --i) {
+      auto& c = out[static_cast<std::size_t>(i)];
+      if (c == '9') {
+        c = '0';
+      } else {
+        ++c;
+        break;
+      }
+    }
+    if (i < 0) out.insert(out.begin(), '1');
+  }
+  auto nz = out.find_first_not_of('0');
+  return nz == std::string::npos ? "0" : out.substr(nz);
+}
+
+}  // namespace
+
+std::string fixed_text(double v, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+  std::string d = scaled_digits(v, decimals);
+  bool negative = v < 0 && d != "0";
+  auto dec = static_cast<std::size_t>(decimals);
+  if (d.size() < dec + 1) d.insert(0, dec + 1 - d.size(), '0');
+  std::string out = negative ? "-" : "";
+  out += d.substr(0, d.size() - dec);
+  if (dec > 0) out += "." + d.substr(d.size() - dec);
+  return out;
+}
+
+double round_half_away(double v, int decimals) {
+  if (!std::isfinite(v)) return v;
+  if (decimals >= 0) return std::strtod(fixed_text(v, decimals).c_str(), nullptr);
+  double p = std::pow(10.0, -decimals);
+  return std::strtod(fixed_text(v / p, 0).c_str(), nullptr) * p;
+}
+
+std::string str(double v, int width, int decimals) {
+  if (width <= 0) return {};
+  auto w = static_cast<std::size_t>(width);
+  for (int d = decimals < 0 ? 0 : decimals; d >= 0; --d) {
+    std::string t = fixed_text(v, d);
+    if (t.size() <= w) return std::string(w - t.size(), ' ') + t;
+  }
+  return std::string(w, '*');
+}
+
+}  // namespace hlv

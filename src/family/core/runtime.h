@@ -1,0 +1,78 @@
+// The run's context: what the family treats as global. Routines receive it explicitly, so
+// tests run many isolated runtimes side by side.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "family/core/clock.h"
+#include "family/core/run_error.h"
+#include "family/core/ui_port.h"
+#include "family/core/variables.h"
+
+namespace hlv {
+
+class table_registry;
+
+class runtime {
+ public:
+  runtime(ui_port& ui, const hlv::clock& clk, std::filesystem::path current_folder);
+  ~runtime();
+  runtime(const runtime&) = delete;
+  runtime& operator=(const runtime&) = delete;
+
+  variables& vars() { return vars_; }
+  const variables& vars() const { return vars_; }
+  ui_port& ui() { return *ui_; }
+  const hlv::clock& clock() const { return *clock_; }
+
+  // The folder that relative file names resolve against: the start folder at first, the
+  // working folder once start-up has chosen it.
+  const std::filesystem::path& current_folder() const { return current_; }
+  void set_current_folder(std::filesystem::path folder);
+
+  // The family folder: what the family's programs keep per user outside any working folder
+  // (printer list, protected-value key). HALVIK_HOME, else $XDG_DATA_HOME/halvik, else
+  // ~/.local/share/halvik.
+  const std::filesystem::path& family_folder() const { return family_; }
+  void set_family_folder(std::filesystem::path folder) { family_ = std::move(folder); }
+
+  // A file or folder name as the family writes it, made a path: backslashes become the native
+  // separator, and a relative name is taken inside the current folder.
+  std::filesystem::path resolve(std::string_view name) const;
+
+  // The open tables: work areas, aliases, databases. The table layer attaches them to the run
+  // at their first use (defined beside table_registry), so the run itself needs no tables.
+  table_registry& tables();
+
+  // The error handler in force (the family's is P_ErrHandle). Returns the one replaced, so
+  // that a handler can put it back.
+  error_handler set_error_handler(error_handler h);
+  // Tells the handler in force; with none, the failing routine just reports failure.
+  error_reaction raise(const run_error& e);
+
+  // Routines that end the program ask for the end here and return; the main loop installs
+  // what ends the event loop. Later requests are ignored.
+  void request_end();
+  bool end_requested() const { return end_requested_; }
+  void set_end_handler(std::function<void()> h) { end_handler_ = std::move(h); }
+
+ private:
+  variables vars_;
+  ui_port* ui_;
+  const hlv::clock* clock_;
+  std::filesystem::path current_;
+  std::filesystem::path family_;
+  error_handler error_handler_;
+  std::function<void()> end_handler_;
+  bool end_requested_ = false;
+  // last: closed before the rest goes
+  std::unique_ptr<table_registry, void (*)(table_registry*)> tables_{nullptr, nullptr};
+};
+
+std::filesystem::path default_family_folder();
+
+}  // namespace hlv

@@ -1,0 +1,164 @@
+#include "family/files/files.h"
+
+#include "family/tables/table_codec.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace hlv {
+
+namespace fs = std::filesystem;
+
+std::string system_error_text(int e) {
+  return std::generic_category().message(e);
+}
+
+std::optional<std::string> read_file(const fs::path& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = system_error_text(errno);
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = system_error_text(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+fs::path temp_name_beside(const fs::path& path) {
+  static std::atomic<unsigned> counter{0};
+  std::random_device rd;
+  std::string name = "." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
+                     std::to_string(counter++) + "_" + std::to_string(rd() % 100000);
+  return path.parent_path() / name;
+}
+
+namespace {
+void sync_folder(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+}  // namespace
+
+bool replace_file(const fs::path& from, const fs::path& to, std::string* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    if (error) *error = system_error_text(errno);
+    return false;
+  }
+  sync_folder(to.parent_path());
+  return true;
+}
+
+bool write_file_atomic(const fs::path& path, std::string_view bytes, std::string* error) {
+  fs::path tmp = temp_name_beside(path);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = system_error_text(errno);
+    return false;
+  }
+  auto fail = [&](int e) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    if (error) *error = system_error_text(e);
+    return false;
+  };
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail(errno);
+  // Keep the permissions of the file being replaced.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  if (::close(fd) != 0) {
+    int e = errno;
+    ::unlink(tmp.c_str());
+    if (error) *error = system_error_text(e);
+    return false;
+  }
+  if (!replace_file(tmp, path, error)) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<fs::path> find_existing(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  fs::path folder = path.parent_path();
+  std::string want = path.filename().string();
+  auto lower = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  };
+  std::string want_l = lower(want);
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (lower(it->path().filename().string()) == want_l) return it->path();
+  }
+  return std::nullopt;
+}
+
+namespace {
+bool glob(std::string_view m, std::string_view n) {
+  // Greedy match with one remembered star, enough for file masks.
+  std::size_t mi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+  while (ni < n.size()) {
+    if (mi < m.size() && (m[mi] == '?' || m[mi] == n[ni])) {
+      ++mi;
+      ++ni;
+    } else if (mi < m.size() && m[mi] == '*') {
+      star = mi++;
+      mark = ni;
+    } else if (star != std::string_view::npos) {
+      mi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (mi < m.size() && m[mi] == '*') ++mi;
+  return mi == m.size();
+}
+}  // namespace
+
+bool wildcard_match(std::string_view mask, std::string_view name) {
+  if (mask.empty() || mask == "*" || mask == "*.*") return true;
+  std::string m = upper_1250(mask), n = upper_1250(name);
+  if (glob(m, n)) return true;
+  return m.size() > 2 && m.ends_with(".*") && n.find('.') == std::string::npos &&
+         glob(std::string_view(m).substr(0, m.size() - 2), n);
+}
+
+}  // namespace hlv

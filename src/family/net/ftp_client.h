@@ -1,0 +1,69 @@
+// The internet handles under the family's FTP routines: the calls the routines make (open,
+// connect, get, put, delete, create a folder, change and read the current folder, list), on
+// libcurl. A handle is a number as the family keeps it in its variables, 0 for none; handles
+// are unique for the process and never reused, so a stale number is simply no handle.
+//
+// Remote names are passed whole. A name that begins with "/" is absolute; any other name is
+// relative to the folder the login starts in, or to the folder set with
+// ftp_set_current_directory. Text transfers ask the server for an ASCII transfer (TYPE A) and
+// pass the bytes through unchanged; binary ones ask for TYPE I.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "family/core/runtime.h"
+
+namespace hlv {
+
+using inet_handle = std::uint64_t;
+
+inline constexpr int transfer_text = 1;    // FTP_TRANSFER_TYPE_ASCII
+inline constexpr int transfer_binary = 2;  // FTP_TRANSFER_TYPE_BINARY
+
+// An internet handle carrying the agent name and the run's time-outs; 0 when libcurl
+// cannot be used.
+inet_handle internet_open(const runtime& rt, std::string_view agent);
+
+// Connects to `host` ("name" or "name:port"; the FTP port when none is given) and logs in,
+// in passive mode; 0 when the host is no plain host name, the server cannot be reached or
+// the login is refused.
+inet_handle internet_connect(inet_handle open, std::string_view host, std::string_view user,
+                             std::string_view password);
+
+// Closes a handle; closing an internet handle closes the connections made with it too.
+// False when `h` is no open handle.
+bool internet_close(inet_handle h);
+
+// Open handles of the process, for checks that nothing is left open.
+std::size_t open_internet_handles();
+
+// Fetches `remote` into `local` through a temporary file beside it, which replaces `local`
+// only when the whole file has arrived.
+bool ftp_get_file(inet_handle conn, std::string_view remote, const std::filesystem::path& local,
+                  int transfer_type);
+bool ftp_put_file(inet_handle conn, const std::filesystem::path& local, std::string_view remote,
+                  int transfer_type);
+bool ftp_delete_file(inet_handle conn, std::string_view remote);
+bool ftp_create_directory(inet_handle conn, std::string_view folder);
+bool ftp_set_current_directory(inet_handle conn, std::string_view folder);
+// The current remote folder: the login folder until it is set.
+std::optional<std::string> ftp_get_current_directory(inet_handle conn);
+
+struct ftp_entry {
+  std::string name;
+  bool folder = false;
+  double size = 0;
+};
+// Lists the entries that match the search text ("folder/pattern", or a bare pattern for the
+// current folder). The pattern is matched as Windows does: "*" and "?" wildcards, letter
+// case ignored, "*.*" everything. `each` is called per entry in the server's order. False
+// when the folder cannot be listed; a folder with no matching entry lists nothing and is
+// no failure.
+bool ftp_find_files(inet_handle conn, std::string_view search,
+                    const std::function<void(const ftp_entry&)>& each);
+
+}  // namespace hlv

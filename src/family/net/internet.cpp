@@ -1,0 +1,255 @@
+#include "family/net/internet.h"
+
+#include "family/core/helpers.h"
+
+namespace hlv {
+
+namespace {
+
+constexpr const char* title_failed = "Nic z tego...";
+// The agent name of every routine but the connection test and TftpDir; no FTP server sees it.
+constexpr std::string_view agent_ftp = "HLV_FTP";
+
+void tell(runtime& rt, std::string text) {
+  rt.ui().show_message({std::move(text), title_failed, buttons::ok, icon::exclamation, 4000});
+}
+
+inet_handle handle_var(const runtime& rt, std::string_view name) {
+  double v = rt.vars().number(name);
+  return v > 0 ? static_cast<inet_handle>(v) : 0;
+}
+
+void set_handle_var(runtime& rt, std::string_view name, inet_handle h) {
+  rt.vars().set(name, static_cast<double>(h));
+}
+
+// The first step of every routine; the handle goes into hopen.
+bool open_into_globals(runtime& rt) {
+  inet_handle h = internet_open(rt, agent_ftp);
+  set_handle_var(rt, "hopen", h);
+  return h != 0;
+}
+
+// The second step; a failed connect closes the internet handle at once.
+bool connect_into_globals(runtime& rt, std::string_view host, std::string_view user,
+                          std::string_view password) {
+  inet_handle h = internet_connect(handle_var(rt, "hopen"), host, user, password);
+  set_handle_var(rt, "hftpsession", h);
+  if (h == 0) {
+    internet_close(handle_var(rt, "hopen"));
+    set_handle_var(rt, "hopen", 0);
+  }
+  return h != 0;
+}
+
+}  // namespace
+
+void close_ftp_handles(runtime& rt) {
+  if (inet_handle s = handle_var(rt, "hftpsession")) internet_close(s);
+  set_handle_var(rt, "hftpsession", 0);
+  if (inet_handle o = handle_var(rt, "hopen")) internet_close(o);
+  set_handle_var(rt, "hopen", 0);
+}
+
+bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+            std::string_view remote_file, std::string_view local_file, int transfer_type) {
+  host = trim(host);
+  user = trim(user);
+  password = trim(password);
+  remote_file = trim(remote_file);
+  local_file = trim(local_file);
+  if (!open_into_globals(rt)) {
+    tell(rt, "Brak dostępu do biblioteki WinInet.Dll...");
+    return false;
+  }
+  if (!connect_into_globals(rt, host, user, password)) {
+    tell(rt, "Brak połączenia z serwerem: " + std::string(host));
+    return false;
+  }
+  rt.ui().show_notice(
+      {"Transfer pliku: " + std::string(remote_file) + " do: " + std::string(local_file) + "..."});
+  bool ok = ftp_get_file(handle_var(rt, "hftpsession"), remote_file, rt.resolve(local_file),
+                         transfer_type);
+  close_ftp_handles(rt);
+  if (ok)
+    rt.ui().show_notice({"Gotowe...", 1000});
+  else
+    rt.ui().show_notice({"Nie można pobrać wskazanego pliku...", 2000});
+  return ok;
+}
+
+bool connect2ftp(runtime& rt, std::string_view host, std::string_view user,
+                 std::string_view password) {
+  if (!open_into_globals(rt)) {
+    tell(rt, "Brak dostępu do biblioteki WinInet.Dll");
+    return false;
+  }
+  if (!connect_into_globals(rt, host, user, password)) {
+    tell(rt, "Brak dostępu do serwera: " + std::string(host));
+    return false;
+  }
+  return true;
+}
+
+bool FtpPut(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+            std::string_view local_file, std::string_view remote_file, int transfer_type) {
+  local_file = trim(local_file);
+  remote_file = trim(remote_file);
+  if (!connect2ftp(rt, trim(host), trim(user), trim(password))) return false;
+  rt.ui().show_notice({"transfer danych, czekaj...."});
+  bool ok = ftp_put_file(handle_var(rt, "hftpsession"), rt.resolve(local_file), remote_file,
+                         transfer_type);
+  if (ok) rt.ui().show_notice({std::string(local_file) + " transfer zakończony.", 2000, true});
+  close_ftp_handles(rt);
+  return ok;
+}
+
+bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+               std::string_view remote_file) {
+  if (!open_into_globals(rt)) {
+    tell(rt, "Brak dostępu do biblioteki WinInet.Dll");
+    return false;
+  }
+  if (!connect_into_globals(rt, host, user, password)) return false;
+  bool ok = ftp_delete_file(handle_var(rt, "hftpsession"), remote_file);
+  close_ftp_handles(rt);
+  return ok;
+}
+
+bool FtpCreateDir(runtime& rt, std::string_view host, std::string_view user,
+                  std::string_view password, std::string_view remote_folder) {
+  if (!open_into_globals(rt)) {
+    tell(rt, "Brak dostępu do biblioteki WinInet.DLL...");
+    return false;
+  }
+  if (!connect_into_globals(rt, host, user, password)) {
+    tell(rt, "Brak dostępu do serwera FTP...");
+    return true;
+  }
+  // An existing folder is no failure, so the server's answer is not looked at.
+  ftp_create_directory(handle_var(rt, "hftpsession"), remote_folder);
+  close_ftp_handles(rt);
+  return true;
+}
+
+void downloads(runtime& rt, std::string_view name, std::string_view destination) {
+  inet_handle session = handle_var(rt, "osession");
+  std::string local = std::string(destination) + std::string(name);
+  rt.vars().set("llsuccess", ftp_get_file(session, name, rt.resolve(local), transfer_text));
+}
+
+std::uint32_t buf2dword(std::string_view four) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4 && i < four.size(); ++i)
+    v |= static_cast<std::uint32_t>(static_cast<unsigned char>(four[i])) << (8 * i);
+  return v;
+}
+
+// ---- TftpDir ----
+
+namespace {
+constexpr std::uint32_t attr_folder = 16;  // FILE_ATTRIBUTE_DIRECTORY
+constexpr std::uint32_t attr_file = 128;   // FILE_ATTRIBUTE_NORMAL
+constexpr std::size_t fpath_width = 250;
+
+std::string join_remote(std::string_view folder, std::string_view name) {
+  std::string out(folder);
+  if (!out.empty() && out.back() != '/' && !name.empty()) out += '/';
+  out += name;
+  return out;
+}
+}  // namespace
+
+std::unique_ptr<TftpDir> TftpDir::create(runtime& rt, std::string_view host, std::string_view user,
+                                         std::string_view password, std::string_view folder,
+                                         std::string_view pattern) {
+  std::unique_ptr<TftpDir> d(new TftpDir(rt));
+  d->my_fol = std::string(folder);
+  d->plk_typ = std::string(pattern);
+  d->hinternet = internet_open(rt, agent_rkm);
+  if (d->hinternet) d->hconnect = internet_connect(d->hinternet, host, user, password);
+  if (!d->hconnect) return nullptr;  // the destructor closes what was opened
+  set_handle_var(rt, "osession", d->hconnect);
+  return d;
+}
+
+TftpDir::~TftpDir() {
+  if (hconnect) {
+    internet_close(hconnect);
+    if (handle_var(*rt_, "osession") == hconnect) set_handle_var(*rt_, "osession", 0);
+  }
+  if (hinternet) internet_close(hinternet);
+}
+
+std::string TftpDir::current_folder() const {
+  auto cwd = ftp_get_current_directory(hconnect);
+  return cwd ? *cwd : "#error#";
+}
+
+void TftpDir::EnumFiles() {
+  auto cwd = ftp_get_current_directory(hconnect);
+  std::string folder = cwd ? *cwd : std::string();
+  // my_fol names the starting folder; once the walk moves it goes by whole folder names.
+  if (!moved_) {
+    std::string_view start = trim(my_fol);
+    folder =
+        !start.empty() && start.front() == '/' ? std::string(start) : join_remote(folder, start);
+  }
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  std::string search = folder + std::string(trim(plk_typ));
+  std::uint32_t files = 0, folders = 0;
+  double bytes = 0;
+  ftp_find_files(hconnect, search, [&](const ftp_entry& e) {
+    row r;
+    r.fpath = e.name.substr(0, fpath_width);
+    r.fdir = folder;
+    if (e.folder) {
+      ++folders;
+      r.fileattr = attr_folder;
+      r.isfile = false;
+      r.processed = r.fpath == "." || r.fpath == "..";
+    } else {
+      ++files;
+      bytes += e.size;
+      r.fileattr = attr_file;
+      r.filesize = e.size;
+      r.isfile = true;
+      r.processed = true;
+    }
+    csResult.push_back(std::move(r));
+  });
+  if (entered_ < csResult.size()) {
+    row& listed = csResult[entered_];
+    listed.filecount = files;
+    listed.dircount = folders;
+    listed.filesize = bytes;
+  }
+}
+
+int TftpDir::NextNode() {
+  for (std::size_t i = 0; i < csResult.size(); ++i) {
+    row& r = csResult[i];
+    if (r.processed) continue;
+    // The folder's own row is done once it is entered, so the walk cannot come back to it.
+    r.processed = true;
+    if (!ftp_set_current_directory(hconnect, join_remote(r.fdir, trim(r.fpath)))) {
+      r.accesserr = true;
+      return 0;
+    }
+    moved_ = true;
+    entered_ = i;
+    return 1;
+  }
+  return -1;
+}
+
+void TftpDir::ScanFiles() {
+  EnumFiles();
+  for (;;) {
+    int r = NextNode();
+    if (r < 0) break;
+    if (r == 1) EnumFiles();
+  }
+}
+
+}  // namespace hlv

@@ -1,0 +1,101 @@
+// The family's FTP routines (module internet). Each routine opens its own connection, does
+// one thing and closes it again, except connect2ftp, which leaves its connection open in the
+// run's variables hopen and hftpsession for its caller. They tell the user through the ui
+// port as the family does and report success as their result.
+//
+// Remote names are passed whole (folder and file glued by the caller), relative to the
+// folder the login starts in unless they begin with "/". Local names resolve against the
+// current folder; backslashes are separators. Transfer type 1 is text, 2 binary.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "family/core/runtime.h"
+#include "family/net/ftp_client.h"
+
+namespace hlv {
+
+// The agent name of the connection test, the order list's probe and TftpDir.
+inline constexpr std::string_view agent_rkm = "HLV_RKM";
+
+bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+            std::string_view remote_file, std::string_view local_file, int transfer_type);
+bool FtpPut(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+            std::string_view local_file, std::string_view remote_file, int transfer_type);
+// True when connected; hopen and hftpsession then hold the open handles and the caller
+// closes them (close_ftp_handles).
+bool connect2ftp(runtime& rt, std::string_view host, std::string_view user,
+                 std::string_view password);
+bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+               std::string_view remote_file);
+// False only when no internet handle can be had; a folder that exists already is no failure.
+bool FtpCreateDir(runtime& rt, std::string_view host, std::string_view user,
+                  std::string_view password, std::string_view remote_folder);
+
+// Closes hftpsession, then hopen, each when it is open, and empties both variables.
+void close_ftp_handles(runtime& rt);
+
+// Fetches the remote file `name` as text over the connection in the run's variable osession
+// (as a TftpDir publishes it) into `destination` followed by `name`, replacing that file.
+// Sets the variable llsuccess; shows nothing and closes nothing.
+void downloads(runtime& rt, std::string_view name, std::string_view destination);
+
+// The unsigned number four bytes hold, first byte least significant; missing bytes count 0.
+std::uint32_t buf2dword(std::string_view four);
+
+// The folder enumerator: lists a remote folder and the folders below it into csResult.
+class TftpDir {
+ public:
+  struct row {
+    std::string fpath;           // the entry's bare name, at most 250 characters
+    std::uint32_t fileattr = 0;  // 16 a folder, 128 a file
+    // On the row of a folder once it has been listed: its files and folders, and the bytes
+    // of its files. Zero on every other row.
+    std::uint32_t filecount = 0;
+    std::uint32_t dircount = 0;
+    double filesize = 0;  // a file's size in bytes
+    bool isfile = false;
+    bool processed = false;  // the walk has nothing more to do with the row
+    bool accesserr = false;  // the walk could not enter the folder
+    std::string fdir;        // the remote folder the entry was listed in, ending in "/"
+  };
+
+  // Connects with the agent "HLV_RKM"; nothing when the connection fails. The connection is
+  // also published in the run's variable osession, for downloads.
+  static std::unique_ptr<TftpDir> create(runtime& rt, std::string_view host, std::string_view user,
+                                         std::string_view password, std::string_view folder = {},
+                                         std::string_view pattern = "*.*");
+  ~TftpDir();
+  TftpDir(const TftpDir&) = delete;
+  TftpDir& operator=(const TftpDir&) = delete;
+
+  // Lists the current remote folder (at first the login folder followed by my_fol) into
+  // csResult, adding rows.
+  void EnumFiles();
+  // Enters the next folder the walk has not dealt with: 1 entered (the folder is now the
+  // current one), 0 it could not be entered (marked accesserr), -1 nothing left.
+  int NextNode();
+  // Lists the starting folder and every folder below it.
+  void ScanFiles();
+
+  // The current remote folder, or "#error#" when it cannot be had.
+  std::string current_folder() const;
+
+  inet_handle hinternet = 0;
+  inet_handle hconnect = 0;
+  std::string my_fol;
+  std::string plk_typ = "*.*";
+  std::vector<row> csResult;
+
+ private:
+  explicit TftpDir(runtime& rt) : rt_(&rt) {}
+  runtime* rt_;
+  bool moved_ = false;              // NextNode has left the starting folder
+  std::size_t entered_ = SIZE_MAX;  // row of the folder NextNode entered last
+};
+
+}  // namespace hlv

@@ -1,0 +1,41 @@
+// What the FTP and HTTP transfers share: libcurl set up once, the time-outs that keep a dead
+// or stalled server from freezing the tablet, and the check of host names taken from
+// settings before they go into an address.
+#pragma once
+
+#include <string_view>
+
+#include "family/core/runtime.h"
+
+typedef void CURL;
+
+namespace hlv {
+
+// Seconds. A server that does not answer costs the advisor about a minute at most; there is
+// no overall limit, which would cut large files on a slow line.
+struct net_timeouts {
+  long connect_s = 20;    // TCP connect and, for FTP, greeting and login
+  long response_s = 60;   // each FTP command's answer
+  long low_speed_s = 60;  // a transfer slower than 1 byte/s for this long is given up
+};
+
+// The defaults, each replaced by the run's variable of that name when it is set to a
+// positive number: net_connect_timeout, net_response_timeout, net_low_speed_time.
+net_timeouts net_timeouts_of(const runtime& rt);
+
+// libcurl's global set-up, done once; false when libcurl cannot be used.
+bool net_library_ready();
+
+// A plain "host" or "host:port" (a name, an IPv4 address or a bracketed IPv6 address, port
+// 1 to 65535), with nothing that would change the address it is put into: no scheme, user
+// information, path, query, blanks or control characters.
+bool valid_host_port(std::string_view host);
+
+// True when `text` holds CR, LF or NUL, which would end a command line early.
+bool breaks_command_line(std::string_view text);
+
+// The options every transfer of this program sets: no proxy from the environment, no
+// signals, the time-outs.
+void apply_net_options(CURL* easy, const net_timeouts& t);
+
+}  // namespace hlv

@@ -1,0 +1,31 @@
+// The installation's own settings, which no screen of the program edits: the workshop's three
+// company header lines and the host of the family's web server that serves the vehicle
+// pictures. They live in HLV_INST.MEM in the working folder, a settings file like the others:
+//
+//   HLV-MEM 1
+//   line_adr1 C "Auto-Serwis Kowalski"
+//   line_adr2 C "ul. Polna 1"
+//   line_adr3 C "00-001 Warszawa"
+//   inst_host C "pictures.example.com"
+//
+// The header lines are kept in code page 852 (code set "L"), as older family data keeps them;
+// start-up converts them to Windows-1250. inst_host is a host name or address, optionally with
+// ":port".
+#pragma once
+
+#include "family/core/runtime.h"
+
+namespace hlv {
+
+inline constexpr const char* installation_file = "HLV_INST.MEM";
+
+struct installation_settings {
+  std::string header[3];  // code set "L", as stored
+  std::string host;
+};
+
+// The settings from the working folder's HLV_INST.MEM; empty when there is none. Only the
+// four names above are taken from the file.
+installation_settings load_installation(runtime& rt);
+
+}  // namespace hlv

@@ -1,0 +1,180 @@
+// One table file (or one temporary cursor in memory) as the SQLite connection that reads and
+// writes it. The work areas that show the same file in one runtime share one table_file, so
+// their locks are one user's locks. Internal to the table layer.
+//
+// The file is an SQLite 3 database holding:
+//   meta(name, value)   format "hlv-table 1", the field list, the orders, the database name
+//   data                _rec INTEGER PRIMARY KEY (the record number), _del (the deleted
+//                       mark), one column per field, _k1.._kN (each order's key, as bytes)
+//   order_1..order_N    partial indexes on the keys of the records not marked deleted
+// Texts are UTF-8 in the file; dates "yyyy-mm-dd", date-times "yyyy-mm-dd hh:mm:ss".
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "family/tables/detail/table_lock.h"
+#include "family/tables/table_structure.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hlv {
+
+struct table_error {
+  int number = 0;
+  std::string message;
+};
+
+// The file's change counter, which every write to disk moves on; unknown after this
+// program's own writes.
+inline constexpr std::uint64_t unknown_version = ~std::uint64_t{0};
+
+struct table_row {
+  long rec = 0;
+  record values;
+  std::string key;  // of the order it was read in; empty in record number order
+  std::uint64_t version = unknown_version;  // the file's change counter before the read
+};
+
+class row_stream;
+
+class table_file {
+ public:
+  ~table_file();
+  table_file(const table_file&) = delete;
+  table_file& operator=(const table_file&) = delete;
+
+  // Opens a table file the layer made, holding it shared or exclusively for this program.
+  static std::shared_ptr<table_file> open(const std::filesystem::path& file, bool exclusive,
+                                          table_error& err);
+  static std::shared_ptr<table_file> memory(const table_structure& s, table_error& err);
+  // Writes a complete table file with `rows` under a temporary name and renames it over
+  // `file`; the caller sees to it that nobody has `file` open.
+  static bool write_new(const std::filesystem::path& file, const table_structure& s,
+                        const std::string& database, const std::vector<record>& rows,
+                        table_error& err);
+
+  const table_structure& structure() const { return structure_; }
+  const key_expr& key(int order) const { return *keys_[static_cast<std::size_t>(order - 1)]; }
+  const std::filesystem::path& path() const { return path_; }
+  bool in_memory() const { return path_.empty(); }
+  bool exclusive() const { return exclusive_; }
+  const std::string& database() const { return database_; }
+  lock_file& locks() { return locks_; }
+  // Closes the connection and gives up every lock at once.
+  void close();
+  bool closed() const { return db_ == nullptr; }
+
+  enum class nav { first, last, next, prev, seek, by_rec };
+  // 1 a row, 0 none, -1 failure (err). `key` and `rec` are the position moved from (next,
+  // prev), the key looked for (seek) or the record wanted (by_rec). Order 0 is record number
+  // order. Records marked deleted are never returned.
+  int read(nav how, int order, const std::string& key, long rec, table_row& out, table_error& err);
+  // Record count including records marked deleted; the non-deleted ones.
+  long record_count(table_error& err);
+  long live_count(table_error& err);
+
+  // Appends records (blank ones by default) in one write on disk; `first` is the first new
+  // record number. Fails with 108 while another user has the table locked.
+  bool append(const std::vector<record>& rows, long& first, table_error& err);
+  // Replaces fields of one record, rereading it inside the write so that another user's
+  // change of the other fields is kept; `out` is the record as written, read in `order`.
+  // Fails with 109 (108) while another user holds the record (the table).
+  bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
+              table_row& out, table_error& err);
+  bool mark_deleted(long rec, table_error& err);
+  // Removes the records marked deleted and numbers the others 1..n again.
+  bool pack(table_error& err);
+  bool zap(table_error& err);
+
+  // The change counter in the file's header, read without locking: when it still has the
+  // value it had before a record was read, nobody has written since. Constant for cursors
+  // and exclusive use, where nobody else can write.
+  std::uint64_t version() const;
+  // The record as stored now, whatever its deleted mark.
+  int reread(long rec, int order, table_row& out, table_error& err);
+
+  std::string message_damaged() const;
+  std::string display_name() const;
+
+ private:
+  friend class row_stream;
+  table_file() = default;
+  bool configure(bool memory, table_error& err);
+  bool load_meta(table_error& err);
+  sqlite3_stmt* stmt(const std::string& sql, table_error& err);
+  bool exec(const char* sql, table_error& err);
+  bool fail(int rc, bool writing, table_error& err);
+  void before_write();
+  void decode(sqlite3_stmt* s, table_row& out, bool with_key) const;
+  void bind_values(sqlite3_stmt* s, int first_param, const record& r) const;
+  const std::string& select_list() const { return select_list_; }
+  std::string order_sql(int order, nav how) const;
+  bool write_guard(long rec, table_error& err);
+  // A write transaction that waits for other writers; end_write commits when `ok`, else
+  // rolls back, and says whether the write is on disk.
+  bool begin_write(table_error& err);
+  bool end_write(bool ok, table_error& err);
+  std::string insert_sql_, update_sql_;
+
+  sqlite3* db_ = nullptr;
+  std::filesystem::path path_;
+  bool exclusive_ = false;
+  std::string database_;
+  table_structure structure_;
+  std::vector<std::shared_ptr<const key_expr>> keys_;
+  std::string select_list_;
+  std::unordered_map<std::string, sqlite3_stmt*> cache_;
+  // The moves' statements by order and kind, looked up without building their text.
+  std::vector<std::vector<sqlite3_stmt*>> nav_;
+  sqlite3_stmt* nav_stmt(int order, int kind, table_error& err);
+  void forget_statements();
+  std::vector<row_stream*> streams_;
+  lock_file locks_;
+};
+
+// Rows of one order from a position on: what a scan goes through. The rows are read ahead a
+// few at a time and the statement is reset after each batch, so that no read lock is held
+// while the scan's body runs: a read lock held across the body would stop every other
+// program's writes for as long as the body takes. The rows read ahead are given only while
+// nobody has written since they were read; otherwise (and after a write through the same
+// table_file) the next row is read afresh after the last one given.
+class row_stream {
+ public:
+  // From the first row, or after (key, rec) when `after` is set.
+  row_stream(table_file& f, int order, bool after, std::string key, long rec);
+  ~row_stream();
+  row_stream(const row_stream&) = delete;
+  row_stream& operator=(const row_stream&) = delete;
+  int next(table_row& out, table_error& err);
+  // Go on after another position (the caller moved meanwhile).
+  void restart_after(std::string key, long rec);
+  // The rows read ahead may be out of date (this program wrote): the next is read afresh.
+  void drop_ahead();
+  // Also lets go of the statement, before the connection closes.
+  void suspend();
+
+ private:
+  int read_ahead(table_error& err);
+  table_file& f_;
+  int order_;
+  bool after_;
+  std::string key_;  // of the last row given
+  long rec_;
+  bool done_ = false;                        // the last batch reached the end
+  std::uint64_t version_ = unknown_version;  // the file's change counter before the batch
+  sqlite3_stmt* s_ = nullptr;
+  bool s_after_ = false;  // s_ reads after a position
+  std::vector<table_row> ahead_;
+  std::size_t given_ = 0, read_ = 0;  // of ahead_
+  std::size_t batch_ = 1;             // grows while nothing interrupts the scan
+};
+
+std::string sql_quote_name(const std::string& name);
+
+}  // namespace hlv

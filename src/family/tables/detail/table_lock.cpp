@@ -1,0 +1,134 @@
+#include "family/tables/detail/table_lock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace hlv {
+
+bool lock_file::open(const std::filesystem::path& path, int& error) {
+  close();
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    error = errno;
+    return false;
+  }
+  return true;
+}
+
+lock_file::~lock_file() {
+  close();
+}
+
+void lock_file::close() {
+  if (fd_ >= 0) ::close(fd_);  // releases every lock taken through it
+  fd_ = -1;
+  table_ = false;
+  records_.clear();
+}
+
+bool lock_file::set_lock(short type, long start, long len) {
+  if (fd_ < 0) return false;
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = start;
+  fl.l_len = len;
+  for (;;) {
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool lock_file::hold_shared() {
+  return set_lock(F_RDLCK, 0, 1);
+}
+bool lock_file::hold_exclusive() {
+  return set_lock(F_WRLCK, 0, 1);
+}
+
+bool lock_file::lock_record(long rec) {
+  if (owns_record(rec)) return true;
+  if (!set_lock(F_WRLCK, record_base + rec, 1)) return false;
+  records_.insert(rec);
+  return true;
+}
+
+bool lock_file::lock_table() {
+  if (table_) return true;
+  if (!set_lock(F_WRLCK, record_base, 0)) return false;
+  table_ = true;
+  return true;
+}
+
+void lock_file::unlock_record(long rec) {
+  if (table_) return;  // the table lock covers it; UNLOCK releases both
+  if (records_.erase(rec)) set_lock(F_UNLCK, record_base + rec, 1);
+}
+
+void lock_file::unlock_all() {
+  if (table_ || !records_.empty()) set_lock(F_UNLCK, record_base, 0);
+  table_ = false;
+  records_.clear();
+}
+
+bool lock_file::lock_new(long first, long count) {
+  // A length of 0 would lock to the end of the file.
+  return table_ || count <= 0 || set_lock(F_WRLCK, record_base + first, count);
+}
+
+void lock_file::unlock_new(long first, long count) {
+  if (table_ || count <= 0) return;
+  set_lock(F_UNLCK, record_base + first, count);
+  for (auto it = records_.lower_bound(first); it != records_.end() && *it < first + count; ++it)
+    set_lock(F_WRLCK, record_base + *it, 1);
+}
+
+lock_file::holder lock_file::other_holder(long rec) const {
+  if (fd_ < 0) return holder::none;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = record_base + rec;
+  fl.l_len = 1;
+  if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return holder::none;
+  return fl.l_len == 0 ? holder::table : holder::record;
+}
+
+bool lock_file::write_note(const std::string& text) {
+  if (fd_ < 0) return false;
+  // Written in place: the lock file is never replaced, since another program may be about to
+  // lock the very file it has open.
+  const char* p = text.data();
+  std::size_t left = text.size();
+  off_t at = 0;
+  while (left > 0) {
+    ssize_t n = ::pwrite(fd_, p, left, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    at += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return ::ftruncate(fd_, at) == 0 && ::fsync(fd_) == 0;
+}
+
+std::string lock_file::read_note() const {
+  std::string out;
+  if (fd_ < 0) return out;
+  char buf[4096];
+  off_t at = 0;
+  for (;;) {
+    ssize_t n = ::pread(fd_, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+    at += n;
+  }
+  return out;
+}
+
+}  // namespace hlv

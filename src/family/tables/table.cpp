@@ -1,0 +1,474 @@
+#include "family/tables/table.h"
+
+#include <algorithm>
+
+#include "family/tables/table_errors.h"
+#include "family/tables/table_registry.h"
+
+namespace hlv {
+
+namespace {
+
+// How often the handler's "retry" runs an operation again before it counts as failed.
+constexpr int max_retries = 10;
+
+const scalar& empty_scalar() {
+  static const scalar none;
+  return none;
+}
+
+}  // namespace
+
+table::table(table_registry& reg, int area, std::string alias, std::shared_ptr<table_file> file)
+    : reg_(&reg), area_(area), alias_(std::move(alias)), file_(std::move(file)) {
+  values_ = blank_record(file_->structure());
+}
+
+table::~table() = default;
+
+void table::close() {
+  if (closed_) return;
+  closed_ = true;
+  // The last view of a file in this program closes it, giving up its locks at once.
+  if (!reg_->shared_file(file_->path()) || file_->in_memory()) file_->close();
+}
+
+void table::report(table_error err) const {
+  reg_->raise(err, "table", alias_);
+}
+
+bool table::attempt(const char* routine, std::string_view what, table_op op) {
+  table_registry::busy hold(*reg_);
+  for (int tries = 0;; ++tries) {
+    if (closed_) return false;
+    table_error err;
+    if (op(err)) return true;
+    if (err.number == 0) return false;
+    if (reg_->raise(err, routine, std::string(what) + " (" + alias_ + ")") !=
+            error_reaction::retry ||
+        tries >= max_retries)
+      return false;
+  }
+}
+
+void table::show(table_row&& r) {
+  rec_ = r.rec;
+  version_ = r.version;
+  // Swapped rather than moved: the row's storage then serves the next read.
+  key_.swap(r.key);
+  values_.swap(r.values);
+  eof_ = bof_ = false;
+}
+
+void table::show_end() {
+  rec_ = 0;
+  key_.clear();
+  values_ = blank_record(structure());
+  eof_ = true;
+}
+
+bool table::accept() {
+  return !filter_ || filter_(*this);
+}
+
+void table::follow_others() const {
+  if (eof_ || closed_ || file_->in_memory() || file_->exclusive()) return;
+  std::uint64_t now = file_->version();
+  if (now == version_ && now != unknown_version) return;
+  table_row r;
+  table_error err;
+  // A failure here shows the record as read; the next move reports it.
+  if (file_->reread(rec_, order_, r, err) != 1) return;
+  key_.swap(r.key);
+  values_.swap(r.values);
+  version_ = r.version;
+}
+
+// From a row just read (found: 1, or 0 for none), on in `dir` to the first the filter takes.
+bool table::move_to_accepted(table_file::nav dir, int found, table_row& r, table_error& err) {
+  while (found == 1) {
+    long rec = r.rec;
+    std::string key = r.key;
+    show(std::move(r));
+    if (accept()) return true;
+    found = file_->read(dir, order_, key, rec, r, err);
+  }
+  return false;
+}
+
+long table::recno() {
+  if (!eof_) return rec_;
+  return reccount() + 1;
+}
+
+long table::reccount() {
+  long n = 0;
+  attempt("reccount", "RECCOUNT()",
+          [&](table_error& err) { return (n = file_->record_count(err)) >= 0; });
+  return std::max(n, 0L);
+}
+
+long table::count() {
+  long n = 0;
+  if (!filter_) {
+    attempt("count", "COUNT", [&](table_error& err) { return (n = file_->live_count(err)) >= 0; });
+    return std::max(n, 0L);
+  }
+  long rec = rec_;
+  std::string key = key_;
+  record values = values_;
+  bool eof = eof_, bof = bof_;
+  scan([&] {
+    ++n;
+    return true;
+  });
+  rec_ = rec;
+  key_ = std::move(key);
+  values_ = std::move(values);
+  eof_ = eof;
+  bof_ = bof;
+  return n;
+}
+
+bool table::go_end(bool top) {
+  return attempt(top ? "go_top" : "go_bottom", top ? "GO TOP" : "GO BOTTOM", [&](table_error& err) {
+    table_row r;
+    int f =
+        file_->read(top ? table_file::nav::first : table_file::nav::last, order_, {}, 0, r, err);
+    if (f < 0) return false;
+    if (!move_to_accepted(top ? table_file::nav::next : table_file::nav::prev, f, r, err)) {
+      show_end();
+      bof_ = true;
+      return false;
+    }
+    return true;
+  });
+}
+
+bool table::go_to(long rec) {
+  return attempt("go_to", "GO", [&](table_error& err) {
+    long n = file_->record_count(err);
+    if (n < 0) return false;
+    if (rec < 1 || rec > n) {
+      err = {table_err::record_out_of_range,
+             "Rekord " + std::to_string(rec) + " jest poza zakresem tabeli " + alias_ + "."};
+      return false;
+    }
+    table_row r;
+    int f = file_->read(table_file::nav::by_rec, order_, {}, rec, r, err);
+    if (f < 0) return false;
+    if (f == 0) {
+      show_end();
+      return false;
+    }
+    show(std::move(r));
+    return true;
+  });
+}
+
+bool table::skip(long n) {
+  return attempt("skip", "SKIP", [&](table_error& err) {
+    table_row r;
+    if (n == 0) {
+      if (eof_) return false;
+      int f = file_->read(table_file::nav::by_rec, order_, {}, rec_, r, err);
+      if (f < 0) return false;
+      if (f == 0)
+        show_end();
+      else
+        show(std::move(r));
+      return f == 1;
+    }
+    auto dir = n > 0 ? table_file::nav::next : table_file::nav::prev;
+    for (long step = 0; step < (n > 0 ? n : -n); ++step) {
+      if (n > 0 && eof_) return false;
+      int f;
+      if (n < 0 && eof_)
+        f = file_->read(table_file::nav::last, order_, {}, 0, r, err);
+      else
+        f = file_->read(dir, order_, key_, rec_, r, err);
+      if (f < 0) return false;
+      // The record to come back to when nothing lies before this one.
+      long from = rec_;
+      std::string from_key = key_;
+      record from_values = values_;
+      bool at_end = eof_;
+      if (move_to_accepted(dir, f, r, err)) continue;
+      if (err.number) return false;
+      if (n > 0) {
+        show_end();
+      } else if (at_end) {
+        show_end();
+        bof_ = true;
+      } else {
+        rec_ = from;
+        key_ = std::move(from_key);
+        values_ = std::move(from_values);
+        eof_ = false;
+        bof_ = true;
+      }
+      return false;
+    }
+    return true;
+  });
+}
+
+bool table::seek(std::string_view key) {
+  return attempt("seek", "SEEK", [&](table_error& err) {
+    found_ = false;
+    if (order_ == 0) {
+      err = {table_err::no_order, "Tabela " + alias_ + " nie ma ustawionego porządku."};
+      return false;
+    }
+    table_row r;
+    std::string k(key);
+    int f = file_->read(table_file::nav::seek, order_, k, 0, r, err);
+    if (f < 0) return false;
+    if (move_to_accepted(table_file::nav::next, f, r, err) && key_.compare(0, k.size(), k) == 0) {
+      found_ = true;
+      return true;
+    }
+    if (err.number) return false;
+    show_end();
+    return false;
+  });
+}
+
+std::string table::order_name() const {
+  return order_ > 0 ? structure().orders[static_cast<std::size_t>(order_ - 1)].name : std::string();
+}
+
+bool table::set_order(int n) {
+  return attempt("set_order", "SET ORDER TO", [&](table_error& err) {
+    if (n < 0 || n > static_cast<int>(structure().orders.size())) {
+      err = {table_err::tag_missing,
+             "Tabela " + alias_ + " nie ma porządku nr " + std::to_string(n) + "."};
+      return false;
+    }
+    order_ = n;
+    key_ = (n > 0 && !eof_) ? file_->key(n).eval(values_) : std::string();
+    return true;
+  });
+}
+
+bool table::set_order(std::string_view name) {
+  int i = structure().order_index(name);
+  if (i < 0) {
+    table_error err{table_err::tag_missing,
+                    "Tabela " + alias_ + " nie ma porządku " + std::string(name) + "."};
+    table_registry::busy hold(*reg_);
+    reg_->raise(err, "set_order", "SET ORDER TO " + std::string(name) + " (" + alias_ + ")");
+    return false;
+  }
+  return set_order(i + 1);
+}
+
+int table::field_no(std::string_view name) const {
+  return structure().field_index(name);
+}
+
+const scalar& table::get(std::string_view field) const {
+  int i = field_no(field);
+  if (i < 0) {
+    table_registry::busy hold(*reg_);
+    report({table_err::field_missing,
+            "Pole '" + std::string(field) + "' nie istnieje w tabeli " + alias_ + "."});
+    return empty_scalar();
+  }
+  return get(i);
+}
+
+const scalar& table::get(int i) const {
+  follow_others();
+  if (i < 0 || static_cast<std::size_t>(i) >= values_.size()) return empty_scalar();
+  return values_[static_cast<std::size_t>(i)];
+}
+
+hlv::date table::date(std::string_view field) const {
+  const scalar& v = get(field);
+  if (auto d = std::get_if<hlv::date>(&v)) return *d;
+  if (auto t = std::get_if<hlv::datetime>(&v)) return t->day();
+  return {};
+}
+
+hlv::datetime table::datetime(std::string_view field) const {
+  const scalar& v = get(field);
+  if (auto t = std::get_if<hlv::datetime>(&v)) return *t;
+  return {};
+}
+
+bool table::fit_changes(const field_values& in, std::vector<std::pair<int, scalar>>& out,
+                        table_error& err) const {
+  out.clear();
+  for (const auto& [name, v] : in) {
+    int i = field_no(name);
+    if (i < 0) {
+      err = {table_err::field_missing, "Pole '" + name + "' nie istnieje w tabeli " + alias_ + "."};
+      return false;
+    }
+    scalar fitted = v;
+    switch (fit_value(structure().fields[static_cast<std::size_t>(i)], fitted)) {
+      case fit::ok:
+        break;
+      case fit::overflow:
+        err = {table_err::numeric_overflow, "Przepełnienie pola numerycznego " + name + " tabeli " +
+                                                alias_ + " - wartość nie została zapisana."};
+        return false;
+      case fit::mismatch:
+        err = {table_err::type_mismatch,
+               "Niezgodny typ danych pola " + name + " tabeli " + alias_ + "."};
+        return false;
+    }
+    out.emplace_back(i, std::move(fitted));
+  }
+  return true;
+}
+
+bool table::replace(std::string_view field, scalar v) {
+  return replace(field_values{{std::string(field), std::move(v)}});
+}
+
+bool table::replace(const field_values& values) {
+  if (eof_) return false;
+  return attempt("replace", "REPLACE", [&](table_error& err) {
+    std::vector<std::pair<int, scalar>> changes;
+    if (!fit_changes(values, changes, err)) return false;
+    table_row r;
+    if (!file_->update(rec_, changes, order_, r, err)) return false;
+    show(std::move(r));
+    return true;
+  });
+}
+
+bool table::append_blank() {
+  return append({});
+}
+
+bool table::append(const field_values& values) {
+  return attempt("append", "APPEND BLANK", [&](table_error& err) {
+    std::vector<std::pair<int, scalar>> changes;
+    if (!fit_changes(values, changes, err)) return false;
+    record r = blank_record(structure());
+    for (auto& [i, v] : changes) r[static_cast<std::size_t>(i)] = std::move(v);
+    long first = 0;
+    if (!file_->append({r}, first, err)) return false;
+    table_row row;
+    row.rec = first;
+    row.key = order_ > 0 ? file_->key(order_).eval(r) : std::string();
+    row.values = std::move(r);
+    show(std::move(row));
+    return true;
+  });
+}
+
+bool table::delete_record() {
+  if (eof_) return false;
+  return attempt("delete_record", "DELETE",
+                 [&](table_error& err) { return file_->mark_deleted(rec_, err); });
+}
+
+bool table::held_alone(table_error& err) const {
+  if (file_->exclusive() || file_->in_memory()) return true;
+  err = {table_err::must_be_exclusive, "Tabela " + alias_ + " musi być otwarta na wyłączność."};
+  return false;
+}
+
+bool table::pack() {
+  return attempt("pack", "PACK", [&](table_error& err) {
+    if (!held_alone(err) || !file_->pack(err)) return false;
+    table_row r;
+    int f = file_->read(table_file::nav::first, order_, {}, 0, r, err);
+    if (f < 0) return false;
+    if (f == 1)
+      show(std::move(r));
+    else
+      show_end();
+    return true;
+  });
+}
+
+bool table::zap() {
+  return attempt("zap", "ZAP", [&](table_error& err) {
+    if (!held_alone(err) || !file_->zap(err)) return false;
+    show_end();
+    bof_ = true;
+    return true;
+  });
+}
+
+bool table::lock_record() {
+  if (eof_ || closed_) return false;
+  return file_->in_memory() || file_->locks().lock_record(rec_);
+}
+
+bool table::lock_table() {
+  if (closed_) return false;
+  return file_->in_memory() || file_->locks().lock_table();
+}
+
+bool table::record_locked() const {
+  return !eof_ && !closed_ && (file_->in_memory() || file_->locks().owns_record(rec_));
+}
+
+void table::unlock_record(long rec) {
+  if (!closed_) file_->locks().unlock_record(rec);
+}
+
+void table::unlock() {
+  if (!closed_) file_->locks().unlock_all();
+}
+
+void table::set_filter(std::function<bool(const table&)> accept) {
+  filter_ = std::move(accept);
+}
+
+bool table::visit(const std::function<bool()>& body, bool from_current, table_error& err) {
+  // The scan keeps the file alive should the body close the table.
+  std::shared_ptr<table_file> file = file_;
+  int order = order_;
+  if (from_current && eof_) return true;
+  auto stream = std::make_unique<row_stream>(*file, order, from_current, key_, rec_);
+  table_row r;
+  for (bool current_first = from_current;; current_first = false) {
+    if (!current_first) {
+      int f = stream->next(r, err);
+      if (closed_ || f < 0) return false;
+      if (f == 0) {
+        show_end();
+        return true;
+      }
+      show(std::move(r));
+    }
+    if (!accept()) continue;
+    long rec = rec_;
+    std::string key = key_;
+    if (!body()) return true;
+    if (closed_) return false;
+    if (eof_) return true;
+    // Go on from where the body left the table, in the order it left it in.
+    if (order_ != order) {
+      order = order_;
+      stream = std::make_unique<row_stream>(*file, order, true, key_, rec_);
+    } else if (rec_ != rec || key_ != key) {
+      stream->restart_after(key_, rec_);
+    }
+  }
+}
+
+bool table::scan(const std::function<bool()>& body) {
+  table_registry::busy hold(*reg_);
+  table_error err;
+  if (visit(body, false, err)) return true;
+  if (err.number) report(err);
+  return false;
+}
+
+bool table::scan_rest(const std::function<bool()>& body) {
+  table_registry::busy hold(*reg_);
+  table_error err;
+  if (visit(body, true, err)) return true;
+  if (err.number) report(err);
+  return false;
+}
+
+}  // namespace hlv

@@ -1,0 +1,132 @@
+#include "family/tables/table_codec.h"
+
+#include <array>
+#include <cstdint>
+
+#include "family/text/codepage.h"
+
+namespace hlv {
+
+namespace {
+
+struct codec_tables {
+  std::array<char32_t, 256> to_unicode{};
+  std::array<std::uint8_t, 0x2200> from_unicode{};  // 0: not a Windows-1250 character
+  std::array<char, 256> upper{}, lower{};
+};
+
+char32_t decode_one(std::string_view u) {
+  auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(u[i])); };
+  if (u.size() == 1) return b(0);
+  if (u.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+  if (u.size() == 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  return 0;
+}
+
+codec_tables make_tables() {
+  codec_tables t;
+  for (int c = 0; c < 256; ++c) {
+    std::string one(1, static_cast<char>(c));
+    std::string u = to_utf8(one);
+    char32_t cp = (u == "?" && c != '?') ? static_cast<char32_t>(c) : decode_one(u);
+    t.to_unicode[static_cast<std::size_t>(c)] = cp;
+    if (cp < t.from_unicode.size()) t.from_unicode[cp] = static_cast<std::uint8_t>(c);
+  }
+  for (int c = 0; c < 256; ++c) {
+    t.upper[static_cast<std::size_t>(c)] = static_cast<char>(c);
+    t.lower[static_cast<std::size_t>(c)] = static_cast<char>(c);
+  }
+  auto pair = [&](int up, int low) {
+    t.upper[static_cast<std::size_t>(low)] = static_cast<char>(up);
+    t.lower[static_cast<std::size_t>(up)] = static_cast<char>(low);
+  };
+  for (int c = 'a'; c <= 'z'; ++c) pair(c - 32, c);
+  for (int c = 0xE0; c <= 0xFE; ++c)
+    if (c != 0xF7) pair(c - 0x20, c);
+  const int pairs[][2] = {{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F},
+                          {0xA3, 0xB3}, {0xA5, 0xB9}, {0xAA, 0xBA}, {0xBC, 0xBE}, {0xAF, 0xBF}};
+  for (const auto& p : pairs) pair(p[0], p[1]);
+  return t;
+}
+
+const codec_tables& tables() {
+  static const codec_tables t = make_tables();
+  return t;
+}
+
+void put_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string map_bytes(std::string_view s, const std::array<char, 256>& m) {
+  std::string out(s);
+  for (char& c : out) c = m[static_cast<unsigned char>(c)];
+  return out;
+}
+
+}  // namespace
+
+std::string cp1250_to_store(std::string_view cp1250) {
+  const auto& t = tables();
+  std::string out;
+  out.reserve(cp1250.size() + cp1250.size() / 8);
+  for (char ch : cp1250) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80)
+      out += ch;
+    else
+      put_utf8(out, t.to_unicode[c]);
+  }
+  return out;
+}
+
+std::string store_to_cp1250(std::string_view u) {
+  std::string out;
+  store_to_cp1250(u, out);
+  return out;
+}
+
+void store_to_cp1250(std::string_view u, std::string& out) {
+  const auto& t = tables();
+  out.clear();
+  // Mostly ASCII: copied as it stands up to the first other byte.
+  std::size_t plain = 0;
+  while (plain < u.size() && static_cast<unsigned char>(u[plain]) < 0x80) ++plain;
+  out.assign(u.substr(0, plain));
+  if (plain == u.size()) return;
+  out.reserve(u.size());
+  for (std::size_t i = plain; i < u.size();) {
+    auto c = static_cast<unsigned char>(u[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    char32_t cp = n <= 3 && i + n <= u.size() ? decode_one(u.substr(i, n)) : 0;
+    std::uint8_t b = cp != 0 && cp < t.from_unicode.size() ? t.from_unicode[cp] : 0;
+    out += b ? static_cast<char>(b) : '?';
+    i += n;
+  }
+}
+
+std::string upper_1250(std::string_view text) {
+  return map_bytes(text, tables().upper);
+}
+unsigned char upper_1250(unsigned char c) {
+  return static_cast<unsigned char>(tables().upper[c]);
+}
+std::string lower_1250(std::string_view text) {
+  return map_bytes(text, tables().lower);
+}
+
+}  // namespace hlv

@@ -1,0 +1,229 @@
+// Text files into and out of tables: fixed-width lines (the office's order list) and
+// delimited lines (printer lists, contractor files, exports).
+#include <cstdlib>
+
+#include "family/core/helpers.h"
+#include "family/core/number_text.h"
+#include "family/files/files.h"
+#include "family/tables/table.h"
+#include "family/tables/table_errors.h"
+
+namespace hlv {
+
+namespace {
+
+// The leading number of a text, as the family's VAL reads it: blanks first, then a sign,
+// digits and a decimal point; anything else ends it, and no number at all is 0.
+double leading_number(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  std::string n;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) n += s[i++];
+  bool point = false, any = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= '0' && c <= '9') {
+      n += c;
+      any = true;
+    } else if (c == '.' && !point) {
+      n += c;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  return any ? std::strtod(n.c_str(), nullptr) : 0.0;
+}
+
+// The lines of a text file: LF or CR LF, up to an end-of-file character; no line after the
+// last line break.
+std::vector<std::string_view> text_lines(std::string_view text) {
+  if (auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
+  std::vector<std::string_view> lines;
+  for (std::size_t pos = 0; pos < text.size();) {
+    auto nl = text.find('\n', pos);
+    std::string_view line = text.substr(pos, nl == text.npos ? text.npos : nl - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (nl == text.npos) break;
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+scalar value_from_text(const field_def& f, std::string_view piece) {
+  switch (f.type) {
+    case field_type::text:
+      return std::string(piece);
+    case field_type::memo:
+      return std::string(piece);
+    case field_type::number:
+      return leading_number(piece);
+    case field_type::logical: {
+      std::string_view t = trim(piece);
+      return !t.empty() && (t[0] == 'T' || t[0] == 't' || t[0] == 'Y' || t[0] == 'y');
+    }
+    case field_type::date:
+      return table_date_from_digits(trim(piece));
+    case field_type::datetime:
+      return table_datetime_from_digits(trim(piece));
+  }
+  return {};
+}
+
+std::size_t sdf_width(const field_def& f) {
+  switch (f.type) {
+    case field_type::date:
+      return 8;
+    case field_type::datetime:
+      return 14;
+    case field_type::logical:
+      return 1;
+    default:
+      return static_cast<std::size_t>(f.width);
+  }
+}
+
+void put_value(record& r, std::size_t i, const field_def& f, std::string_view piece) {
+  scalar v = value_from_text(f, piece);
+  // A value the field cannot hold stays blank rather than stopping the whole import.
+  if (fit_value(f, v) != fit::ok) v = blank_value(f);
+  r[i] = std::move(v);
+}
+
+std::vector<std::string_view> split_delimited(std::string_view line, delimited_format fmt) {
+  std::vector<std::string_view> out;
+  std::size_t pos = 0;
+  for (;;) {
+    if (fmt.quote && pos < line.size() && line[pos] == fmt.quote) {
+      auto close = line.find(fmt.quote, pos + 1);
+      // A quote that closes right before a separator (or the end) closes the text.
+      while (close != std::string_view::npos && close + 1 < line.size() &&
+             line[close + 1] != fmt.separator)
+        close = line.find(fmt.quote, close + 1);
+      if (close != std::string_view::npos) {
+        out.push_back(line.substr(pos + 1, close - pos - 1));
+        pos = close + 1;
+        if (pos >= line.size()) break;
+        ++pos;  // the separator
+        continue;
+      }
+    }
+    auto sep = line.find(fmt.separator, pos);
+    out.push_back(line.substr(pos, sep == line.npos ? line.npos : sep - pos));
+    if (sep == line.npos) break;
+    pos = sep + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool table::import_rows(std::vector<record>&& rows, table_error& err) {
+  long first = 0;
+  if (!rows.empty() && !file_->append(rows, first, err)) return false;
+  show_end();
+  return true;
+}
+
+bool table::append_sdf(const std::filesystem::path& file) {
+  return attempt("append_sdf", "APPEND FROM " + file.string() + " SDF", [&](table_error& err) {
+    std::string why;
+    auto text = read_file(file, &why);
+    if (!text) {
+      err = {table_err::file_missing, "Plik '" + file.string() + "' nie istnieje (" + why + ")."};
+      return false;
+    }
+    const auto& fields = structure().fields;
+    std::vector<record> rows;
+    for (std::string_view line : text_lines(*text)) {
+      record r = blank_record(structure());
+      std::size_t pos = 0;
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].type == field_type::memo) continue;
+        std::size_t w = sdf_width(fields[i]);
+        std::string piece(pos < line.size() ? line.substr(pos, w) : std::string_view{});
+        piece.resize(w, ' ');
+        pos += w;
+        put_value(r, i, fields[i], piece);
+      }
+      rows.push_back(std::move(r));
+    }
+    return import_rows(std::move(rows), err);
+  });
+}
+
+bool table::append_delimited(const std::filesystem::path& file, delimited_format fmt) {
+  return attempt("append_delimited", "APPEND FROM " + file.string() + " DELIMITED",
+                 [&](table_error& err) {
+                   std::string why;
+                   auto text = read_file(file, &why);
+                   if (!text) {
+                     err = {table_err::file_missing,
+                            "Plik '" + file.string() + "' nie istnieje (" + why + ")."};
+                     return false;
+                   }
+                   const auto& fields = structure().fields;
+                   std::vector<record> rows;
+                   for (std::string_view line : text_lines(*text)) {
+                     record r = blank_record(structure());
+                     auto pieces = split_delimited(line, fmt);
+                     std::size_t p = 0;
+                     for (std::size_t i = 0; i < fields.size() && p < pieces.size(); ++i) {
+                       if (fields[i].type == field_type::memo) continue;
+                       put_value(r, i, fields[i], pieces[p++]);
+                     }
+                     rows.push_back(std::move(r));
+                   }
+                   return import_rows(std::move(rows), err);
+                 });
+}
+
+bool table::copy_delimited(const std::filesystem::path& file, delimited_format fmt) {
+  std::string out;
+  const auto& fields = structure().fields;
+  bool read_ok = scan([&] {
+    bool first = true;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const field_def& f = fields[i];
+      if (f.type == field_type::memo) continue;
+      if (!first) out += fmt.separator;
+      first = false;
+      const scalar& v = values_[i];
+      switch (f.type) {
+        case field_type::text:
+          if (fmt.quote) out += fmt.quote;
+          out += rtrim(as_text(v));
+          if (fmt.quote) out += fmt.quote;
+          break;
+        case field_type::number:
+          out += fixed_text(as_number(v), f.decimals);
+          break;
+        case field_type::logical:
+          out += as_logical(v) ? 'T' : 'F';
+          break;
+        case field_type::date:
+          out += trim(table_date_digits(std::get<hlv::date>(v)));
+          break;
+        case field_type::datetime:
+          out += trim(table_datetime_digits(std::get<hlv::datetime>(v)));
+          break;
+        case field_type::memo:
+          break;
+      }
+    }
+    out += "\r\n";
+    return true;
+  });
+  if (!read_ok) return false;
+  return attempt("copy_delimited", "COPY TO " + file.string() + " DELIMITED",
+                 [&](table_error& err) {
+                   std::string why;
+                   if (write_file_atomic(file, out, &why)) return true;
+                   err = {table_err::cannot_create,
+                          "Nie mogę utworzyć pliku '" + file.string() + "' (" + why + ")."};
+                   return false;
+                 });
+}
+
+}  // namespace hlv

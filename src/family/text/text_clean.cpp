@@ -1,0 +1,192 @@
+#include "family/text/text_clean.h"
+
+#include <algorithm>
+#include <array>
+
+#include "family/codes/check_digits.h"
+#include "family/core/helpers.h"
+
+namespace hlv {
+
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_ascii_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_alnum(char c) {
+  return is_digit(c) || is_ascii_letter(c);
+}
+
+bool contains(std::string_view set, char c) {
+  return set.find(c) != std::string_view::npos;
+}
+
+std::string keep_if(std::string_view text, bool (*keep)(char)) {
+  std::string out;
+  for (char c : text)
+    if (keep(c)) out += c;
+  return out;
+}
+
+// Windows-1250 capitals by byte: ASCII letters, the letters of 0x80-0xBF that have a capital
+// (š ś ť ž ź ł ą ş ľ ż) and the block 0xE0-0xFE less the division sign. µ, ß and ˙ have no
+// capital in the code page and stay.
+std::array<unsigned char, 256> make_upper_table() {
+  std::array<unsigned char, 256> t{};
+  for (unsigned i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
+  for (unsigned c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
+  const unsigned char pairs[][2] = {{0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D}, {0x9E, 0x8E},
+                                    {0x9F, 0x8F}, {0xB3, 0xA3}, {0xB9, 0xA5}, {0xBA, 0xAA},
+                                    {0xBE, 0xBC}, {0xBF, 0xAF}};
+  for (const auto& p : pairs) t[p[0]] = p[1];
+  for (unsigned c = 0xE0; c <= 0xFE; ++c)
+    if (c != 0xF7) t[c] = static_cast<unsigned char>(c - 0x20);
+  return t;
+}
+
+}  // namespace
+
+std::string only_asc(std::string_view text, std::string_view extra) {
+  if (extra == "N") extra = {};
+  std::string out(text);
+  for (char& c : out)
+    if (!is_alnum(c) && !contains(",.-()", c) && !contains(extra, c)) c = '_';
+  return out;
+}
+
+std::string check_letters(std::string_view text) {
+  static constexpr std::string_view label_safe = " =_/\\|[]{}()!@#$%&^*-+,.'`";
+  std::string out;
+  for (char c : text)
+    if (is_alnum(c) || contains(label_safe, c)) out += c;
+  out.erase(rtrim(out).size());
+  out.append(std::min<std::size_t>(text.size() - out.size(), 100), ' ');
+  return out;
+}
+
+std::string only_dig(std::string_view text) {
+  return keep_if(text, is_digit);
+}
+
+std::string to_tel(std::string_view text) {
+  std::string digits = only_dig(trim(text));
+  return digits.size() == 9 ? "48" + digits : digits;
+}
+
+std::string cnv_kom(std::string_view text) {
+  return trans_9(trans_9(text));
+}
+
+std::string cnv_nip(std::string_view text) {
+  std::string out = keep_if(text, is_alnum);
+  out.resize(13, ' ');
+  return out;
+}
+
+std::string del_space(std::string_view text) {
+  return del_znak(text, ' ');
+}
+
+std::string del_znak(std::string_view text, char c) {
+  std::string out;
+  for (char x : text)
+    if (x != c) out += x;
+  return out;
+}
+
+std::string fill_space(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), ' ', '_');
+  return out;
+}
+
+std::string rep_znak(std::string_view text, std::string_view searched,
+                     std::string_view replacement) {
+  std::string out(text);
+  if (searched.empty()) return out;
+  const bool would_loop = contains(replacement, searched.front());
+  std::size_t from = 0;
+  for (auto at = out.find(searched); at != std::string::npos; at = out.find(searched, from)) {
+    out.replace(at, 1, replacement);
+    // Before `at` there was no occurrence, so a new one can only start where the replaced
+    // character could be part of it.
+    from = would_loop ? at + replacement.size() : at - std::min(at, searched.size() - 1);
+  }
+  return out;
+}
+
+std::string del_ch13(std::string_view text) {
+  std::string out;
+  std::size_t kept = 0;  // length of `out` up to its last line that is not blank
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    out.append(line);
+    out += '\r';
+    if (line.find_first_not_of(" \t") != std::string_view::npos) kept = out.size();
+    if (end == std::string_view::npos) break;
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  out.resize(kept);
+  return out;
+}
+
+std::string cnv_kres(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '|', '\r');
+  return out;
+}
+
+std::string no_krop(std::string_view text) {
+  std::string out(text);
+  while (out.size() > 1 && (out.back() == '.' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+std::string up_pl(std::string_view text) {
+  static const std::array<unsigned char, 256> upper = make_upper_table();
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+  return out;
+}
+
+bool comp_str(std::string_view text, std::string_view pattern, int n) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(n, 0)); ++i) {
+    if (i >= text.size()) return true;  // the text has ended: the rest matches anything
+    if (i >= pattern.size()) return false;
+    if (pattern[i] != '?' && pattern[i] != text[i]) return false;
+  }
+  return true;
+}
+
+bool por_kod(std::string_view code, std::string_view pattern, int n) {
+  return comp_str(code, pattern, n);
+}
+
+bool test_dos(std::string_view name) {
+  std::string_view core = trim(name);
+  return !core.empty() && std::all_of(core.begin(), core.end(), is_alnum);
+}
+
+std::string ind_end(std::string_view path) {
+  std::string_view core = trim(path);
+  auto sep = core.find_last_of("\\/");
+  return std::string(sep == std::string_view::npos ? core : core.substr(sep + 1));
+}
+
+std::string fk_dop(std::string_view suffix) {
+  if (trim(suffix).empty()) return {};
+  return "/" + std::string(suffix);
+}
+
+std::string firm_header(const runtime& rt) {
+  const auto& v = rt.vars();
+  return "   " + std::string(trim(v.text("line_adr1"))) + "   " +
+         std::string(trim(v.text("line_adr2"))) + "  " + std::string(trim(v.text("line_adr3")));
+}
+
+}  // namespace hlv

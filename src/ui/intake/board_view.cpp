@@ -1,0 +1,149 @@
+#include "ui/intake/board_view.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "ui/kit/qt_text.h"
+#include "ui/kit/touch.h"
+
+namespace hlv::ui {
+
+namespace {
+constexpr int shadow_offset = 6;
+QColor color(rgb_color c) {
+  return QColor(c.red, c.green, c.blue);
+}
+}  // namespace
+
+tile_button::tile_button(int slot, QWidget* parent) : QAbstractButton(parent), slot_(slot) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleDescription(QStringLiteral("Doradca %1").arg(slot));
+}
+
+void tile_button::show_tile(const board_tile& tile) {
+  face_ = color(tile.face);
+  shadow_ = color(tile.shadow);
+  line1_ = qs(tile.line1);
+  line2_ = qs(tile.line2);
+  QString caption = (line1_ + QLatin1Char(' ') + line2_).trimmed();
+  setText(caption);
+  setAccessibleName(caption.isEmpty() ? QStringLiteral("Doradca %1").arg(slot_) : caption);
+  update();
+}
+
+QRect tile_button::face_rect() const {
+  return rect().adjusted(0, 0, -shadow_offset, -shadow_offset);
+}
+
+bool tile_button::hitButton(const QPoint& pos) const {
+  return face_rect().contains(pos);
+}
+
+void tile_button::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QRect face = face_rect();
+  p.setPen(Qt::NoPen);
+  p.setBrush(shadow_);
+  p.drawRoundedRect(face.translated(shadow_offset, shadow_offset), 10, 10);
+  p.setBrush(isDown() ? face_.darker(115) : face_);
+  p.setPen(QPen(hasFocus() ? QColor(0, 0, 160) : QColor(90, 90, 90), hasFocus() ? 3 : 1));
+  p.drawRoundedRect(face, 10, 10);
+
+  // The largest type, up to a sixth of the face, in which both names fit its width.
+  QFont f = font();
+  f.setBold(true);
+  const int room = face.width() - 20;
+  for (double pt = std::max(10.0, face.height() / 6.0); pt > 8; pt -= 1) {
+    f.setPointSizeF(pt);
+    QFontMetrics m(f);
+    if (m.horizontalAdvance(line1_) <= room && m.horizontalAdvance(line2_) <= room) break;
+  }
+  p.setFont(f);
+  p.setPen(Qt::black);
+  QRect upper = face.adjusted(8, 0, -8, -face.height() / 2);
+  QRect lower = face.adjusted(8, face.height() / 2, -8, 0);
+  p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, line1_);
+  f.setBold(false);
+  p.setFont(f);
+  p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line2_);
+}
+
+board_view::board_view(main_t& model, QWidget* parent) : QWidget(parent), model_(model) {
+  // No control box: the board closes only by "Koniec pracy" or Escape.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setMinimumSize(800, 560);
+  resize(1024, 720);
+
+  auto* grid = new QGridLayout;
+  grid->setSpacing(14);
+  for (int n = 1; n <= 12; ++n) {
+    auto* t = new tile_button(n, this);
+    tiles_[static_cast<std::size_t>(n - 1)] = t;
+    grid->addWidget(t, (n - 1) / 4, (n - 1) % 4);
+    connect(t, &QAbstractButton::clicked, this, [this, n] {
+      model_.tap(n);
+      render();
+    });
+  }
+  auto* options = new QPushButton(QStringLiteral("Opcje"), this);
+  auto* end = new QPushButton(QStringLiteral("Koniec pracy"), this);
+  for (QPushButton* b : {options, end}) {
+    make_touch_button(b);
+    b->setMinimumWidth(200);
+    b->setAutoDefault(false);
+  }
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(options);
+  buttons->addStretch(1);
+  buttons->addWidget(end);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setSpacing(16);
+  layout->addLayout(grid, 1);
+  layout->addLayout(buttons);
+
+  connect(options, &QPushButton::clicked, this, [this] { after(&main_t::options); });
+  connect(end, &QPushButton::clicked, this, [this] { after(&main_t::end); });
+  // Escape ends the work whichever control of the board has the focus.
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setContext(Qt::WindowShortcut);
+  connect(esc, &QShortcut::activated, this, [this] { after(&main_t::end); });
+}
+
+void board_view::start() {
+  model_.activate();
+  render();
+}
+
+void board_view::after(void (main_t::*op)()) {
+  (model_.*op)();
+  render();
+}
+
+void board_view::render() {
+  if (model_.closed()) {
+    close();
+    emit finished();
+    return;
+  }
+  setWindowTitle(qs(model_.caption()));
+  setAccessibleName(qs(model_.caption()));
+  for (int n = 1; n <= 12; ++n) tile(n)->show_tile(model_.tiles()[static_cast<std::size_t>(n - 1)]);
+  if (model_.maximize())
+    showMaximized();
+  else if (!isVisible())
+    show();
+  // Keys belong to the board again once a child screen or message has gone, also where no
+  // window manager hands the focus back.
+  raise();
+  activateWindow();
+}
+
+}  // namespace hlv::ui

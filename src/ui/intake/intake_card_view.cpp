@@ -1,0 +1,360 @@
+#include "ui/intake/intake_card_view.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/kit/qt_text.h"
+#include "ui/kit/touch.h"
+
+namespace hlv::ui {
+
+ch_graf::ch_graf(QWidget* parent) : QCheckBox(parent) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAutoFillBackground(false);
+  setFocusPolicy(Qt::NoFocus);
+  int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+  int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
+  setFixedSize(w, h);
+  setChecked(true);
+  setAccessibleName(QStringLiteral("Zaznaczenie"));
+}
+
+picture_area::picture_area(QWidget* parent) : QWidget(parent) {
+  setFixedSize(area_width, area_height);
+  setMouseTracking(true);
+  setAccessibleName(QStringLiteral("Rysunek pojazdu"));
+}
+
+void picture_area::show_picture(const vehicle_picture& p) {
+  QString file = p.path ? QString::fromStdString(p.path->string()) : QString();
+  if (file != loaded_) {
+    loaded_ = file;
+    pixmap_ = file.isEmpty() ? QPixmap() : QPixmap(file);
+  }
+  stretched_ = p.stretched;
+  placeholder_ = pixmap_.isNull()
+                     ? qs(p.placeholder.empty() ? "Brak rysunku " + p.file : p.placeholder)
+                     : QString();
+  setAccessibleDescription(qs(p.file));
+  update();
+}
+
+void picture_area::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  if (!pixmap_.isNull()) {
+    if (stretched_)
+      p.drawPixmap(rect(), pixmap_);
+    else
+      p.drawPixmap(0, 0, pixmap_);  // at its own size, cut off at the edges
+  } else {
+    p.setPen(QColor(120, 120, 120));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, placeholder_);
+  }
+}
+
+void picture_area::mouseMoveEvent(QMouseEvent* e) {
+  QPoint pt = e->position().toPoint();
+  emit pointer_moved(pt.x(), pt.y());
+}
+
+void picture_area::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  QPoint pt = e->position().toPoint();
+  emit pointer_moved(pt.x(), pt.y());
+  emit tapped(pt.x(), pt.y());
+}
+
+namespace {
+
+QLabel* heading(const QString& text, QWidget* parent, int extra = 2) {
+  auto* l = new QLabel(text, parent);
+  QFont f = l->font();
+  f.setBold(true);
+  f.setPointSize(f.pointSize() + extra);
+  l->setFont(f);
+  return l;
+}
+
+QLineEdit* read_only(QWidget* parent, const QString& name, int width) {
+  auto* f = new QLineEdit(parent);
+  f->setReadOnly(true);
+  f->setFocusPolicy(Qt::NoFocus);
+  f->setMaximumWidth(width);
+  f->setAccessibleName(name);
+  return f;
+}
+
+}  // namespace
+
+intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
+    : QDialog(parent), model_(model) {
+  // No close box: "ZAPISZ", "Koniec pracy" or Escape close the card.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMaximizeButtonHint);
+  resize(1180, 760);
+  // Modal before it is first shown: the window may be shown (and loaded) before exec().
+  setModal(true);
+
+  auto* header1 = heading(qs(model.header1()), this, 4);
+  auto* header2 = heading(qs(model.header2()), this, 1);
+  header1->setObjectName(QStringLiteral("header1"));
+  header2->setObjectName(QStringLiteral("header2"));
+
+  // Page 1.
+  auto* basic = new QWidget;
+  auto* left = new QGridLayout;
+  left->setVerticalSpacing(10);
+  int r = 0;
+  left->addWidget(heading(QStringLiteral("PRZYJĘCIE DO SERWISU"), basic), r++, 0, 1, 6);
+  auto* odo_label = new QLabel(QStringLiteral("Stan licznika"), basic);
+  odometer_ = new QLineEdit(basic);
+  odometer_->setMaxLength(8);
+  odometer_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), this));
+  odometer_->setAlignment(Qt::AlignRight);
+  odometer_->setMinimumHeight(touch_height);
+  odometer_->setMaximumWidth(230);
+  odometer_->installEventFilter(this);
+  odo_label->setBuddy(odometer_);
+  left->addWidget(odo_label, r, 0);
+  left->addWidget(odometer_, r, 1, 1, 3);
+  left->addWidget(new QLabel(QStringLiteral("km"), basic), r++, 4);
+  connect(odometer_, &QLineEdit::textEdited, this, [this](const QString& s) {
+    if (!model_.odometer_edited(cp(s))) odometer_->setText(qs(model_.odometer_text()));
+  });
+
+  struct group {
+    const char* label;
+    std::vector<std::pair<card_toggle, const char*>> buttons;
+  };
+  const group groups[] = {
+      {"Stan paliwa (%)",
+       {{card_toggle::fuel_100, "100"},
+        {card_toggle::fuel_75, "75"},
+        {card_toggle::fuel_50, "50"},
+        {card_toggle::fuel_25, "25"},
+        {card_toggle::fuel_0, "0"}}},
+      {"Jazda próbna",
+       {{card_toggle::test_drive_tak, "TAK"}, {card_toggle::test_drive_nie, "NIE"}}},
+      {"Mycie pojazdu", {{card_toggle::wash_tak, "TAK"}, {card_toggle::wash_nie, "NIE"}}},
+      {"Sprz.wnętrza", {{card_toggle::interior_tak, "TAK"}, {card_toggle::interior_nie, "NIE"}}},
+  };
+  for (const group& g : groups) {
+    QString label = QString::fromUtf8(g.label);
+    left->addWidget(new QLabel(label, basic), r, 0);
+    int c = 1;
+    for (auto [t, caption] : g.buttons) {
+      auto* b = new QPushButton(QString::fromUtf8(caption), basic);
+      b->setFixedSize(76, touch_height);
+      b->setAutoDefault(false);
+      b->setAccessibleName(b->text());
+      b->setProperty("group", label);
+      toggles_[t] = b;
+      left->addWidget(b, r, c++);
+      card_toggle which = t;
+      connect(b, &QPushButton::clicked, this, [this, which] {
+        model_.tap(which);
+        render();
+      });
+    }
+    ++r;
+  }
+  auto* checklist = new QPushButton(QStringLiteral("Lista kontrolna"), basic);
+  auto* next = new QPushButton(QStringLiteral(">>>"), basic);
+  for (QPushButton* b : {checklist, next}) {
+    make_touch_button(b);
+    b->setAutoDefault(false);
+  }
+  left->setRowStretch(r++, 1);
+  left->addWidget(checklist, r, 0, 1, 3);
+  left->addWidget(next, r, 3, 1, 3);
+  left->setColumnStretch(6, 1);
+  connect(checklist, &QPushButton::clicked, this, [this] { after(&akt_zlec::checklist); });
+  connect(next, &QPushButton::clicked, this, [this] {
+    model_.show_page(card_page::notes);
+    render();
+  });
+
+  picture_ = new picture_area(basic);
+  connect(picture_, &picture_area::pointer_moved, this, [this](int x, int y) {
+    model_.pointer_moved(x, y);
+    x_->setText(QString::number(model_.pointer_x()));
+    y_->setText(QString::number(model_.pointer_y()));
+  });
+  connect(picture_, &picture_area::tapped, this, [this](int x, int y) {
+    model_.tap_picture(x, y);
+    render();
+  });
+  auto* under = new QHBoxLayout;
+  x_ = read_only(basic, QStringLiteral("x:"), 90);
+  y_ = read_only(basic, QStringLiteral("y:"), 90);
+  count_ = read_only(basic, QStringLiteral("Ilość zaznaczeń"), 90);
+  auto* clear = new QPushButton(QStringLiteral("C"), basic);
+  make_touch_button(clear);
+  clear->setMinimumWidth(80);
+  clear->setAutoDefault(false);
+  connect(clear, &QPushButton::clicked, this, [this] { after(&akt_zlec::clear_marks); });
+  under->addWidget(new QLabel(QStringLiteral("x:"), basic));
+  under->addWidget(x_);
+  under->addWidget(new QLabel(QStringLiteral("y:"), basic));
+  under->addWidget(y_);
+  under->addStretch(1);
+  under->addWidget(new QLabel(QStringLiteral("Ilość zaznaczeń"), basic));
+  under->addWidget(count_);
+  under->addWidget(clear);
+  auto* right = new QVBoxLayout;
+  right->addWidget(picture_);
+  right->addLayout(under);
+  right->addStretch(1);
+  auto* page1 = new QHBoxLayout(basic);
+  page1->addLayout(left, 1);
+  page1->addLayout(right);
+
+  // Page 2.
+  auto* remarks = new QWidget;
+  notes_ = new QPlainTextEdit(remarks);
+  notes_->setAccessibleName(QStringLiteral("UWAGI"));
+  auto* back = new QPushButton(QStringLiteral("<<<"), remarks);
+  make_touch_button(back);
+  back->setAutoDefault(false);
+  connect(notes_, &QPlainTextEdit::textChanged, this,
+          [this] { model_.notes_edited(cp(notes_->toPlainText())); });
+  connect(back, &QPushButton::clicked, this, [this] {
+    model_.show_page(card_page::basic);
+    render();
+  });
+  auto* page2 = new QVBoxLayout(remarks);
+  page2->addWidget(heading(QStringLiteral("UWAGI"), remarks));
+  page2->addWidget(notes_, 1);
+  page2->addWidget(back, 0, Qt::AlignLeft);
+
+  pages_ = new QTabWidget(this);
+  pages_->addTab(basic, QStringLiteral("Informacje podstawowe"));
+  pages_->addTab(remarks, QStringLiteral("Uwagi"));
+  pages_->setAccessibleName(QStringLiteral("Karta przyjęcia"));
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int i) {
+    card_page want = i == 1 ? card_page::notes : card_page::basic;
+    if (model_.page() != want) {
+      model_.show_page(want);
+      render();
+    }
+  });
+
+  auto* save = new QPushButton(QStringLiteral("ZAPISZ"), this);
+  auto* end = new QPushButton(QStringLiteral("Koniec pracy"), this);
+  for (QPushButton* b : {save, end}) {
+    make_touch_button(b);
+    b->setMinimumWidth(200);
+    b->setAutoDefault(false);
+  }
+  connect(save, &QPushButton::clicked, this, [this] { after(&akt_zlec::save); });
+  connect(end, &QPushButton::clicked, this, [this] { after(&akt_zlec::end); });
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setContext(Qt::WindowShortcut);
+  connect(esc, &QShortcut::activated, this, [this] { after(&akt_zlec::end); });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(save);
+  buttons->addWidget(end);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(header1);
+  layout->addWidget(header2);
+  layout->addWidget(pages_, 1);
+  layout->addLayout(buttons);
+  name_controls(this);
+}
+
+void intake_card_view::start() {
+  odometer_->setText(qs(model_.odometer_text()));
+  {
+    QSignalBlocker quiet(notes_);
+    notes_->setPlainText(qs(model_.notes()));
+  }
+  render();
+  odometer_->setFocus();
+}
+
+void intake_card_view::after(void (akt_zlec::*op)()) {
+  (model_.*op)();
+  render();
+}
+
+void intake_card_view::render() {
+  if (model_.closed()) {
+    accept();
+    return;
+  }
+  setWindowTitle(qs(model_.caption()));
+  setAccessibleName(qs(model_.caption()));
+  if (shown_activation_ != model_.activations()) {
+    shown_activation_ = model_.activations();
+    if (model_.maximize()) showMaximized();
+  }
+  for (auto& [t, b] : toggles_) show_toggle(b, model_.selected(t));
+  picture_->show_picture(model_.picture());
+  if (odometer_->text() != qs(model_.odometer_text()) && !odometer_->hasFocus())
+    odometer_->setText(qs(model_.odometer_text()));
+  int page = model_.page() == card_page::notes ? 1 : 0;
+  if (pages_->currentIndex() != page) {
+    pages_->setCurrentIndex(page);
+    if (page == 1) {
+      notes_->setFocus();
+      notes_->moveCursor(QTextCursor::End);
+    }
+  }
+  render_marks();
+  raise();
+  activateWindow();
+}
+
+void intake_card_view::render_marks() {
+  const auto& marks = model_.marks();
+  while (marks_.size() > marks.size()) {
+    delete marks_.back();
+    marks_.pop_back();
+  }
+  while (marks_.size() < marks.size()) {
+    auto* box = new ch_graf(picture_);
+    std::size_t index = marks_.size();
+    connect(box, &QCheckBox::clicked, this, [this, index] {
+      model_.tap_mark(index);
+      render();
+    });
+    marks_.push_back(box);
+  }
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    ch_graf* box = marks_[i];
+    auto [x, y] = akt_zlec::mark_box_origin(marks[i], box->width(), box->height());
+    box->move(x, y);
+    box->setChecked(marks[i].shown);
+    box->setVisible(marks[i].shown);
+    box->setAccessibleName(QStringLiteral("Zaznaczenie %1").arg(i + 1));
+  }
+  count_->setText(QString::number(model_.mark_count()));
+}
+
+bool intake_card_view::eventFilter(QObject* watched, QEvent* event) {
+  // Entering the odometer box selects its whole content, so typing replaces the number.
+  if (watched == odometer_ && event->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, odometer_, &QLineEdit::selectAll);
+  return QDialog::eventFilter(watched, event);
+}
+
+void intake_card_view::done(int r) {
+  if (!model_.closed()) model_.end();
+  QDialog::done(r);
+}
+
+}  // namespace hlv::ui

@@ -1,0 +1,192 @@
+#include "ui/intake/order_list_view.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "ui/kit/qt_text.h"
+#include "ui/kit/touch.h"
+
+namespace hlv::ui {
+
+int order_grid_model::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(list_.row_count());
+}
+
+int order_grid_model::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(zlecenia::columns().size());
+}
+
+QVariant order_grid_model::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  auto column = static_cast<std::size_t>(index.column());
+  if (role == Qt::DisplayRole) return qs(list_.cell(static_cast<std::size_t>(index.row()), column));
+  if (role == Qt::TextAlignmentRole)
+    return QVariant::fromValue(
+        Qt::AlignVCenter |
+        (zlecenia::columns()[column].right_aligned ? Qt::AlignRight : Qt::AlignLeft));
+  return {};
+}
+
+void order_grid_model::refresh() {
+  int rows = rowCount();
+  if (rows != shown_rows_) {
+    beginResetModel();
+    shown_rows_ = rows;
+    endResetModel();
+  } else if (rows > 0) {
+    emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+  }
+}
+
+QVariant order_grid_model::headerData(int section, Qt::Orientation o, int role) const {
+  if (o != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+  const grid_column& c = zlecenia::columns()[static_cast<std::size_t>(section)];
+  if (role == Qt::DisplayRole) return qs(c.header);
+  if (role == Qt::TextAlignmentRole)
+    return QVariant::fromValue(Qt::AlignVCenter |
+                               (c.right_aligned ? Qt::AlignRight : Qt::AlignLeft));
+  return {};
+}
+
+order_list_view::order_list_view(zlecenia& model, QWidget* parent)
+    : QDialog(parent),
+      model_(model),
+      rows_(new order_grid_model(model, this)),
+      grid_(new QTableView(this)),
+      search_(new QLineEdit(this)),
+      info_(new QLineEdit(this)) {
+  // No close box: "Koniec pracy" or Escape close the list.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMaximizeButtonHint);
+  resize(1100, 720);
+  // Modal before it is first shown: the window may be shown (and loaded) before exec().
+  setModal(true);
+  setWindowTitle(qs(model.caption()));
+  setAccessibleName(qs(model.caption()));
+
+  grid_->setModel(rows_);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(40);
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->setAccessibleName(QStringLiteral("Lista zleceń"));
+  const int widths[] = {90, 50, 120, 160, 260, 50, 90};
+  for (int c = 0; c < 7; ++c) grid_->setColumnWidth(c, widths[c]);
+  connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    model_.tap_row(static_cast<std::size_t>(i.row()));
+    render();
+  });
+
+  auto* search_label =
+      new QLabel(QStringLiteral("Szukaj (numer rejestracyjny lub numer zlecenia):"), this);
+  search_label->setBuddy(search_);
+  search_->installEventFilter(this);
+  connect(search_, &QLineEdit::textEdited, this, [this](const QString& s) {
+    model_.search_changed(cp(s));
+    render();
+  });
+  // Enter opens the order the search found, as "OK" does.
+  connect(search_, &QLineEdit::returnPressed, this, [this] { after(&zlecenia::ok); });
+  info_->setReadOnly(true);
+  info_->setFocusPolicy(Qt::NoFocus);
+  info_->setAccessibleName(QStringLiteral("Informacja"));
+
+  struct def {
+    const char* caption;
+    void (zlecenia::*op)();
+  };
+  const def defs[] = {{"Zlecenie", &zlecenia::by_order},
+                      {"Numer rejestr.", &zlecenia::by_registration},
+                      {"Początek listy", &zlecenia::first_row},
+                      {"Koniec listy", &zlecenia::last_rows},
+                      {"OK", &zlecenia::ok},
+                      {"Koniec pracy", &zlecenia::end}};
+  auto* buttons = new QHBoxLayout;
+  for (const def& d : defs) {
+    auto* b = new QPushButton(QString::fromUtf8(d.caption), this);
+    make_touch_button(b);
+    b->setAutoDefault(false);
+    if (d.op == &zlecenia::ok) buttons->addStretch(1);
+    buttons->addWidget(b);
+    auto op = d.op;
+    connect(b, &QPushButton::clicked, this, [this, op] { after(op); });
+  }
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setContext(Qt::WindowShortcut);
+  connect(esc, &QShortcut::activated, this, [this] { after(&zlecenia::end); });
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(search_label);
+  top->addWidget(search_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(grid_, 1);
+  layout->addWidget(info_);
+  layout->addLayout(buttons);
+  name_controls(this);
+
+  model_.set_progress_hook([this] {
+    info_->setText(qs(model_.info_line()));
+    info_->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+}
+
+void order_list_view::start() {
+  model_.activate();
+  render();
+}
+
+void order_list_view::after(void (zlecenia::*op)()) {
+  (model_.*op)();
+  render();
+}
+
+void order_list_view::render() {
+  if (model_.closed()) {
+    model_.set_progress_hook({});
+    accept();
+    return;
+  }
+  if (shown_activation_ != model_.activations()) {
+    shown_activation_ = model_.activations();
+    if (model_.maximize()) showMaximized();
+  }
+  rows_->refresh();
+  info_->setText(qs(model_.info_line()));
+  if (auto pos = model_.current_position()) {
+    QModelIndex i = rows_->index(static_cast<int>(*pos), 0);
+    grid_->selectionModel()->setCurrentIndex(
+        i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid_->scrollTo(i, QAbstractItemView::PositionAtCenter);
+  } else {
+    grid_->clearSelection();
+  }
+  raise();
+  activateWindow();
+  search_->setFocus();
+}
+
+bool order_list_view::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == search_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace && model_.backspace_in_search()) {
+    focusNextChild();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void order_list_view::done(int r) {
+  if (!model_.closed()) model_.end();
+  QDialog::done(r);
+}
+
+}  // namespace hlv::ui

@@ -1,0 +1,37 @@
+// The advisor table: twelve slots of first name, last name, employee code and advisor code,
+// kept as the variables dor_i1..dor_i12, dor_n.., dor_p.., dor_d.. and saved in DOR.MEM.
+#pragma once
+
+#include <string>
+
+#include "family/core/runtime.h"
+
+namespace hlv {
+
+inline constexpr int advisor_slots = 12;
+
+struct advisor_slot {
+  std::string first_name;  // dor_iN
+  std::string last_name;   // dor_nN
+  double employee = 0;     // dor_pN
+  double advisor = 0;      // dor_dN
+
+  // Only a slot with both codes opens an order list.
+  bool active() const { return employee != 0 && advisor != 0; }
+};
+
+// "doks_" and the advisor code as six digits: 12 gives doks_000012.
+std::string advisor_folder_name(double advisor_code);
+
+// Creates the twelve slots with their defaults (three example advisors, nine empty slots).
+void create_advisors(runtime& rt);
+// Loads DOR.MEM from the current folder when it is there.
+void load_advisors(runtime& rt);
+// Saves every dor_ variable to DOR.MEM; false (the user has been told) when it fails.
+bool save_advisors(runtime& rt);
+
+// Slot n, 1 to 12.
+advisor_slot advisor(const runtime& rt, int n);
+void set_advisor(runtime& rt, int n, const advisor_slot& slot);
+
+}  // namespace hlv

@@ -1,0 +1,454 @@
+// ctest: integration
+#include "family/net/internet.h"
+#include "family/files/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/servers.h"
+#include "support/test_env.h"
+
+namespace hlv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_bytes;
+using test::write_bytes;
+
+// Time-outs short enough that a silent or stalling server does not hold the test up. Only the
+// tests that meet one set them: a real server (HLV_TEST_FTP) may take seconds to log in.
+void short_timeouts(runtime& rt) {
+  rt.vars().set("net_connect_timeout", 2.0);
+  rt.vars().set("net_response_timeout", 3.0);
+  rt.vars().set("net_low_speed_time", 2.0);
+}
+
+const char* const failed = "Nic z tego...";
+
+struct FtpRoutines : ::testing::Test {
+  test::test_env env;
+  test::test_ftp server;
+  const test::ftp_target& ftp = server.target();
+
+  void TearDown() override {
+    EXPECT_EQ(open_internet_handles(), 0u) << "a handle was left open";
+    EXPECT_EQ(env.rt.vars().number("hopen"), 0);
+    EXPECT_EQ(env.rt.vars().number("hftpsession"), 0);
+  }
+  std::string remote(std::string_view name) const {
+    return ftp.folder + ftp.tag + std::string(name);
+  }
+  bool put(std::string_view local, std::string_view name, int type = transfer_text) {
+    return FtpPut(env.rt, ftp.host, ftp.user, ftp.password, local, remote(name), type);
+  }
+  bool get(std::string_view name, std::string_view local, int type = transfer_text) {
+    return FtpGet(env.rt, ftp.host, ftp.user, ftp.password, remote(name), local, type);
+  }
+  bool del(std::string_view name) {
+    return FptDelete(env.rt, ftp.host, ftp.user, ftp.password, remote(name));
+  }
+  std::vector<std::string> notice_texts() const {
+    std::vector<std::string> out;
+    for (const auto& n : env.ui.notices()) out.push_back(n.text);
+    return out;
+  }
+};
+
+TEST_F(FtpRoutines, PutGetDeleteWithTheirNotices) {
+  fs::create_directory(env.tmp / "doks_000012");
+  write_bytes(env.tmp / "doks_000012" / "z_004711.zlc", "rekord\r\nC_SUM=1\r\n");
+  ASSERT_TRUE(put("doks_000012\\z_004711.zlc", "z_004711.zlc"));
+  auto n = env.ui.notices();
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0].text, "transfer danych, czekaj....");
+  EXPECT_EQ(n[0].timeout_ms, 0);
+  EXPECT_EQ(n[1].text, "doks_000012\\z_004711.zlc transfer zakończony.");
+  EXPECT_EQ(n[1].timeout_ms, 2000);
+  EXPECT_TRUE(n[1].wait);
+  if (!ftp.disk.empty()) {
+    EXPECT_TRUE(fs::exists(ftp.disk / (ftp.tag + "z_004711.zlc")));
+  }
+
+  env.ui.clear();
+  ASSERT_TRUE(get("z_004711.zlc", "copy.zlc"));
+  EXPECT_EQ(read_bytes(env.tmp / "copy.zlc"), "rekord\r\nC_SUM=1\r\n");
+  n = env.ui.notices();
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0].text, "Transfer pliku: " + remote("z_004711.zlc") + " do: copy.zlc...");
+  EXPECT_EQ(n[0].timeout_ms, 0);
+  EXPECT_EQ(n[1].text, "Gotowe...");
+  EXPECT_EQ(n[1].timeout_ms, 1000);
+
+  EXPECT_TRUE(del("z_004711.zlc"));
+  EXPECT_FALSE(del("z_004711.zlc"));
+  EXPECT_TRUE(env.ui.messages().empty());
+  if (!ftp.disk.empty()) {
+    EXPECT_FALSE(fs::exists(ftp.disk / (ftp.tag + "z_004711.zlc")));
+  }
+}
+
+// Names of files in a folder other than `keep`: what a failed fetch must not leave behind.
+std::vector<std::string> entries(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(FtpRoutines, FailedFetchKeepsTheEarlierCopy) {
+  write_bytes(env.tmp / "zlecenia.txt", "earlier list\r\n");
+  EXPECT_FALSE(get("no_such_file.txt", "zlecenia.txt"));
+  EXPECT_EQ(read_bytes(env.tmp / "zlecenia.txt"), "earlier list\r\n");
+  auto n = env.ui.notices();
+  ASSERT_FALSE(n.empty());
+  EXPECT_EQ(n.back().text, "Nie można pobrać wskazanego pliku...");
+  EXPECT_EQ(n.back().timeout_ms, 2000);
+  EXPECT_TRUE(env.ui.messages().empty());
+  // A fetch into a folder that does not exist fails the same way.
+  EXPECT_FALSE(get("no_such_file.txt", "doks_000099\\zlecenia.txt"));
+  EXPECT_EQ(entries(env.tmp.path()), (std::vector<std::string>{"family", "zlecenia.txt"}));
+}
+
+TEST_F(FtpRoutines, ExistingLocalFileIsReplaced) {
+  write_bytes(env.tmp / "new.txt", "new\r\n");
+  ASSERT_TRUE(put("new.txt", "list.txt"));
+  write_bytes(env.tmp / "list.txt", "a much longer earlier copy\r\n");
+  ASSERT_TRUE(get("list.txt", "list.txt"));
+  EXPECT_EQ(read_bytes(env.tmp / "list.txt"), "new\r\n");
+  EXPECT_TRUE(del("list.txt"));
+}
+
+TEST_F(FtpRoutines, TextAndBinaryTransfers) {
+  // Text goes as an ASCII transfer: the server stores it with its own line ends and hands
+  // back CR LF; our side changes no byte.
+  const std::string text = "Pchła;Szachrajka\r\n0001;000012\r\n";
+  write_bytes(env.tmp / "t.txt", text);
+  ASSERT_TRUE(put("t.txt", "t.txt", transfer_text));
+  if (!ftp.disk.empty()) {
+    EXPECT_EQ(read_bytes(ftp.disk / (ftp.tag + "t.txt")), "Pchła;Szachrajka\n0001;000012\n");
+  }
+  ASSERT_TRUE(get("t.txt", "t_back.txt", transfer_text));
+  EXPECT_EQ(read_bytes(env.tmp / "t_back.txt"), text);
+
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  bytes += "\r\r\n\n";
+  write_bytes(env.tmp / "b.bin", bytes);
+  ASSERT_TRUE(put("b.bin", "b.bin", transfer_binary));
+  if (!ftp.disk.empty()) {
+    EXPECT_EQ(read_bytes(ftp.disk / (ftp.tag + "b.bin")), bytes);
+  }
+  ASSERT_TRUE(get("b.bin", "b_back.bin", transfer_binary));
+  EXPECT_EQ(read_bytes(env.tmp / "b_back.bin"), bytes);
+  EXPECT_TRUE(del("t.txt"));
+  EXPECT_TRUE(del("b.bin"));
+}
+
+TEST_F(FtpRoutines, PolishFileNamesGoAsWindows1250Bytes) {
+  const std::string name = "zażółć.zlc";
+  ASSERT_EQ(name.size(), 10u);  // one byte a letter
+  write_bytes(env.tmp / "local.zlc", "x\r\n");
+  ASSERT_TRUE(put("local.zlc", name));
+  if (!ftp.disk.empty()) {
+    EXPECT_TRUE(fs::exists(ftp.disk / (ftp.tag + name)));
+  }
+  ASSERT_TRUE(get(name, "back.zlc"));
+  EXPECT_TRUE(del(name));
+}
+
+TEST_F(FtpRoutines, AbsoluteAndRelativeRemoteNames) {
+  // The same file named from the root and from the login folder.
+  inet_handle open = internet_open(env.rt, "test");
+  inet_handle conn = internet_connect(open, ftp.host, ftp.user, ftp.password);
+  auto login = ftp_get_current_directory(conn);
+  internet_close(conn);
+  internet_close(open);
+  ASSERT_TRUE(login);
+  std::string absolute = *login + (login->ends_with("/") ? "" : "/") + remote("abs.txt");
+  ASSERT_EQ(absolute.front(), '/');
+  write_bytes(env.tmp / "a.txt", "a\r\n");
+  ASSERT_TRUE(FtpPut(env.rt, ftp.host, ftp.user, ftp.password, "a.txt", absolute, 1));
+  if (!ftp.disk.empty()) {
+    EXPECT_TRUE(fs::exists(ftp.disk / (ftp.tag + "abs.txt")));
+  }
+  ASSERT_TRUE(get("abs.txt", "b.txt"));
+  EXPECT_EQ(read_bytes(env.tmp / "b.txt"), "a\r\n");
+  EXPECT_TRUE(FptDelete(env.rt, ftp.host, ftp.user, ftp.password, absolute));
+  EXPECT_FALSE(del("abs.txt"));
+}
+
+TEST_F(FtpRoutines, HostWithBlanksIsTrimmedOnlyByGetAndPut) {
+  std::string padded = "  " + ftp.host + "  ";
+  write_bytes(env.tmp / "a.txt", "a\r\n");
+  EXPECT_TRUE(FtpPut(env.rt, padded, " " + ftp.user + " ", ftp.password, " a.txt ",
+                     " " + remote("a.txt") + " ", 1));
+  EXPECT_TRUE(FtpGet(env.rt, padded, ftp.user, ftp.password, remote("a.txt"), "b.txt", 1));
+  EXPECT_FALSE(FptDelete(env.rt, padded, ftp.user, ftp.password, remote("a.txt")));
+  env.ui.clear();
+  EXPECT_FALSE(connect2ftp(env.rt, padded, ftp.user, ftp.password));
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_EQ(env.ui.messages()[0].text, "Brak dostępu do serwera: " + padded);
+  EXPECT_TRUE(del("a.txt"));
+}
+
+TEST_F(FtpRoutines, ConnectTwoFtpLeavesBothHandlesOpen) {
+  ASSERT_TRUE(connect2ftp(env.rt, ftp.host, ftp.user, ftp.password));
+  auto open = static_cast<inet_handle>(env.rt.vars().number("hopen"));
+  auto session = static_cast<inet_handle>(env.rt.vars().number("hftpsession"));
+  EXPECT_NE(open, 0u);
+  EXPECT_NE(session, 0u);
+  EXPECT_EQ(open_internet_handles(), 2u);
+  close_ftp_handles(env.rt);
+  // Each was closed once; a second close finds nothing.
+  EXPECT_FALSE(internet_close(session));
+  EXPECT_FALSE(internet_close(open));
+  EXPECT_TRUE(env.ui.events().empty());
+}
+
+TEST_F(FtpRoutines, CreateDirTwiceAndUseIt) {
+  EXPECT_TRUE(FtpCreateDir(env.rt, ftp.host, ftp.user, ftp.password, remote("new_folder")));
+  EXPECT_TRUE(FtpCreateDir(env.rt, ftp.host, ftp.user, ftp.password, remote("new_folder")));
+  EXPECT_TRUE(env.ui.events().empty());
+  if (!ftp.disk.empty()) {
+    EXPECT_TRUE(fs::is_directory(ftp.disk / (ftp.tag + "new_folder")));
+  }
+  // A folder is no file to fetch, with or without its "/".
+  EXPECT_FALSE(get("new_folder/", "x.txt"));
+  EXPECT_FALSE(get("new_folder", "x.txt"));
+  EXPECT_FALSE(fs::exists(env.tmp / "x.txt"));
+  write_bytes(env.tmp / "a.txt", "a\r\n");
+  EXPECT_TRUE(put("a.txt", "new_folder/a.txt"));
+  EXPECT_TRUE(del("new_folder/a.txt"));
+}
+
+// Servers that refuse, are not there or do not answer: each routine's own message, and no
+// routine waits long. The time-outs of the fixture keep a silent server to seconds.
+TEST_F(FtpRoutines, WrongPasswordNoServerAndSilentServer) {
+  short_timeouts(env.rt);
+  test::silent_listener silent;
+  struct row {
+    const char* what;
+    std::string host, password;
+  } rows[] = {
+      {"wrong password", ftp.host, ftp.password + "x"},
+      {"nothing on the port", "127.0.0.1:" + std::to_string(test::free_loopback_port()),
+       ftp.password},
+      {"server that never answers", "127.0.0.1:" + std::to_string(silent.port()), ftp.password},
+      {"not a plain host", ftp.host + "/x", ftp.password},
+  };
+  write_bytes(env.tmp / "a.txt", "a\r\n");
+  write_bytes(env.tmp / "keep.txt", "kept\r\n");
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    env.ui.clear();
+    EXPECT_FALSE(FtpGet(env.rt, r.host, ftp.user, r.password, remote("a.txt"), "keep.txt", 1));
+    EXPECT_FALSE(FtpPut(env.rt, r.host, ftp.user, r.password, "a.txt", remote("a.txt"), 1));
+    EXPECT_FALSE(FptDelete(env.rt, r.host, ftp.user, r.password, remote("a.txt")));
+    EXPECT_TRUE(FtpCreateDir(env.rt, r.host, ftp.user, r.password, remote("d")));
+    auto m = env.ui.messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].text, "Brak połączenia z serwerem: " + r.host);
+    EXPECT_EQ(m[1].text, "Brak dostępu do serwera: " + r.host);
+    EXPECT_EQ(m[2].text, "Brak dostępu do serwera FTP...");
+    for (const auto& x : m) {
+      EXPECT_EQ(x.title, failed);
+      EXPECT_EQ(x.timeout_ms, 4000);
+      EXPECT_EQ(x.buttons, buttons::ok);
+    }
+    EXPECT_TRUE(env.ui.notices().empty());
+    EXPECT_EQ(read_bytes(env.tmp / "keep.txt"), "kept\r\n");
+  }
+}
+
+TEST_F(FtpRoutines, PutIntoAFolderTheUserMayNotWrite) {
+  test::own_ftp_server own;
+  const auto& t = own.target();
+  write_bytes(env.tmp / "a.txt", "a\r\n");
+  EXPECT_FALSE(
+      FtpPut(env.rt, t.host, t.user, t.password, "a.txt", t.folder + t.read_only + "a.txt", 1));
+  EXPECT_TRUE(env.ui.messages().empty());
+  auto n = notice_texts();
+  EXPECT_EQ(n, (std::vector<std::string>{"transfer danych, czekaj...."}));
+  EXPECT_FALSE(fs::exists(t.disk / t.read_only / "a.txt"));
+  // Nor may it create a folder there, which FtpCreateDir does not count as failure.
+  EXPECT_TRUE(FtpCreateDir(env.rt, t.host, t.user, t.password, t.folder + t.read_only + "sub"));
+  EXPECT_FALSE(fs::exists(t.disk / t.read_only / "sub"));
+  // Nor delete what is there.
+  write_bytes(t.disk / t.read_only / "b.txt", "b");
+  EXPECT_FALSE(FptDelete(env.rt, t.host, t.user, t.password, t.folder + t.read_only + "b.txt"));
+  EXPECT_TRUE(fs::exists(t.disk / t.read_only / "b.txt"));
+}
+
+// A server that stalls or goes away in the middle of a transfer: the fetch fails in about
+// the low-speed time, and the earlier copy stays as it was with nothing left beside it.
+TEST_F(FtpRoutines, ServerStallingOrDyingInTheMiddleOfAFetch) {
+  short_timeouts(env.rt);
+  for (const char* fault : {"stall", "die"}) {
+    SCOPED_TRACE(fault);
+    test::own_ftp_server own;
+    const auto& t = own.target();
+    write_bytes(t.disk / (std::string("big.") + fault), std::string(200000, 'x'));
+    write_bytes(env.tmp / "big.txt", "earlier\r\n");
+    env.ui.clear();
+    EXPECT_FALSE(
+        FtpGet(env.rt, t.host, t.user, t.password, t.folder + "big." + fault, "big.txt", 2));
+    EXPECT_TRUE(read_bytes(env.tmp / "big.txt") == "earlier\r\n");
+    EXPECT_EQ(notice_texts().back(), "Nie można pobrać wskazanego pliku...");
+    EXPECT_EQ(entries(env.tmp.path()), (std::vector<std::string>{"big.txt", "family"}));
+  }
+}
+
+TEST_F(FtpRoutines, ServerStoppedBetweenTwoOperations) {
+  test::own_ftp_server own;
+  const auto& t = own.target();
+  write_bytes(env.tmp / "a.txt", "a\r\n");
+  ASSERT_TRUE(FtpPut(env.rt, t.host, t.user, t.password, "a.txt", t.folder + "a.txt", 1));
+  own.stop();
+  env.ui.clear();
+  EXPECT_FALSE(FtpPut(env.rt, t.host, t.user, t.password, "a.txt", t.folder + "a.txt", 1));
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_EQ(env.ui.messages()[0].text, "Brak dostępu do serwera: " + t.host);
+}
+
+// A small tree on the server: tree/a.txt, tree/B.ZLC, tree/sub/c.txt, tree/sub/deeper/d.zlc
+// and the empty tree/sub2.
+struct FtpTree : FtpRoutines {
+  void SetUp() override {
+    for (const char* f : {"tree", "tree/sub", "tree/sub/deeper", "tree/sub2"})
+      ASSERT_TRUE(FtpCreateDir(env.rt, ftp.host, ftp.user, ftp.password, remote(f)));
+    write_bytes(env.tmp / "three.txt", "abc");
+    write_bytes(env.tmp / "five.txt", "abcde");
+    for (const char* f : {"tree/a.txt", "tree/sub/c.txt"}) ASSERT_TRUE(put("three.txt", f, 2));
+    for (const char* f : {"tree/B.ZLC", "tree/sub/deeper/d.zlc"})
+      ASSERT_TRUE(put("five.txt", f, 2));
+    env.ui.clear();
+  }
+  void TearDown() override {
+    for (const char* f : {"tree/a.txt", "tree/sub/c.txt", "tree/B.ZLC", "tree/sub/deeper/d.zlc"})
+      del(f);
+    FtpRoutines::TearDown();
+  }
+  // A row as "folder/name" below the tree, with what the walk says of it.
+  std::string key(const TftpDir::row& r) const {
+    std::string where = r.fdir.substr(r.fdir.find(ftp.tag + "tree/") + ftp.tag.size() + 5);
+    return where + r.fpath +
+           (r.isfile ? " " + std::to_string(static_cast<long>(r.filesize)) : "/") +
+           (r.processed ? "" : " unprocessed") + (r.accesserr ? " accesserr" : "");
+  }
+  std::vector<std::string> keys(const TftpDir& d) const {
+    std::vector<std::string> out;
+    for (const auto& r : d.csResult) out.push_back(key(r));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(FtpTree, ScanFilesWalksEveryFolderBelowTheStart) {
+  auto d = TftpDir::create(env.rt, ftp.host, ftp.user, ftp.password, remote("tree/"));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(static_cast<inet_handle>(env.rt.vars().number("osession")), d->hconnect);
+  d->ScanFiles();
+  EXPECT_EQ(keys(*d), (std::vector<std::string>{"B.ZLC 5", "a.txt 3", "sub/", "sub/c.txt 3",
+                                                "sub/deeper/", "sub/deeper/d.zlc 5", "sub2/"}));
+  for (const auto& r : d->csResult) {
+    EXPECT_EQ(r.fileattr, r.isfile ? 128u : 16u);
+    if (r.fpath == "sub") {
+      EXPECT_EQ(r.filecount, 1u);
+      EXPECT_EQ(r.dircount, 1u);
+      EXPECT_EQ(r.filesize, 3);
+    }
+  }
+  EXPECT_TRUE(env.ui.events().empty());
+  d.reset();
+  EXPECT_EQ(env.rt.vars().number("osession"), 0);
+}
+
+TEST_F(FtpTree, PatternIgnoresLetterCase) {
+  auto d = TftpDir::create(env.rt, ftp.host, ftp.user, ftp.password, remote("tree/"), "*.zlc");
+  ASSERT_TRUE(d);
+  d->ScanFiles();
+  // Folders do not match the pattern, so the walk stays in the starting folder.
+  EXPECT_EQ(keys(*d), (std::vector<std::string>{"B.ZLC 5"}));
+}
+
+TEST_F(FtpTree, NextNodeEntersFoldersAndDownloadsFetchesFromThere) {
+  auto d = TftpDir::create(env.rt, ftp.host, ftp.user, ftp.password, remote("tree/sub/"));
+  ASSERT_TRUE(d);
+  d->EnumFiles();
+  EXPECT_EQ(keys(*d), (std::vector<std::string>{"sub/c.txt 3", "sub/deeper/ unprocessed"}));
+  EXPECT_EQ(d->NextNode(), 1);
+  EXPECT_TRUE(d->current_folder().ends_with("/sub/deeper")) << d->current_folder();
+  downloads(env.rt, "d.zlc", "got_");
+  EXPECT_TRUE(env.rt.vars().logical("llsuccess"));
+  EXPECT_EQ(read_bytes(env.tmp / "got_d.zlc"), "abcde");
+  downloads(env.rt, "c.txt", "got_");
+  EXPECT_FALSE(env.rt.vars().logical("llsuccess"));
+  EXPECT_EQ(d->NextNode(), -1);
+  EXPECT_TRUE(env.ui.events().empty());
+}
+
+TEST_F(FtpTree, FolderThatCannotBeEnteredIsMarked) {
+  if (ftp.disk.empty()) GTEST_SKIP() << "needs to remove a folder behind the server's back";
+  auto d = TftpDir::create(env.rt, ftp.host, ftp.user, ftp.password, remote("tree/"));
+  ASSERT_TRUE(d);
+  d->EnumFiles();
+  fs::remove_all(ftp.disk / (ftp.tag + "tree") / "sub2");
+  int entered = 0, refused = 0;
+  for (int r; (r = d->NextNode()) != -1;) {
+    if (r == 1) {
+      ++entered;
+      d->EnumFiles();
+    } else {
+      ++refused;
+    }
+  }
+  EXPECT_EQ(entered, 2);
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(keys(*d),
+            (std::vector<std::string>{"B.ZLC 5", "a.txt 3", "sub/", "sub/c.txt 3", "sub/deeper/",
+                                      "sub/deeper/d.zlc 5", "sub2/ accesserr"}));
+}
+
+TEST_F(FtpRoutines, TftpDirIsNotMadeWhenTheLoginFails) {
+  env.rt.vars().set("osession", 7.0);
+  EXPECT_FALSE(TftpDir::create(env.rt, ftp.host, ftp.user, ftp.password + "x", ""));
+  EXPECT_EQ(env.rt.vars().number("osession"), 7);
+  EXPECT_TRUE(env.ui.events().empty());
+}
+
+TEST(Buf2dword, FirstByteLeastSignificant) {
+  using std::string;
+  EXPECT_EQ(buf2dword(string("\1\0\0\0", 4)), 1u);
+  EXPECT_EQ(buf2dword(string("\0\1\0\0", 4)), 256u);
+  EXPECT_EQ(buf2dword(string("\0\0\0\1", 4)), 16777216u);
+  EXPECT_EQ(buf2dword("\xff\xff\xff\xff"), 4294967295u);
+  EXPECT_EQ(buf2dword("\x12\x34"), 0x3412u);
+}
+
+TEST(WildcardMatch, AsWindowsMatchesNames) {
+  struct row {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } rows[] = {
+      {"*.*", "README", true},
+      {"*.*", "a.txt", true},
+      {"*", "x", true},
+      {"*.zlc", "Z_000001.ZLC", true},
+      {"*.zlc", "z_1.zlc.bak", false},
+      {"z_??????.zlc", "z_004711.zlc", true},
+      {"z_??????.zlc", "z_04711.zlc", false},
+      {"zlecenia.*", "zlecenia", true},
+      {"ZAŻÓŁĆ.*", "zażółć.txt", true},
+      {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXbYY", false},
+      {"", "anything", true},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(wildcard_match(r.pattern, r.name), r.match) << r.pattern << " " << r.name;
+}
+
+}  // namespace
+}  // namespace hlv

@@ -1,0 +1,197 @@
+// Two real programs on the same table files: locks hold across them and go when the holder
+// ends, however it ends; a write is there for the other program as soon as the call returns.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "family/core/helpers.h"
+#include "family/tables/table_access.h"
+#include "family/tables/table_errors.h"
+#include "support/table_fixture.h"
+
+namespace hlv {
+namespace {
+
+using test::error_recorder;
+using test::make_table;
+using test::test_env;
+using ::testing::ElementsAre;
+
+// The other program, run from the test folder; it holds what it did until finish() or kill().
+class peer {
+ public:
+  explicit peer(const test_env& env, std::vector<std::string> args) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe");
+    args.insert(args.begin(), env.tmp.path().string());
+    args.insert(args.begin(), HLV_TABLE_PEER);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~peer() {
+    if (pid_ > 0) kill();
+    if (from_ >= 0) ::close(from_);
+  }
+  peer(const peer&) = delete;
+  peer& operator=(const peer&) = delete;
+
+  // What it answered once it has done its thing.
+  std::string result() {
+    std::string line;
+    char c;
+    while (line.empty() || line.back() != '\n') {
+      pollfd p{from_, POLLIN, 0};
+      if (::poll(&p, 1, 20000) != 1 || ::read(from_, &c, 1) != 1)
+        throw std::runtime_error("the peer did not answer");
+      line += c;
+    }
+    line.pop_back();
+    if (line.rfind("ready ", 0) != 0) throw std::runtime_error("peer: " + line);
+    return line.substr(6);
+  }
+  // Ends normally: its input closes.
+  void finish() {
+    ::close(to_);
+    to_ = -1;
+    reap();
+  }
+  void kill() {
+    ::kill(pid_, SIGKILL);
+    reap();
+  }
+
+ private:
+  void reap() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    if (to_ >= 0) ::close(to_);
+    to_ = -1;
+  }
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+};
+
+table& staff(test_env& env) {
+  table& t = make_table(env, "kody", "kod C(4), nazwisko C(25)", {{"kod", "kod"}});
+  for (const char* k : {"ADAM", "BEAT", "CEZA"}) t.append({{"kod", std::string(k)}});
+  env.rt.vars().set("glob_err", true);
+  return t;
+}
+
+TEST(TableProcesses, ARecordLockHoldsUntilTheOtherProgramEnds) {
+  for (bool killed : {false, true}) {
+    test_env env;
+    table& t = staff(env);
+    peer other(env, {"kody", "lock-record", "2"});
+    ASSERT_EQ(other.result(), "1");
+    ASSERT_TRUE(t.go_to(2));
+    EXPECT_FALSE(REC_LOCK(env.rt));
+    EXPECT_TRUE(env.rt.vars().logical("glob_err"));
+    {
+      error_recorder log(env.rt);
+      EXPECT_FALSE(t.replace("nazwisko", std::string("Nowak")));
+      EXPECT_FALSE(FILE_LOCK(env.rt));
+      EXPECT_THAT(log.numbers(), ElementsAre(table_err::record_locked));
+    }
+    ASSERT_TRUE(t.go_to(3));
+    EXPECT_TRUE(REC_LOCK(env.rt));  // another record is free
+    EXPECT_TRUE(t.replace("nazwisko", std::string("Trzeci")));
+    if (killed)
+      other.kill();
+    else
+      other.finish();
+    ASSERT_TRUE(t.go_to(2));
+    EXPECT_TRUE(REC_LOCK(env.rt)) << "killed: " << killed;
+    EXPECT_TRUE(FILE_LOCK(env.rt));
+  }
+}
+
+TEST(TableProcesses, ATableLockHoldsUntilTheOtherProgramEnds) {
+  for (bool killed : {false, true}) {
+    test_env env;
+    table& t = staff(env);
+    peer other(env, {"kody", "lock-table"});
+    ASSERT_EQ(other.result(), "1");
+    ASSERT_TRUE(t.go_to(1));
+    EXPECT_FALSE(FILE_LOCK(env.rt));
+    EXPECT_FALSE(REC_LOCK(env.rt));
+    {
+      error_recorder log(env.rt);
+      EXPECT_FALSE(t.replace("nazwisko", std::string("Nowak")));
+      EXPECT_FALSE(t.append_blank());
+      EXPECT_THAT(log.numbers(), ElementsAre(table_err::file_locked, table_err::file_locked));
+    }
+    EXPECT_EQ(t.reccount(), 3);
+    if (killed)
+      other.kill();
+    else
+      other.finish();
+    EXPECT_TRUE(FILE_LOCK(env.rt)) << "killed: " << killed;
+    EXPECT_TRUE(t.append_blank());
+  }
+}
+
+TEST(TableProcesses, ExclusiveUseKeepsTheOtherProgramOut) {
+  test_env env;
+  staff(env);
+  env.rt.tables().close_all();
+  {
+    peer other(env, {"kody", "open-exclusive"});
+    ASSERT_EQ(other.result(), "1");
+    EXPECT_FALSE(OPEN_DBF(env.rt, "kody"));
+    EXPECT_FALSE(env.rt.tables().used("kody"));
+    other.kill();
+    EXPECT_TRUE(OPEN_DBF(env.rt, "kody"));
+  }
+  // And the other way round: our shared use keeps its exclusive opening out.
+  peer other(env, {"kody", "open-exclusive"});
+  EXPECT_EQ(other.result(), "0");
+}
+
+TEST(TableProcesses, AWriteIsThereForTheOtherProgramWhenTheCallReturns) {
+  test_env env;
+  table& t = staff(env);
+  ASSERT_TRUE(t.go_to(1));
+  EXPECT_EQ(t.text("nazwisko"), std::string(25, ' '));
+  {
+    // Killed the moment it answers: what it wrote is on disk already.
+    peer other(env, {"kody", "replace", "1", "nazwisko", "Kowalska"});
+    ASSERT_EQ(other.result(), "1");
+    other.kill();
+  }
+  // Read from the record this program stood on all along, without moving.
+  EXPECT_EQ(rtrim(t.text("nazwisko")), "Kowalska");
+  EXPECT_EQ(t.recno(), 1);
+
+  ASSERT_TRUE(t.go_to(2));
+  ASSERT_TRUE(t.replace("nazwisko", std::string("Zażółć")));
+  ASSERT_TRUE(t.append({{"kod", std::string("DORO")}, {"nazwisko", std::string("Nowa")}}));
+  peer reader(env, {"kody", "read", "2", "nazwisko"});
+  EXPECT_EQ(reader.result(), "Zażółć");
+  peer appended(env, {"kody", "read", "4", "nazwisko"});
+  EXPECT_EQ(appended.result(), "Nowa");
+}
+
+}  // namespace
+}  // namespace hlv

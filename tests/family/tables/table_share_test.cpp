@@ -1,0 +1,220 @@
+// Two users of one table, each with a runtime of its own (two open file descriptions, as two
+// workstations have): locks, exclusive use, second views and writes that meet.
+#include <sqlite3.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "family/core/helpers.h"
+#include "family/tables/table_errors.h"
+#include "support/table_fixture.h"
+
+namespace hlv {
+namespace {
+
+using test::error_recorder;
+using test::make_table;
+using test::test_env;
+using ::testing::ElementsAre;
+
+struct two_users {
+  two_users() {
+    table& t = make_table(a, "kody", "kod C(4), imie C(10), nazwisko C(20)", {{"kod", "kod"}});
+    for (const char* k : {"ADAM", "BEAT", "CEZA"}) t.append({{"kod", std::string(k)}});
+    // B works in the same folder.
+    user_b = std::make_unique<test::other_user>(a);
+    b = &user_b->rt;
+    tb = b->tables().open("kody", {});
+    ta = &t;
+  }
+  test_env a;
+  std::unique_ptr<test::other_user> user_b;
+  runtime* b = nullptr;
+  table* ta = nullptr;
+  table* tb = nullptr;
+};
+
+TEST(TableShare, RecordAndTableLocksOfTwoUsers) {
+  two_users u;
+  ASSERT_NE(u.tb, nullptr);
+  for (long r : {1, 2}) {
+    u.ta->go_to(r);
+    EXPECT_TRUE(u.ta->lock_record());  // several at once
+  }
+  u.tb->go_to(1);
+  EXPECT_FALSE(u.tb->lock_record());
+  EXPECT_FALSE(u.tb->lock_table());
+  u.tb->go_to(3);
+  EXPECT_TRUE(u.tb->lock_record());
+  EXPECT_FALSE(u.ta->lock_table());
+  u.tb->unlock();
+  EXPECT_TRUE(u.ta->lock_table());
+  EXPECT_FALSE(u.tb->lock_record());
+  u.ta->unlock_record(1);  // the table lock covers it until unlock()
+  u.tb->go_to(1);
+  EXPECT_FALSE(u.tb->lock_record());
+  u.ta->unlock();
+  EXPECT_TRUE(u.tb->lock_record());
+  u.a.rt.tables().close_all();  // closing gives up every lock
+  u.tb->unlock();
+  u.ta = u.a.rt.tables().open("kody", {});
+  u.ta->go_to(1);
+  EXPECT_TRUE(u.ta->lock_record());
+}
+
+TEST(TableShare, WritesRespectTheOtherUsersLocks) {
+  two_users u;
+  u.ta->go_to(1);
+  ASSERT_TRUE(u.ta->lock_record());
+  error_recorder log(*u.b);
+  u.tb->go_to(1);
+  EXPECT_FALSE(u.tb->replace("imie", std::string("Bolek")));
+  EXPECT_FALSE(u.tb->delete_record());
+  u.tb->go_to(2);
+  EXPECT_TRUE(u.tb->replace("imie", std::string("Lolek")));  // the next record is free
+  EXPECT_TRUE(u.tb->append_blank());  // appending is allowed beside record locks
+  ASSERT_TRUE(u.ta->lock_table());
+  EXPECT_FALSE(u.tb->append_blank());
+  EXPECT_THAT(log.numbers(), ElementsAre(table_err::record_locked, table_err::record_locked,
+                                         table_err::file_locked));
+  EXPECT_TRUE(u.ta->replace("imie", std::string("Adam")));  // its own locks never stop it
+  u.ta->unlock();
+  u.tb->go_to(1);
+  EXPECT_EQ(rtrim(u.tb->text("imie")), "Adam");
+  EXPECT_TRUE(u.tb->replace("imie", std::string("Bolek")));
+}
+
+TEST(TableShare, AnAppendOnItsWayToDiskKeepsTheOtherUsersTableLockOut) {
+  two_users u;
+  // A third program reading the file holds A's append back at its commit.
+  auto file = u.a.tmp / "kody.dbf";
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM data", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  bool appended = false;
+  std::thread writer([&] { appended = u.ta->append_blank(); });
+  // The journal is there once the append has its record number and writes.
+  auto journal = file.string() + "-journal";
+  for (int i = 0; i < 4000 && !std::filesystem::exists(journal); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(std::filesystem::exists(journal));
+  EXPECT_FALSE(u.tb->lock_table());
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(reader);
+  writer.join();
+  EXPECT_TRUE(appended);
+  EXPECT_EQ(u.tb->reccount(), 4);
+  EXPECT_TRUE(u.tb->lock_table());
+}
+
+TEST(TableShare, WritesOfTwoUsersToOneRecordKeepEachOthersFields) {
+  two_users u;
+  u.ta->go_to(1);
+  u.tb->go_to(1);
+  ASSERT_TRUE(u.ta->replace("imie", std::string("Adam")));
+  // B stood on the record before A wrote: it shows A's write, and writes another field.
+  EXPECT_EQ(rtrim(u.tb->text("imie")), "Adam");
+  ASSERT_TRUE(u.tb->replace("nazwisko", std::string("Mickiewicz")));
+  EXPECT_EQ(rtrim(u.tb->text("imie")), "Adam");
+  EXPECT_EQ(rtrim(u.ta->text("nazwisko")), "Mickiewicz");
+  EXPECT_EQ(rtrim(u.ta->text("imie")), "Adam");
+  // A record the other user deleted stays out of sight.
+  ASSERT_TRUE(u.ta->go_to(2));
+  ASSERT_TRUE(u.ta->delete_record());
+  EXPECT_EQ(u.tb->count(), 2);
+  u.tb->set_order(1);
+  EXPECT_FALSE(u.tb->seek("BEAT"));
+}
+
+TEST(TableShare, AScanLeavesTheOtherUserFreeToWrite) {
+  two_users u;
+  for (const char* k : {"D", "E", "F", "G", "H", "I"}) u.ta->append({{"kod", std::string(k)}});
+  error_recorder log(*u.b);
+  std::vector<long> seen;
+  std::string seventh;
+  ASSERT_TRUE(u.ta->scan([&] {
+    seen.push_back(u.ta->recno());
+    if (u.ta->recno() == 4) {
+      // Meanwhile B deletes a record the scan has still to reach and writes another.
+      EXPECT_TRUE(u.tb->go_to(6) && u.tb->delete_record());
+      EXPECT_TRUE(u.tb->go_to(7) && u.tb->replace("imie", std::string("Nowy")));
+    }
+    if (u.ta->recno() == 7) seventh = rtrim(u.ta->text("imie"));
+    return true;
+  }));
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_THAT(seen, ElementsAre(1, 2, 3, 4, 5, 7, 8, 9));
+  EXPECT_EQ(seventh, "Nowy");
+}
+
+TEST(TableShare, ExclusiveUseAndSecondViews) {
+  two_users u;
+  auto& ra = u.a.rt.tables();
+  auto& rb = u.b->tables();
+  {
+    error_recorder log(u.a.rt);
+    EXPECT_EQ(ra.open("kody", {open_mode::shared, "inny", 0, false}), nullptr);  // no AGAIN
+    EXPECT_EQ(ra.open("kody", {open_mode::shared, "KODY", 2, false}), nullptr);  // alias taken
+    EXPECT_THAT(log.numbers(), ElementsAre(table_err::file_in_use, table_err::alias_in_use));
+  }
+  table* again = ra.open("kody", {open_mode::shared, "kody2", 0, true});
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->area(), 2);
+  u.ta->go_to(2);
+  ASSERT_TRUE(u.ta->lock_record());
+  again->go_to(2);
+  EXPECT_TRUE(again->lock_record());  // one user's locks, whichever view takes them
+  EXPECT_TRUE(again->replace("imie", std::string("Z drugiego")));
+  ra.close("KODY");
+  ASSERT_TRUE(again->skip(0));  // the other view stays open
+  EXPECT_EQ(rtrim(again->text("imie")), "Z drugiego");
+
+  rb.close_all();
+  ra.close_all();
+  table* x = ra.open("kody", {open_mode::exclusive, "", 0, false});
+  ASSERT_NE(x, nullptr);
+  error_recorder log(*u.b);
+  EXPECT_EQ(rb.open("kody", {}), nullptr);
+  EXPECT_EQ(rb.open("kody", {open_mode::exclusive, "", 0, false}), nullptr);
+  ra.close_all();
+  EXPECT_NE(rb.open("kody", {}), nullptr);
+  EXPECT_EQ(ra.open("kody", {open_mode::exclusive, "", 0, false}), nullptr);
+  EXPECT_THAT(log.numbers(), ElementsAre(table_err::access_denied, table_err::access_denied));
+}
+
+TEST(TableShare, WorkAreasAndAliases) {
+  test_env env;
+  auto& reg = env.rt.tables();
+  make_table(env, "jeden", "kod C(2)");
+  make_table(env, "dwa", "kod C(2)");
+  EXPECT_EQ(reg.area_of("JEDEN"), 1);
+  EXPECT_EQ(reg.area_of("dwa"), 2);
+  EXPECT_EQ(reg.current_area(), 1);  // opening does not select
+  EXPECT_EQ(reg.lowest_free(), 3);
+  reg.close("jeden");
+  EXPECT_EQ(reg.lowest_free(), 1);
+  ASSERT_TRUE(reg.select("DWA"));
+  EXPECT_EQ(reg.current()->alias(), "dwa");
+  EXPECT_TRUE(reg.select(7));
+  EXPECT_EQ(reg.current(), nullptr);
+  table* t = reg.open("jeden", {open_mode::shared, "J", -1, false});  // into the current area
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->area(), 7);
+  t = reg.open("dwa", {open_mode::shared, "J", 7, true});  // replaces what the area held
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(reg.in_area(7)->file().filename(), "dwa.dbf");
+  error_recorder log(env.rt);
+  EXPECT_FALSE(reg.select("nie_ma"));
+  EXPECT_EQ(reg.open("brak", {}), nullptr);
+  EXPECT_EQ(reg.open("jeden", {open_mode::shared, "z-myslnikiem", 0, false}), nullptr);
+  EXPECT_EQ(reg.create_cursor("9x", test::structure_of("a C(1)")), nullptr);
+  EXPECT_THAT(log.numbers(), ElementsAre(table_err::alias_missing, table_err::file_missing,
+                                         table_err::invalid_name, table_err::invalid_name));
+}
+
+}  // namespace
+}  // namespace hlv

@@ -1,0 +1,96 @@
+#include "ui/intake/board_view.h"
+
+#include <gtest/gtest.h>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "support/qt_app.h"
+#include "support/test_env.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/touch.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
+
+namespace hlv {
+namespace {
+
+struct counting_navigator : board_navigator {
+  std::vector<int> lists;
+  int options = 0;
+  void open_order_list(int slot) override { lists.push_back(slot); }
+  void open_options() override { ++options; }
+};
+
+struct board_fixture : ::testing::Test {
+  board_fixture() {
+    env.rt.vars().set("ver_nr", std::string("v.1.03"));
+    env.rt.vars().set("line_adr1", std::string("Serwis"));
+    create_advisors(env.rt);
+    create_connection(env.rt);
+  }
+  test::test_env env;
+  counting_navigator nav;
+  main_t model{env.rt, nav};
+};
+
+TEST_F(board_fixture, ShowsCaptionTilesAndNames) {
+  ui::board_view view(model);
+  view.start();
+  EXPECT_EQ(view.windowTitle(), QStringLiteral("HLV_KPR_T  (v.1.03)     Serwis      >N"));
+  EXPECT_EQ(view.tile(1)->face(), QColor(0, 255, 255));
+  EXPECT_EQ(view.tile(3)->line1(), QStringLiteral("Pchła"));
+  EXPECT_EQ(view.tile(3)->accessibleName(), QStringLiteral("Pchła Szachrajka"));
+  EXPECT_EQ(view.tile(4)->face(), QColor(240, 240, 240));
+  EXPECT_EQ(view.tile(4)->line1(), QString());
+  EXPECT_EQ(view.tile(12)->shadow(), QColor(127, 127, 127));
+  EXPECT_FALSE(view.isMaximized());
+  auto* options = view.findChild<QPushButton*>();
+  ASSERT_NE(options, nullptr);
+  for (auto* b : view.findChildren<QPushButton*>()) {
+    EXPECT_FALSE(b->accessibleName().isEmpty());
+    EXPECT_GE(b->minimumHeight(), ui::touch_height);
+  }
+}
+
+TEST_F(board_fixture, TapOnTheFaceOpensTheListAndTheShadowDoesNot) {
+  ui::board_view view(model);
+  view.resize(1024, 720);
+  view.start();
+  QApplication::processEvents();
+  ui::tile_button* t = view.tile(2);
+  QRect face = t->face_rect();
+  QTest::mouseClick(t, Qt::LeftButton, {}, face.center());
+  QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(face.center().x(), face.top() + 4));
+  QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(face.right() + 3, face.bottom() + 3));
+  EXPECT_EQ(nav.lists, (std::vector<int>{2, 2}));
+  EXPECT_TRUE(std::filesystem::is_directory(env.tmp / "doks_000002"));
+}
+
+TEST_F(board_fixture, EscapeEndsFromAnyControl) {
+  ui::board_view view(model);
+  view.start();
+  QApplication::setActiveWindow(&view);
+  QSignalSpy finished(&view, &ui::board_view::finished);
+  auto buttons = view.findChildren<QPushButton*>();
+  ASSERT_FALSE(buttons.isEmpty());
+  buttons.front()->setFocus();
+  QTest::keyClick(buttons.front(), Qt::Key_Escape);
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_TRUE(model.closed());
+}
+
+TEST_F(board_fixture, FullScreenMaximisesAtEveryActivation) {
+  env.rt.vars().set("con_full", std::string("T"));
+  ui::board_view view(model);
+  view.start();
+  EXPECT_TRUE(view.isMaximized());
+  view.showNormal();
+  for (auto* b : view.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Opcje")) b->click();
+  EXPECT_EQ(nav.options, 1);
+  EXPECT_TRUE(view.isMaximized());
+}
+
+}  // namespace
+}  // namespace hlv

@@ -1,0 +1,153 @@
+// The order list, intake card and checklist windows over real files and a local share.
+#include <gtest/gtest.h>
+#include <QPushButton>
+#include <QTest>
+
+#include "intake/checklist.h"
+#include "intake/intake_card.h"
+#include "intake/order_list.h"
+#include "support/qt_app.h"
+#include "support/test_env.h"
+#include "ui/intake/checklist_view.h"
+#include "ui/intake/intake_card_view.h"
+#include "ui/intake/order_list_view.h"
+#include "ui/kit/qt_text.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
+
+namespace hlv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string order_line(int order, const std::string& reg, char kind) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "%6d|1|2026.12.20|     1|%-20s|%-50s|%c|  1201|%-100s", order,
+                reg.c_str(), "Skoda Octavia", kind, "Jan Kowalski");
+  return buf;
+}
+
+struct views_fixture : ::testing::Test {
+  views_fixture() {
+    create_advisors(env.rt);
+    create_connection(env.rt);
+    env.rt.vars().set("tb_wyn", array(14, 2, 0.0));
+    fs::create_directories(share.path());
+    env.rt.vars().set("con_lok", 1.0);
+    env.rt.vars().set("con_pth", share.path().string());
+    fs::create_directories(env.tmp / "doks_000001");
+    std::string list;
+    for (int i = 0; i < 30; ++i)
+      list +=
+          order_line(4700 + i, (i % 2 ? "WA " : "KR ") + std::to_string(10000 + i), 'O') + "\r\n";
+    test::write_bytes(share / "zlecenia.txt", list);
+  }
+  test::test_env env;
+  test::temp_folder share;
+};
+
+struct no_card : order_list_navigator {
+  std::vector<int> opened;
+  void open_intake_card(const c_zlec&, int order, int) override { opened.push_back(order); }
+};
+
+TEST_F(views_fixture, OrderListSearchesAsTheAdvisorTypesAndEnterOpensTheCard) {
+  no_card nav;
+  zlecenia model(env.rt, nav, 1);
+  ui::order_list_view view(model);
+  view.show();
+  view.start();
+  EXPECT_EQ(view.grid()->model()->rowCount(), 30);
+  EXPECT_EQ(view.grid()->model()->headerData(6, Qt::Horizontal).toString(),
+            QStringLiteral("Użytk."));
+  QTest::keyClicks(view.search_box(), QStringLiteral("wa 1000"));
+  ASSERT_TRUE(model.current_position());
+  int row = view.grid()->currentIndex().row();
+  EXPECT_EQ(view.grid()->model()->index(row, 3).data().toString(), QStringLiteral("WA 10001"));
+  QTest::keyClick(view.search_box(), Qt::Key_Return);
+  EXPECT_EQ(nav.opened, std::vector<int>{4701});
+  // Back from the card: reloaded, first row current, the search text kept.
+  EXPECT_EQ(view.grid()->currentIndex().row(), 0);
+  EXPECT_EQ(view.search_box()->text(), QStringLiteral("wa 1000"));
+  test::when_modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+  view.exec();
+  EXPECT_TRUE(model.closed());
+}
+
+struct no_checklist : card_navigator {
+  void open_checklist() override {}
+};
+
+TEST_F(views_fixture, CardTogglesMarksAndOdometer) {
+  c_zlec rows;
+  rows.read_text(order_line(4711, "WE 12345", 'O') + "\r\n");
+  no_checklist nav;
+  akt_zlec model(env.rt, rows, nav, 4711, 1);
+  model.open();
+  ui::intake_card_view view(model);
+  view.show();
+  view.start();
+  EXPECT_TRUE(view.windowTitle().startsWith(QStringLiteral("ZLECENIE: 4711/1")));
+
+  QPushButton* fuel75 = view.toggle(card_toggle::fuel_75);
+  EXPECT_FALSE(fuel75->property("selected").toBool());
+  fuel75->click();
+  EXPECT_TRUE(fuel75->property("selected").toBool());
+  EXPECT_TRUE(fuel75->styleSheet().contains(QStringLiteral("rgb(0, 255, 0)")));
+  EXPECT_TRUE(model.selected(card_toggle::fuel_75));
+
+  view.odometer()->setFocus();
+  view.odometer()->selectAll();
+  QTest::keyClicks(view.odometer(), QStringLiteral("12a345678"));
+  EXPECT_EQ(view.odometer()->text(), QStringLiteral("12345678"));
+  EXPECT_EQ(model.odometer_text(), "12345678");
+
+  // Two taps on the picture: two marks whose ticks sit on the tapped points.
+  QTest::mouseClick(view.picture(), Qt::LeftButton, {}, QPoint(100, 120));
+  QTest::mouseClick(view.picture(), Qt::LeftButton, {}, QPoint(300, 200));
+  ASSERT_EQ(view.mark_boxes().size(), 2u);
+  ui::ch_graf* first = view.mark_boxes()[0];
+  EXPECT_EQ(first->pos() + QPoint(first->width() / 2, first->height() / 2), QPoint(100, 120));
+  EXPECT_TRUE(first->isChecked());
+  EXPECT_EQ(view.mark_count()->text(), QStringLiteral("2"));
+  first->click();  // unticked: hidden, counted out
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_EQ(view.mark_count()->text(), QStringLiteral("1"));
+  EXPECT_EQ(model.marks()[1].x, 300);
+  EXPECT_EQ(model.marks()[1].y, 200);
+}
+
+TEST_F(views_fixture, ChecklistIgnoresEscapeAndStoresOnGotowe) {
+  list_k_o model(env.rt);
+  model.activate();
+  ui::checklist_view view(model);
+  view.show();
+  view.button(3, checklist_column::state, checklist_sign::plus)->click();
+  view.button(3, checklist_column::state, checklist_sign::minus)->click();
+  EXPECT_FALSE(
+      view.button(3, checklist_column::state, checklist_sign::plus)->property("selected").toBool());
+  EXPECT_TRUE(view.button(3, checklist_column::state, checklist_sign::minus)
+                  ->property("selected")
+                  .toBool());
+  QTest::keyClick(&view, Qt::Key_Escape);
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_FALSE(model.closed());
+  for (auto* b : view.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("GOTOWE")) b->click();
+  EXPECT_TRUE(model.closed());
+  EXPECT_EQ(as_number(env.rt.vars().cell("tb_wyn", 3, 1)), -1);
+}
+
+TEST_F(views_fixture, ChecklistCloseBoxDiscards) {
+  list_k_o model(env.rt);
+  model.activate();
+  ui::checklist_view view(model);
+  view.show();
+  view.button(1, checklist_column::consent, checklist_sign::plus)->click();
+  view.close();
+  EXPECT_TRUE(model.closed());
+  EXPECT_EQ(as_number(env.rt.vars().cell("tb_wyn", 1, 2)), 0);
+}
+
+}  // namespace
+}  // namespace hlv

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "family/files/mem_file.h"
+#include "family/files/secret.h"
+#include "support/test_env.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
+
+namespace hlv {
+namespace {
+
+using test::test_env;
+
+TEST(Advisors, DefaultsPartialFileAndFolderNames) {
+  test_env env;
+  create_advisors(env.rt);
+  load_advisors(env.rt);  // no DOR.MEM
+  EXPECT_EQ(advisor(env.rt, 2).first_name, "Lisek");
+  EXPECT_EQ(advisor(env.rt, 2).last_name, "Chytrusek");
+  EXPECT_TRUE(advisor(env.rt, 3).active());
+  for (int n = 4; n <= 12; ++n) {
+    EXPECT_FALSE(advisor(env.rt, n).active());
+    EXPECT_EQ(advisor(env.rt, n).first_name, "");
+  }
+  test::write_bytes(env.tmp / "DOR.MEM", "HLV-MEM 1\ndor_i2 C \"Jan\"\ndor_d2 N 12\n");
+  create_advisors(env.rt);
+  load_advisors(env.rt);
+  EXPECT_EQ(advisor(env.rt, 2).first_name, "Jan");
+  EXPECT_EQ(advisor(env.rt, 2).last_name, "Chytrusek");
+  EXPECT_EQ(advisor(env.rt, 2).advisor, 12);
+  EXPECT_EQ(advisor_folder_name(12), "doks_000012");
+  EXPECT_EQ(advisor_folder_name(9999), "doks_009999");
+}
+
+TEST(Advisors, SaveWritesAllFortyEightVariables) {
+  test_env env;
+  create_advisors(env.rt);
+  set_advisor(env.rt, 12, {"Ala \"Ola\"", "Żółć\r\n", 9999, 5});
+  ASSERT_TRUE(save_advisors(env.rt));
+  std::vector<named_value> vars;
+  ASSERT_EQ(read_mem(env.rt, "DOR", vars), mem_load::loaded);
+  EXPECT_EQ(vars.size(), 48u);
+  test_env other;
+  std::filesystem::copy_file(env.tmp / "DOR.MEM", other.tmp / "DOR.MEM");
+  create_advisors(other.rt);
+  load_advisors(other.rt);
+  EXPECT_EQ(advisor(other.rt, 12).first_name, "Ala \"Ola\"");
+  EXPECT_EQ(advisor(other.rt, 12).last_name, "Żółć\r\n");
+  EXPECT_EQ(advisor(other.rt, 12).employee, 9999);
+}
+
+TEST(Connection, PartialFileChangesOnlyWhatItHolds) {
+  test_env env;
+  create_connection(env.rt);
+  test::write_bytes(env.tmp / "CON_PAR.MEM", "HLV-MEM 1\ncon_name C \"ftp.warsztat.pl\"\n");
+  load_connection(env.rt);
+  const auto& v = env.rt.vars();
+  EXPECT_EQ(v.text("con_name"), "ftp.warsztat.pl");
+  EXPECT_EQ(v.number("con_on"), 0);
+  EXPECT_EQ(v.text("con_full"), "N");
+  EXPECT_EQ(v.text("con_odz"), "0");
+  EXPECT_EQ(v.number("con_int"), 24);
+  EXPECT_EQ(v.number("con_int_z"), 24);
+  EXPECT_EQ(v.text("con_typ"), "S");
+  EXPECT_FALSE(full_screen(env.rt));
+  env.rt.vars().set("con_full", std::string("t"));
+  EXPECT_FALSE(full_screen(env.rt));
+  env.rt.vars().set("con_full", std::string("T"));
+  EXPECT_TRUE(full_screen(env.rt));
+}
+
+TEST(Connection, PasswordsAreWrittenProtectedAndReadBack) {
+  test_env env;
+  create_connection(env.rt);
+  env.rt.vars().set("con_pwd", std::string("sekret1"));
+  env.rt.vars().set("con_pwd_z", std::string("sekret2"));
+  env.rt.vars().set("con_skl", 7.0);  // carried through although no screen shows it
+  ASSERT_TRUE(save_connection(env.rt));
+  std::string file = test::read_bytes(env.tmp / "CON_PAR.MEM");
+  EXPECT_EQ(file.find("sekret"), std::string::npos);
+  EXPECT_NE(file.find(std::string(protected_mark)), std::string::npos);
+  EXPECT_EQ(env.rt.vars().text("con_pwd"), "sekret1");  // the run keeps the clear value
+
+  create_connection(env.rt);
+  load_connection(env.rt);
+  EXPECT_EQ(env.rt.vars().text("con_pwd"), "sekret1");
+  EXPECT_EQ(env.rt.vars().text("con_pwd_z"), "sekret2");
+  EXPECT_EQ(env.rt.vars().number("con_skl"), 7);
+}
+
+TEST(Connection, ClearPasswordFromAnOlderFileIsTakenAndProtectedAtTheNextSave) {
+  test_env env;
+  create_connection(env.rt);
+  test::write_bytes(env.tmp / "CON_PAR.MEM",
+                    "HLV-MEM 1\ncon_pwd C \"jawne\"\ncon_on N 1\ncon_lok N 1\n");
+  load_connection(env.rt);
+  EXPECT_EQ(env.rt.vars().text("con_pwd"), "jawne");
+  EXPECT_TRUE(env.ui.messages().empty());
+  ASSERT_TRUE(save_connection(env.rt));
+  EXPECT_EQ(test::read_bytes(env.tmp / "CON_PAR.MEM").find("jawne"), std::string::npos);
+}
+
+TEST(Connection, PasswordOfAnotherUserIsDroppedWithAMessage) {
+  test_env env;
+  create_connection(env.rt);
+  env.rt.vars().set("con_pwd", std::string("sekret"));
+  ASSERT_TRUE(save_connection(env.rt));
+  test_env stranger;
+  std::filesystem::copy_file(env.tmp / "CON_PAR.MEM", stranger.tmp / "CON_PAR.MEM");
+  create_connection(stranger.rt);
+  load_connection(stranger.rt);
+  EXPECT_EQ(stranger.rt.vars().text("con_pwd"), "");
+  ASSERT_EQ(stranger.ui.messages().size(), 1u);
+}
+
+TEST(Connection, FailedSaveKeepsTheOldFile) {
+  test_env env;
+  create_connection(env.rt);
+  ASSERT_TRUE(save_connection(env.rt));
+  std::string old = test::read_bytes(env.tmp / "CON_PAR.MEM");
+  env.rt.vars().set("con_name", std::string(200, 'n'));
+  {
+    test::file_size_limit full(100);
+    EXPECT_FALSE(save_connection(env.rt));
+  }
+  EXPECT_EQ(test::read_bytes(env.tmp / "CON_PAR.MEM"), old);
+}
+
+}  // namespace
+}  // namespace hlv

@@ -4,9 +4,9 @@
 
 #include "exchange/routing.h"
 #include "family/core/helpers.h"
+#include "family/core/number_text.h"
 #include "family/files/files.h"
-#include "family/tables/table_codec.h"
-#include "family/text/reading.h"
+#include "family/text/letter_case.h"
 #include "intake/checklist.h"
 #include "workshop/connection.h"
 #include "workshop/slot.h"
@@ -149,7 +149,7 @@ bool akt_zlec::odometer_edited(std::string_view text) {
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   odometer_text_ = text;
-  state_.odometer = leading_number(text);
+  state_.odometer = val_whole(text);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "family/core/helpers.h"
+#include "family/core/number_text.h"
 #include "family/files/files.h"
 #include "family/text/reading.h"
 
@@ -190,12 +191,12 @@ void apply_record_text(std::string_view text, bool notes_file, intake_state& s) 
     std::string_view key = columns(line, 1, key_width);
     std::string_view val = columns(line, key_width + 2, value_width);
     if (key.starts_with("ZNAK")) {
-      marks.push_back({small_number(leading_number(columns(val, 1, 5))),
-                       small_number(leading_number(columns(val, 6, 5))), true});
+      marks.push_back({small_number(val_whole(columns(val, 1, 5))),
+                       small_number(val_whole(columns(val, 6, 5))), true});
     } else if (key.starts_with("LICZNIK")) {
-      s.odometer = std::clamp<std::int64_t>(leading_number(val), 0, odometer_max);
+      s.odometer = std::clamp<std::int64_t>(val_whole(val), 0, odometer_max);
     } else if (key.starts_with("PALIWO")) {
-      std::int64_t n = leading_number(val);
+      std::int64_t n = val_whole(val);
       auto at = std::find(fuel_levels.begin(), fuel_levels.end() - 1, n);
       s.fuel[static_cast<std::size_t>(at - fuel_levels.begin())] = true;
     } else if (key.starts_with("JAZDA_PROB")) {
@@ -206,10 +207,10 @@ void apply_record_text(std::string_view text, bool notes_file, intake_state& s) 
       select_yes_no(s.interior, val);
     } else if (key.starts_with("STAN") || key.starts_with("ZGODA")) {
       bool state = key.starts_with("STAN");
-      std::int64_t item = leading_number(columns(key, state ? 6 : 7, 2));
+      std::int64_t item = val_whole(columns(key, state ? 6 : 7, 2));
       if (item >= 1 && item <= checklist_items)
         s.checklist[static_cast<std::size_t>(item - 1)][state ? 0 : 1] =
-            small_number(leading_number(columns(val, 1, 2)));
+            small_number(val_whole(columns(val, 1, 2)));
     } else if (key.starts_with("UWAGI")) {
       notes += rtrim(val);
       notes += "\r\n";

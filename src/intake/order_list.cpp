@@ -11,8 +11,9 @@
 
 #include "exchange/routing.h"
 #include "family/core/helpers.h"
+#include "family/core/number_text.h"
 #include "family/files/files.h"
-#include "family/tables/table_codec.h"
+#include "family/text/letter_case.h"
 #include "family/text/reading.h"
 #include "workshop/connection.h"
 #include "workshop/slot.h"
@@ -45,7 +46,7 @@ std::string_view blank_trimmed(std::string_view s) {
 }
 
 int number_in(std::string_view line, std::size_t from, std::size_t to) {
-  return static_cast<int>(leading_number(columns(line, from, to)));
+  return static_cast<int>(val_whole(columns(line, from, to)));
 }
 
 // The order number's six-character right-aligned text, packed so that comparing the numbers
@@ -271,7 +272,7 @@ void zlecenia::search_changed(std::string_view text) {
   order_ = list_order::by_registration;
   current_ = rows_->find_registration(t);
   if (current_) return;
-  double n = leading_value(t);
+  double n = val(t);
   if (n == 0) return;
   order_ = list_order::by_order;
   if (n == std::trunc(n) && std::abs(n) < 1e7)

@@ -3,14 +3,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "family/core/helpers.h"
+#include "family/core/number_text.h"
 #include "family/files/files.h"
 #include "family/tables/detail/table_salvage.h"
-#include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
 #include "family/tables/table_registry.h"
+#include "family/text/letter_case.h"
 
 namespace hlv {
 
@@ -132,7 +132,7 @@ bool OPEN_DBC(runtime& rt, std::string_view database, std::string_view path, std
   int target = 0;
   if (where.empty() || where == "000" || where == "0") {
     target = 0;
-  } else if (double n = std::atof(where.c_str()); n != 0) {
+  } else if (double n = val(where); n != 0) {
     // A number outside the areas names none (the registry would take -1 for the current one).
     if (n < 1 || n > table_registry::max_area) {
       table_registry::busy hold(reg);

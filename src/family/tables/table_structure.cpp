@@ -7,7 +7,7 @@
 
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
-#include "family/tables/table_codec.h"
+#include "family/text/letter_case.h"
 
 namespace hlv {
 

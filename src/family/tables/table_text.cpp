@@ -1,7 +1,5 @@
 // Text files into and out of tables: fixed-width lines (the office's order list) and
 // delimited lines (printer lists, contractor files, exports).
-#include <cstdlib>
-
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
@@ -11,29 +9,6 @@
 namespace hlv {
 
 namespace {
-
-// The leading number of a text, as the family's VAL reads it: blanks first, then a sign,
-// digits and a decimal point; anything else ends it, and no number at all is 0.
-double leading_number(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  std::string n;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) n += s[i++];
-  bool point = false, any = false;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (c >= '0' && c <= '9') {
-      n += c;
-      any = true;
-    } else if (c == '.' && !point) {
-      n += c;
-      point = true;
-    } else {
-      break;
-    }
-  }
-  return any ? std::strtod(n.c_str(), nullptr) : 0.0;
-}
 
 // The lines of a text file: LF or CR LF, up to an end-of-file character; no line after the
 // last line break.
@@ -58,7 +33,7 @@ scalar value_from_text(const field_def& f, std::string_view piece) {
     case field_type::memo:
       return std::string(piece);
     case field_type::number:
-      return leading_number(piece);
+      return val(piece);
     case field_type::logical: {
       std::string_view t = trim(piece);
       return !t.empty() && (t[0] == 'T' || t[0] == 't' || t[0] == 'Y' || t[0] == 'y');

@@ -1,10 +1,10 @@
 #include "family/text/text_clean.h"
 
 #include <algorithm>
-#include <array>
 
 #include "family/codes/check_digits.h"
 #include "family/core/helpers.h"
+#include "family/text/letter_case.h"
 
 namespace hlv {
 
@@ -29,22 +29,6 @@ std::string keep_if(std::string_view text, bool (*keep)(char)) {
   for (char c : text)
     if (keep(c)) out += c;
   return out;
-}
-
-// Windows-1250 capitals by byte: ASCII letters, the letters of 0x80-0xBF that have a capital
-// (š ś ť ž ź ł ą ş ľ ż) and the block 0xE0-0xFE less the division sign. µ, ß and ˙ have no
-// capital in the code page and stay.
-std::array<unsigned char, 256> make_upper_table() {
-  std::array<unsigned char, 256> t{};
-  for (unsigned i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (unsigned c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
-  const unsigned char pairs[][2] = {{0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D}, {0x9E, 0x8E},
-                                    {0x9F, 0x8F}, {0xB3, 0xA3}, {0xB9, 0xA5}, {0xBA, 0xAA},
-                                    {0xBE, 0xBC}, {0xBF, 0xAF}};
-  for (const auto& p : pairs) t[p[0]] = p[1];
-  for (unsigned c = 0xE0; c <= 0xFE; ++c)
-    if (c != 0xF7) t[c] = static_cast<unsigned char>(c - 0x20);
-  return t;
 }
 
 }  // namespace
@@ -148,10 +132,7 @@ std::string no_krop(std::string_view text) {
 }
 
 std::string up_pl(std::string_view text) {
-  static const std::array<unsigned char, 256> upper = make_upper_table();
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
-  return out;
+  return upper_1250(text);
 }
 
 bool comp_str(std::string_view text, std::string_view pattern, int n) {

@@ -11,6 +11,7 @@
 #include "family/core/helpers.h"
 #include "family/files/files.h"
 #include "family/net/internet.h"
+#include "workshop/advisors.h"
 
 namespace hlv {
 
@@ -123,7 +124,7 @@ exchange_mode exchange_mode_now(const runtime& rt) {
 }
 
 std::string advisor_file_name(double advisor_code, std::string_view name) {
-  return "doks_" + strzero(advisor_code, 6) + "\\" + std::string(name);
+  return advisor_folder_name(advisor_code) + "\\" + std::string(name);
 }
 
 std::string exchange_ftp_name(const runtime& rt, std::string_view name) {

@@ -108,7 +108,7 @@ bool probe_server(runtime& rt) {
     internet_close(open);
   }
   if (problem) {
-    rt.ui().show_message({problem, "Nic z tego...", buttons::ok, icon::exclamation, 4000});
+    tell_failure(rt.ui(), problem);
     rt.ui().clear_notice();
     return false;
   }
@@ -154,9 +154,8 @@ std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_vi
       if (copy_whole(*source, target_for(rt.resolve(local)), error)) {
         result = local;
       } else {
-        rt.ui().show_message({"Nie można pobrać pliku " + exchange_share_name(rt, name) + " do " +
-                                  local + ":\n" + error,
-                              "Nic z tego...", buttons::ok, icon::exclamation, 4000});
+        tell_failure(rt.ui(), "Nie można pobrać pliku " + exchange_share_name(rt, name) + " do " +
+                                  local + ":\n" + error);
       }
       break;
     }

@@ -40,9 +40,9 @@ void main_t::tap(int n) {
   if (n < 1 || n > advisor_slots) return;
   advisor_slot slot = advisor(rt_, n);
   if (!slot.active()) {
-    rt_.ui().show_message(
-        {"Wskazany doradca nie ma zdefiniowanych ('opcje') kodów pracownika i doradcy...",
-         "Nic z tego...", buttons::ok, icon::none, 4000});
+    tell_failure(rt_.ui(),
+                 "Wskazany doradca nie ma zdefiniowanych ('opcje') kodów pracownika i doradcy...",
+                 icon::none);
     return;
   }
   std::string folder = advisor_folder_name(slot.advisor);
@@ -50,8 +50,7 @@ void main_t::tap(int n) {
   std::error_code ec;
   if (!std::filesystem::is_directory(path, ec)) std::filesystem::create_directory(path, ec);
   if (!std::filesystem::is_directory(path, ec)) {
-    rt_.ui().show_message(
-        {"Nie mogę utworzyć foldera: " + folder, "Nic z tego...", buttons::ok, icon::none, 4000});
+    tell_failure(rt_.ui(), "Nie mogę utworzyć foldera: " + folder, icon::none);
     return;
   }
   nav_.open_order_list(n);

@@ -120,8 +120,7 @@ bool akt_zlec::write_and_send() {
   std::string error;
   std::string local = advisor_file_name(code, name);
   if (!write_intake_record(rt_.resolve(local).parent_path(), state_, rt_.clock().now(), &error)) {
-    rt_.ui().show_message({"Nie mogę zapisać pliku " + local + ":\n" + error, "Nic z tego...",
-                           buttons::ok, icon::exclamation, 0});
+    tell_failure(rt_.ui(), "Nie mogę zapisać pliku " + local + ":\n" + error, icon::exclamation, 0);
     return false;
   }
   send_from_advisor_folder(rt_, name, code);

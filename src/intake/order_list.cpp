@@ -306,8 +306,7 @@ void zlecenia::last_rows() {
 
 void zlecenia::ok() {
   if (!rows_) {
-    rt_.ui().show_message(
-        {"Nie znaleziono bazy zleceń...", "Nic z tego...", buttons::ok, icon::none, 4000});
+    tell_failure(rt_.ui(), "Nie znaleziono bazy zleceń...", icon::none);
     return;
   }
   if (slot_ == 0 || !current_) return;

@@ -105,8 +105,7 @@ void opcje::set_status(std::string text) {
 
 void opcje::test_connection() {
   if (trim(server_).empty()) {
-    rt_.ui().show_message({"Musisz najpierw zdefiniować parametry serwera FTP...", "Nic z tego...",
-                           buttons::ok, icon::exclamation, 4000});
+    tell_failure(rt_.ui(), "Musisz najpierw zdefiniować parametry serwera FTP...");
     return;
   }
   set_status("czekaj...");

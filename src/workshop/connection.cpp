@@ -35,9 +35,10 @@ void load_connection(runtime& rt) {
     }
   }
   if (!error.empty())
-    rt.ui().show_message({"Nie mogę odczytać zapisanego hasła połączenia (" + error +
-                              ").\nWpisz je ponownie w opcjach programu.",
-                          "Nic z tego...", buttons::ok, icon::exclamation, 0});
+    tell_failure(rt.ui(),
+                 "Nie mogę odczytać zapisanego hasła połączenia (" + error +
+                     ").\nWpisz je ponownie w opcjach programu.",
+                 icon::exclamation, 0);
 }
 
 bool save_connection(runtime& rt) {
@@ -48,9 +49,10 @@ bool save_connection(runtime& rt) {
       std::string error;
       auto stored = protect_value(rt, as_text(v), &error);
       if (!stored) {
-        rt.ui().show_message({"Nie mogę zabezpieczyć hasła połączenia (" + error +
-                                  ").\nUstawienia połączenia nie zostały zapisane.",
-                              "Nic z tego...", buttons::ok, icon::exclamation, 0});
+        tell_failure(rt.ui(),
+                     "Nie mogę zabezpieczyć hasła połączenia (" + error +
+                         ").\nUstawienia połączenia nie zostały zapisane.",
+                     icon::exclamation, 0);
         return false;
       }
       v = *stored;

@@ -276,9 +276,10 @@ mem_load read_mem(runtime& rt, std::string_view file, std::vector<named_value>& 
   std::string error;
   auto text = read_file(*found, &error);
   if (!text || !parse_mem(*text, vars, &error)) {
-    rt.ui().show_message({"Nie mogę odczytać pliku ustawień " + found->filename().string() + ":\n" +
-                              error + "\nObowiązują ustawienia domyślne.",
-                          "Nic z tego...", buttons::ok, icon::exclamation, 0});
+    tell_failure(rt.ui(),
+                 "Nie mogę odczytać pliku ustawień " + found->filename().string() + ":\n" + error +
+                     "\nObowiązują ustawienia domyślne.",
+                 icon::exclamation, 0);
     return mem_load::failed;
   }
   return mem_load::loaded;
@@ -297,9 +298,10 @@ bool save_mem_values(runtime& rt, std::string_view file, const std::vector<named
   if (auto found = find_existing(target)) target = *found;
   std::string error;
   if (!write_file_atomic(target, format_mem(vars), &error)) {
-    rt.ui().show_message({"Nie mogę zapisać pliku ustawień " + target.filename().string() + ":\n" +
-                              error + "\nPoprzednia zawartość pliku pozostała bez zmian.",
-                          "Nic z tego...", buttons::ok, icon::exclamation, 0});
+    tell_failure(rt.ui(),
+                 "Nie mogę zapisać pliku ustawień " + target.filename().string() + ":\n" + error +
+                     "\nPoprzednia zawartość pliku pozostała bez zmian.",
+                 icon::exclamation, 0);
     return false;
   }
   return true;

@@ -264,9 +264,7 @@ void napraw(runtime& rt, std::string_view message) {
                        "zrobienia kopii zapasowej uszkodzonej tabeli...",
                        buttons::yes_no, icon::question, 0}) != answer::yes)
     return;
-  auto nothing_doing = [&](const std::string& text) {
-    ui.show_message({text, "Nic z tego...", buttons::ok, icon::none, 4000});
-  };
+  auto nothing_doing = [&](const std::string& text) { tell_failure(ui, text, icon::none); };
   std::string named;
   auto q1 = message.find('\'');
   auto q2 = q1 == std::string_view::npos ? q1 : message.find('\'', q1 + 1);

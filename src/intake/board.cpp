@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "family/program/comm_ini.h"
+#include "family/program/installation.h"
 #include "intake/pictures.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"

@@ -164,10 +164,4 @@ std::string fk_dop(std::string_view suffix) {
   return "/" + std::string(suffix);
 }
 
-std::string firm_header(const runtime& rt) {
-  const auto& v = rt.vars();
-  return "   " + std::string(trim(v.text("line_adr1"))) + "   " +
-         std::string(trim(v.text("line_adr2"))) + "  " + std::string(trim(v.text("line_adr3")));
-}
-
 }  // namespace hlv

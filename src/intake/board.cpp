@@ -14,7 +14,7 @@ main_t::main_t(runtime& rt, board_navigator& nav)
 
 void main_t::activate() {
   caption_ = "HLV_KPR_T  (" + rt_.vars().text("ver_nr") + ")     " + header_text(rt_) + "    >" +
-             rt_.vars().text("con_full");
+             connection(rt_).full_mark;
   for (int n = 1; n <= advisor_slots; ++n) {
     advisor_slot slot = advisor(rt_, n);
     board_tile& t = tiles_[static_cast<std::size_t>(n - 1)];

@@ -250,9 +250,8 @@ void zlecenia::activate() {
   rt_.ui().show_notice({"Czekaj, trwa wyczytywanie aktualnej listy zleceń..."});
   info_ = "wczytywanie listy zleceń";
   if (progress_) progress_();
-  const variables& v = rt_.vars();
-  if (v.number("con_on") == 1 &&
-      (trim(v.text("con_name")).empty() || trim(v.text("con_uid")).empty())) {
+  if (connection_settings c = connection(rt_);
+      c.ftp_on && (trim(c.server).empty() || trim(c.user).empty())) {
     info_ = "niezdefiniowano połączenia z serwerem FTP";
     rt_.ui().clear_notice();
     return;

@@ -48,18 +48,18 @@ opcje::opcje(runtime& rt) : rt_(rt) {
     rows_[index(n)] = {s.first_name, s.last_name, s.employee, s.advisor};
   }
   load_connection(rt);
-  const auto& v = rt.vars();
-  server_ = v.text("con_name");
-  user_ = v.text("con_uid");
-  password_ = v.text("con_pwd");
-  server_folder_ = v.text("con_fol");
-  share_folder_ = v.text("con_pth");
-  ftp_on_ = v.number("con_on") == 1;
-  share_on_ = v.number("con_lok") == 1;
+  connection_settings c = connection(rt);
+  server_ = c.server;
+  user_ = c.user;
+  password_ = c.password;
+  server_folder_ = c.server_folder;
+  share_folder_ = c.share_folder;
+  ftp_on_ = c.ftp_on;
+  share_on_ = c.share_on;
   status_ = "wciśnij 'test połączenia' żeby sprawdzić";
-  full_screen_ = v.text("con_full") == "T";
-  for (const char* prefix : {"dor_", "con_"})
-    for (const auto& name : v.names_with_prefix(prefix)) loaded_.emplace_back(name, v.get(name));
+  full_screen_ = c.full_screen();
+  loaded_advisors_ = advisors_snapshot(rt);
+  loaded_connection_ = connection_snapshot(rt);
 }
 
 std::string opcje::code_text(int n, code which) const {
@@ -132,15 +132,8 @@ void opcje::save() {
     const row& r = rows_[index(n)];
     set_advisor(rt_, n, {r.first_name, r.last_name, r.employee, r.advisor});
   }
-  auto& v = rt_.vars();
-  v.set("con_name", server_);
-  v.set("con_uid", user_);
-  v.set("con_pwd", password_);
-  v.set("con_fol", server_folder_);
-  v.set("con_pth", share_folder_);
-  v.set("con_on", ftp_on_ ? 1.0 : 0.0);
-  v.set("con_lok", share_on_ ? 1.0 : 0.0);
-  v.set("con_full", std::string(full_screen_ ? "T" : "N"));
+  set_connection(rt_, {server_, user_, password_, server_folder_, share_folder_, ftp_on_, share_on_,
+                       full_screen_ ? "T" : "N"});
   globals_changed_ = true;
   // Each file that cannot be written has told the user why; the screen then stays open so
   // that nothing typed is lost.
@@ -153,10 +146,8 @@ void opcje::save() {
 }
 
 void opcje::restore_loaded() {
-  auto& v = rt_.vars();
-  for (const char* prefix : {"dor_", "con_"})
-    for (const auto& name : v.names_with_prefix(prefix)) v.erase(name);
-  for (const auto& [name, val] : loaded_) v.set(name, val);
+  restore_advisors(rt_, loaded_advisors_);
+  restore_connection(rt_, loaded_connection_);
 }
 
 void opcje::cancel() {

@@ -7,6 +7,7 @@
 #include "family/core/number_text.h"
 #include "family/files/files.h"
 #include "family/text/letter_case.h"
+#include "family/text/lines.h"
 #include "intake/checklist.h"
 #include "workshop/connection.h"
 #include "workshop/slot.h"
@@ -28,13 +29,10 @@ std::string kind_word(std::string_view rodzaj) {
 std::string normalized_line_breaks(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      out += "\r\n";
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += text[i];
-    }
+  line_splitter lines(text, line_rule::any_end);
+  while (auto line = lines.next()) {
+    out += *line;
+    if (lines.ended()) out += "\r\n";
   }
   return out;
 }

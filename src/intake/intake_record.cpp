@@ -5,7 +5,7 @@
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
-#include "family/text/reading.h"
+#include "family/text/lines.h"
 
 namespace hlv {
 
@@ -38,35 +38,11 @@ std::string two_digits(int n) {
   return strzero(n, 2);
 }
 
-// Calls `line` for every line of a notes text; a line ends at CR LF, LF or CR, and a last line
-// without an end counts as well.
-template <class F>
-void for_each_line(std::string_view text, F&& line) {
-  line_ends ends(text);
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = ends.next(start);
-    line(text.substr(start, end - start));
-    if (end == text.size()) return;
-    start = ends.after(end);
-  }
-}
-
-// Calls `line` for every line of a record file: a line ends at CR LF or at LF alone, and a
-// last line without an end counts as well. A CR alone belongs to its line, so that a value
-// holding one (notes pasted into the office's program) is read whole.
-template <class F>
-void for_each_record_line(std::string_view text, F&& line) {
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) {
-      line(text.substr(start));
-      return;
-    }
-    std::size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
-    line(text.substr(start, end - start));
-    start = lf + 1;
-  }
-}
+// A notes text ends its lines at CR LF, LF or CR. A record file ends them at CR LF or LF
+// alone: a CR alone belongs to its line, so that a value holding one (notes pasted into the
+// office's program) is read whole.
+constexpr line_rule notes_rule = line_rule::any_end;
+constexpr line_rule record_rule = line_rule::lf_or_crlf;
 
 void wrap(std::string_view line, std::vector<std::string>& out) {
   bool any = false;
@@ -118,7 +94,7 @@ int fuel_written(const intake_state& s) {
 
 std::vector<std::string> notes_lines(std::string_view notes) {
   std::vector<std::string> out;
-  for_each_line(notes, [&](std::string_view line) { wrap(line, out); });
+  for_each_line(notes, notes_rule, [&](std::string_view line) { wrap(line, out); });
   return out;
 }
 
@@ -187,7 +163,7 @@ bool write_intake_record(const std::filesystem::path& folder, const intake_state
 void apply_record_text(std::string_view text, bool notes_file, intake_state& s) {
   std::string notes;
   std::vector<damage_mark> marks;
-  for_each_record_line(text, [&](std::string_view line) {
+  for_each_line(text, record_rule, [&](std::string_view line) {
     std::string_view key = columns(line, 1, key_width);
     std::string_view val = columns(line, key_width + 2, value_width);
     if (key.starts_with("ZNAK")) {
@@ -222,7 +198,7 @@ void apply_record_text(std::string_view text, bool notes_file, intake_state& s) 
 
 datetime record_time(std::string_view text) {
   datetime t;
-  for_each_record_line(text, [&](std::string_view line) {
+  for_each_line(text, record_rule, [&](std::string_view line) {
     if (t.empty() && columns(line, 1, key_width).starts_with("TIME_REJ"))
       t = ctot(columns(line, key_width + 2, datetime_text_width));
   });

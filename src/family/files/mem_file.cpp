@@ -5,6 +5,7 @@
 
 #include "family/core/helpers.h"
 #include "family/files/files.h"
+#include "family/text/lines.h"
 
 namespace hlv {
 
@@ -206,15 +207,7 @@ std::string format_mem(const std::vector<named_value>& vars) {
 
 bool parse_mem(std::string_view text, std::vector<named_value>& out, std::string* error) {
   out.clear();
-  std::vector<std::string_view> lines;
-  for (std::size_t pos = 0; pos < text.size();) {
-    auto nl = text.find('\n', pos);
-    std::string_view line = text.substr(pos, nl == std::string_view::npos ? text.npos : nl - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (nl == std::string_view::npos) break;
-    pos = nl + 1;
-  }
+  std::vector<std::string_view> lines = split_lines(text, line_rule::lf_cr_dropped);
   auto fail = [&](std::size_t n, const char* why) {
     if (error) *error = "wiersz " + std::to_string(n + 1) + ": " + why;
     out.clear();

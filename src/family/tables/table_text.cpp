@@ -5,6 +5,7 @@
 #include "family/files/files.h"
 #include "family/tables/table.h"
 #include "family/tables/table_errors.h"
+#include "family/text/lines.h"
 
 namespace hlv {
 
@@ -14,16 +15,7 @@ namespace {
 // last line break.
 std::vector<std::string_view> text_lines(std::string_view text) {
   if (auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
-  std::vector<std::string_view> lines;
-  for (std::size_t pos = 0; pos < text.size();) {
-    auto nl = text.find('\n', pos);
-    std::string_view line = text.substr(pos, nl == text.npos ? text.npos : nl - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (nl == text.npos) break;
-    pos = nl + 1;
-  }
-  return lines;
+  return split_lines(text, line_rule::lf_cr_dropped);
 }
 
 scalar value_from_text(const field_def& f, std::string_view piece) {

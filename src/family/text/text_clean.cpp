@@ -5,6 +5,7 @@
 #include "family/codes/check_digits.h"
 #include "family/core/helpers.h"
 #include "family/text/letter_case.h"
+#include "family/text/lines.h"
 
 namespace hlv {
 
@@ -105,16 +106,11 @@ std::string rep_znak(std::string_view text, std::string_view searched,
 std::string del_ch13(std::string_view text) {
   std::string out;
   std::size_t kept = 0;  // length of `out` up to its last line that is not blank
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+  for_each_line(text, line_rule::any_end, [&](std::string_view line) {
     out.append(line);
     out += '\r';
     if (line.find_first_not_of(" \t") != std::string_view::npos) kept = out.size();
-    if (end == std::string_view::npos) break;
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
+  });
   out.resize(kept);
   return out;
 }

@@ -1,5 +1,6 @@
 #include "startup/options.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "family/core/helpers.h"
@@ -77,14 +78,11 @@ void opcje::set_last_name(int n, std::string_view text) {
 
 bool opcje::set_code(int n, code which, std::string_view text) {
   std::string_view digits = trim(text);
-  if (digits.size() > code_digits) return false;
-  double number = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-    number = number * 10 + (c - '0');
-  }
+  if (digits.size() > code_digits ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
   row& r = rows_[index(n)];
-  (which == code::employee ? r.employee : r.advisor) = number;
+  (which == code::employee ? r.employee : r.advisor) = val(digits);
   return true;
 }
 

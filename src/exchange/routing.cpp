@@ -11,6 +11,8 @@
 #include "family/core/helpers.h"
 #include "family/files/files.h"
 #include "family/net/internet.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
 
 namespace hlv {
 
@@ -23,9 +25,8 @@ struct ftp_login {
 };
 
 ftp_login login_of(const runtime& rt) {
-  return {std::string(trim(rt.vars().text("con_name"))),
-          std::string(trim(rt.vars().text("con_uid"))),
-          std::string(trim(rt.vars().text("con_pwd")))};
+  connection_settings c = connection(rt);
+  return {std::string(trim(c.server)), std::string(trim(c.user)), std::string(trim(c.password))};
 }
 
 void failed_transfer(runtime& rt) {
@@ -107,7 +108,7 @@ bool probe_server(runtime& rt) {
     internet_close(open);
   }
   if (problem) {
-    rt.ui().show_message({problem, "Nic z tego...", buttons::ok, icon::exclamation, 4000});
+    tell_failure(rt.ui(), problem);
     rt.ui().clear_notice();
     return false;
   }
@@ -117,21 +118,22 @@ bool probe_server(runtime& rt) {
 }  // namespace
 
 exchange_mode exchange_mode_now(const runtime& rt) {
-  if (rt.vars().number("con_on") == 1) return exchange_mode::ftp;
-  if (rt.vars().number("con_lok") == 1) return exchange_mode::share;
+  connection_settings c = connection(rt);
+  if (c.ftp_on) return exchange_mode::ftp;
+  if (c.share_on) return exchange_mode::share;
   return exchange_mode::none;
 }
 
 std::string advisor_file_name(double advisor_code, std::string_view name) {
-  return "doks_" + strzero(advisor_code, 6) + "\\" + std::string(name);
+  return advisor_folder_name(advisor_code) + "\\" + std::string(name);
 }
 
 std::string exchange_ftp_name(const runtime& rt, std::string_view name) {
-  return std::string(trim(rt.vars().text("con_fol"))) + std::string(name);
+  return std::string(trim(connection(rt).server_folder)) + std::string(name);
 }
 
 std::string exchange_share_name(const runtime& rt, std::string_view name) {
-  return fun_pth(rt.vars().text("con_pth")) + std::string(name);
+  return fun_pth(connection(rt).share_folder) + std::string(name);
 }
 
 std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_view name,
@@ -153,9 +155,8 @@ std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_vi
       if (copy_whole(*source, target_for(rt.resolve(local)), error)) {
         result = local;
       } else {
-        rt.ui().show_message({"Nie można pobrać pliku " + exchange_share_name(rt, name) + " do " +
-                                  local + ":\n" + error,
-                              "Nic z tego...", buttons::ok, icon::exclamation, 4000});
+        tell_failure(rt.ui(), "Nie można pobrać pliku " + exchange_share_name(rt, name) + " do " +
+                                  local + ":\n" + error);
       }
       break;
     }

@@ -1,7 +1,7 @@
 // Exchange routing: every file the tablet exchanges with the office passes between the
 // advisor's folder and one exchange folder, on the FTP server or on a local network share.
 // Which of the two is decided anew at every call from the connection settings as they are
-// then (con_on, con_lok), so settings saved in the options take effect at the next call.
+// then (workshop/connection.h), so settings saved in the options take effect at the next call.
 #pragma once
 
 #include <optional>
@@ -14,15 +14,16 @@ namespace hlv {
 
 enum class exchange_mode { none, ftp, share };
 
-// FTP when con_on is 1, otherwise the share when con_lok is 1, otherwise none.
+// FTP when it is switched on, otherwise the share when that is, otherwise none.
 exchange_mode exchange_mode_now(const runtime& rt);
 
 // The file's name in the advisor folder (doks_ and the advisor code as six digits),
 // relative to the working folder: doks_000012\name.
 std::string advisor_file_name(double advisor_code, std::string_view name);
-// The file's name in the exchange folder on the server: con_fol trimmed, as a plain prefix.
+// The file's name in the exchange folder on the server: the server folder trimmed, as a
+// plain prefix.
 std::string exchange_ftp_name(const runtime& rt, std::string_view name);
-// The file's name in the share: con_pth with a separator added when it has none.
+// The file's name in the share: the share folder with a separator added when it has none.
 std::string exchange_share_name(const runtime& rt, std::string_view name);
 
 // Fetches `name` from the exchange folder into the advisor folder and returns its

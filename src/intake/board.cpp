@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "family/program/comm_ini.h"
+#include "family/program/installation.h"
 #include "intake/pictures.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
@@ -14,7 +14,7 @@ main_t::main_t(runtime& rt, board_navigator& nav)
 
 void main_t::activate() {
   caption_ = "HLV_KPR_T  (" + rt_.vars().text("ver_nr") + ")     " + header_text(rt_) + "    >" +
-             rt_.vars().text("con_full");
+             connection(rt_).full_mark;
   for (int n = 1; n <= advisor_slots; ++n) {
     advisor_slot slot = advisor(rt_, n);
     board_tile& t = tiles_[static_cast<std::size_t>(n - 1)];
@@ -40,9 +40,9 @@ void main_t::tap(int n) {
   if (n < 1 || n > advisor_slots) return;
   advisor_slot slot = advisor(rt_, n);
   if (!slot.active()) {
-    rt_.ui().show_message(
-        {"Wskazany doradca nie ma zdefiniowanych ('opcje') kodów pracownika i doradcy...",
-         "Nic z tego...", buttons::ok, icon::none, 4000});
+    tell_failure(rt_.ui(),
+                 "Wskazany doradca nie ma zdefiniowanych ('opcje') kodów pracownika i doradcy...",
+                 icon::none);
     return;
   }
   std::string folder = advisor_folder_name(slot.advisor);
@@ -50,8 +50,7 @@ void main_t::tap(int n) {
   std::error_code ec;
   if (!std::filesystem::is_directory(path, ec)) std::filesystem::create_directory(path, ec);
   if (!std::filesystem::is_directory(path, ec)) {
-    rt_.ui().show_message(
-        {"Nie mogę utworzyć foldera: " + folder, "Nic z tego...", buttons::ok, icon::none, 4000});
+    tell_failure(rt_.ui(), "Nie mogę utworzyć foldera: " + folder, icon::none);
     return;
   }
   nav_.open_order_list(n);

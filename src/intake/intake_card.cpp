@@ -4,9 +4,10 @@
 
 #include "exchange/routing.h"
 #include "family/core/helpers.h"
+#include "family/core/number_text.h"
 #include "family/files/files.h"
-#include "family/tables/table_codec.h"
-#include "family/text/reading.h"
+#include "family/text/letter_case.h"
+#include "family/text/lines.h"
 #include "intake/checklist.h"
 #include "workshop/connection.h"
 #include "workshop/slot.h"
@@ -28,13 +29,10 @@ std::string kind_word(std::string_view rodzaj) {
 std::string normalized_line_breaks(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      out += "\r\n";
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += text[i];
-    }
+  line_splitter lines(text, line_rule::any_end);
+  while (auto line = lines.next()) {
+    out += *line;
+    if (lines.ended()) out += "\r\n";
   }
   return out;
 }
@@ -120,8 +118,7 @@ bool akt_zlec::write_and_send() {
   std::string error;
   std::string local = advisor_file_name(code, name);
   if (!write_intake_record(rt_.resolve(local).parent_path(), state_, rt_.clock().now(), &error)) {
-    rt_.ui().show_message({"Nie mogę zapisać pliku " + local + ":\n" + error, "Nic z tego...",
-                           buttons::ok, icon::exclamation, 0});
+    tell_failure(rt_.ui(), "Nie mogę zapisać pliku " + local + ":\n" + error, icon::exclamation, 0);
     return false;
   }
   send_from_advisor_folder(rt_, name, code);
@@ -149,7 +146,7 @@ bool akt_zlec::odometer_edited(std::string_view text) {
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   odometer_text_ = text;
-  state_.odometer = leading_number(text);
+  state_.odometer = val_whole(text);
   return true;
 }
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "family/core/helpers.h"
+#include "family/core/number_text.h"
 #include "family/files/files.h"
-#include "family/text/reading.h"
+#include "family/text/lines.h"
 
 namespace hlv {
 
@@ -37,35 +38,11 @@ std::string two_digits(int n) {
   return strzero(n, 2);
 }
 
-// Calls `line` for every line of a notes text; a line ends at CR LF, LF or CR, and a last line
-// without an end counts as well.
-template <class F>
-void for_each_line(std::string_view text, F&& line) {
-  line_ends ends(text);
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = ends.next(start);
-    line(text.substr(start, end - start));
-    if (end == text.size()) return;
-    start = ends.after(end);
-  }
-}
-
-// Calls `line` for every line of a record file: a line ends at CR LF or at LF alone, and a
-// last line without an end counts as well. A CR alone belongs to its line, so that a value
-// holding one (notes pasted into the office's program) is read whole.
-template <class F>
-void for_each_record_line(std::string_view text, F&& line) {
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) {
-      line(text.substr(start));
-      return;
-    }
-    std::size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
-    line(text.substr(start, end - start));
-    start = lf + 1;
-  }
-}
+// A notes text ends its lines at CR LF, LF or CR. A record file ends them at CR LF or LF
+// alone: a CR alone belongs to its line, so that a value holding one (notes pasted into the
+// office's program) is read whole.
+constexpr line_rule notes_rule = line_rule::any_end;
+constexpr line_rule record_rule = line_rule::lf_or_crlf;
 
 void wrap(std::string_view line, std::vector<std::string>& out) {
   bool any = false;
@@ -117,7 +94,7 @@ int fuel_written(const intake_state& s) {
 
 std::vector<std::string> notes_lines(std::string_view notes) {
   std::vector<std::string> out;
-  for_each_line(notes, [&](std::string_view line) { wrap(line, out); });
+  for_each_line(notes, notes_rule, [&](std::string_view line) { wrap(line, out); });
   return out;
 }
 
@@ -186,16 +163,16 @@ bool write_intake_record(const std::filesystem::path& folder, const intake_state
 void apply_record_text(std::string_view text, bool notes_file, intake_state& s) {
   std::string notes;
   std::vector<damage_mark> marks;
-  for_each_record_line(text, [&](std::string_view line) {
+  for_each_line(text, record_rule, [&](std::string_view line) {
     std::string_view key = columns(line, 1, key_width);
     std::string_view val = columns(line, key_width + 2, value_width);
     if (key.starts_with("ZNAK")) {
-      marks.push_back({small_number(leading_number(columns(val, 1, 5))),
-                       small_number(leading_number(columns(val, 6, 5))), true});
+      marks.push_back({small_number(val_whole(columns(val, 1, 5))),
+                       small_number(val_whole(columns(val, 6, 5))), true});
     } else if (key.starts_with("LICZNIK")) {
-      s.odometer = std::clamp<std::int64_t>(leading_number(val), 0, odometer_max);
+      s.odometer = std::clamp<std::int64_t>(val_whole(val), 0, odometer_max);
     } else if (key.starts_with("PALIWO")) {
-      std::int64_t n = leading_number(val);
+      std::int64_t n = val_whole(val);
       auto at = std::find(fuel_levels.begin(), fuel_levels.end() - 1, n);
       s.fuel[static_cast<std::size_t>(at - fuel_levels.begin())] = true;
     } else if (key.starts_with("JAZDA_PROB")) {
@@ -206,10 +183,10 @@ void apply_record_text(std::string_view text, bool notes_file, intake_state& s) 
       select_yes_no(s.interior, val);
     } else if (key.starts_with("STAN") || key.starts_with("ZGODA")) {
       bool state = key.starts_with("STAN");
-      std::int64_t item = leading_number(columns(key, state ? 6 : 7, 2));
+      std::int64_t item = val_whole(columns(key, state ? 6 : 7, 2));
       if (item >= 1 && item <= checklist_items)
         s.checklist[static_cast<std::size_t>(item - 1)][state ? 0 : 1] =
-            small_number(leading_number(columns(val, 1, 2)));
+            small_number(val_whole(columns(val, 1, 2)));
     } else if (key.starts_with("UWAGI")) {
       notes += rtrim(val);
       notes += "\r\n";
@@ -221,7 +198,7 @@ void apply_record_text(std::string_view text, bool notes_file, intake_state& s) 
 
 datetime record_time(std::string_view text) {
   datetime t;
-  for_each_record_line(text, [&](std::string_view line) {
+  for_each_line(text, record_rule, [&](std::string_view line) {
     if (t.empty() && columns(line, 1, key_width).starts_with("TIME_REJ"))
       t = ctot(columns(line, key_width + 2, datetime_text_width));
   });

@@ -11,9 +11,10 @@
 
 #include "exchange/routing.h"
 #include "family/core/helpers.h"
+#include "family/core/number_text.h"
 #include "family/files/files.h"
-#include "family/tables/table_codec.h"
-#include "family/text/reading.h"
+#include "family/text/letter_case.h"
+#include "family/text/lines.h"
 #include "workshop/connection.h"
 #include "workshop/slot.h"
 
@@ -22,6 +23,8 @@ namespace hlv {
 namespace {
 
 constexpr std::size_t line_width = 208;
+// CR, LF and CR LF all end a line of the list; a blank line between them is no order.
+constexpr line_rule list_lines = line_rule::any_end;
 
 // Columns `from` to `to` (1-based, inclusive) of a line, as much of them as the line has.
 std::string_view columns(std::string_view line, std::size_t from, std::size_t to) {
@@ -45,7 +48,7 @@ std::string_view blank_trimmed(std::string_view s) {
 }
 
 int number_in(std::string_view line, std::size_t from, std::size_t to) {
-  return static_cast<int>(leading_number(columns(line, from, to)));
+  return static_cast<int>(val_whole(columns(line, from, to)));
 }
 
 // The order number's six-character right-aligned text, packed so that comparing the numbers
@@ -103,14 +106,7 @@ void c_zlec::add_line(std::string_view line) {
 }
 
 void c_zlec::read_text(std::string_view text) {
-  // CR, LF and CR LF all end a line; the empty "line" between CR and LF is dropped like any
-  // blank line.
-  line_ends ends(text);
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = ends.next(start);
-    add_line(text.substr(start, end - start));
-    start = end + 1;
-  }
+  for_each_line(text, list_lines, [&](std::string_view line) { add_line(line); });
   build_orders();
 }
 
@@ -130,23 +126,20 @@ bool c_zlec::read_file(const std::filesystem::path& path) {
     }
     if (n == 0) break;
     std::string_view chunk(buf.data(), static_cast<std::size_t>(n));
-    line_ends ends(chunk);
-    for (std::size_t start = 0;;) {
-      std::size_t end = ends.next(start);
-      std::string_view piece = chunk.substr(start, end - start);
-      if (end == chunk.size()) {
-        // Only the first 208 columns are ever read, so an overlong line need not be kept.
-        pending.append(piece.substr(0, line_width - std::min(pending.size(), line_width)));
+    line_splitter lines(chunk, list_lines);
+    while (auto piece = lines.next()) {
+      // Only the first 208 columns are ever read, so an overlong line need not be kept.
+      if (!lines.ended()) {
+        pending.append(piece->substr(0, line_width - std::min(pending.size(), line_width)));
         break;
       }
       if (pending.empty()) {
-        add_line(piece);
+        add_line(*piece);
       } else {
-        pending.append(piece.substr(0, line_width - std::min(pending.size(), line_width)));
+        pending.append(piece->substr(0, line_width - std::min(pending.size(), line_width)));
         add_line(pending);
         pending.clear();
       }
-      start = end + 1;
     }
   }
   ::close(fd);
@@ -249,9 +242,8 @@ void zlecenia::activate() {
   rt_.ui().show_notice({"Czekaj, trwa wyczytywanie aktualnej listy zleceń..."});
   info_ = "wczytywanie listy zleceń";
   if (progress_) progress_();
-  const variables& v = rt_.vars();
-  if (v.number("con_on") == 1 &&
-      (trim(v.text("con_name")).empty() || trim(v.text("con_uid")).empty())) {
+  if (connection_settings c = connection(rt_);
+      c.ftp_on && (trim(c.server).empty() || trim(c.user).empty())) {
     info_ = "niezdefiniowano połączenia z serwerem FTP";
     rt_.ui().clear_notice();
     return;
@@ -271,7 +263,7 @@ void zlecenia::search_changed(std::string_view text) {
   order_ = list_order::by_registration;
   current_ = rows_->find_registration(t);
   if (current_) return;
-  double n = leading_value(t);
+  double n = val(t);
   if (n == 0) return;
   order_ = list_order::by_order;
   if (n == std::trunc(n) && std::abs(n) < 1e7)
@@ -305,8 +297,7 @@ void zlecenia::last_rows() {
 
 void zlecenia::ok() {
   if (!rows_) {
-    rt_.ui().show_message(
-        {"Nie znaleziono bazy zleceń...", "Nic z tego...", buttons::ok, icon::none, 4000});
+    tell_failure(rt_.ui(), "Nie znaleziono bazy zleceń...", icon::none);
     return;
   }
   if (slot_ == 0 || !current_) return;

@@ -99,8 +99,10 @@ void check_pictures(runtime& rt) {
   std::vector<picture_entry> entries;
   if (!http_get(rt, host, picture_list_path, document) || !parse_picture_list(document, entries)) {
     rt.ui().clear_notice();
-    tell(rt, "Niestety, są jakieś problemy z dostępem do " + host + ". Spróbuj następnym razem...",
-         "Nic z tego...", 3000, icon::exclamation);
+    tell_failure(
+        rt.ui(),
+        "Niestety, są jakieś problemy z dostępem do " + host + ". Spróbuj następnym razem...",
+        icon::exclamation, 3000);
     return;
   }
 
@@ -118,8 +120,7 @@ void check_pictures(runtime& rt) {
       if (write_file_atomic(target, e.content, &error)) continue;
     }
     all_written = false;
-    tell(rt, "Nie mogę zapisać pliku " + std::string(name) + ":\n" + error, "Nic z tego...", 4000,
-         icon::exclamation);
+    tell_failure(rt.ui(), "Nie mogę zapisać pliku " + std::string(name) + ":\n" + error);
   }
   rt.ui().clear_notice();
   // Success is told only when it is true; each file that failed had its own message.

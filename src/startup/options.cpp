@@ -1,5 +1,6 @@
 #include "startup/options.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "family/core/helpers.h"
@@ -48,18 +49,18 @@ opcje::opcje(runtime& rt) : rt_(rt) {
     rows_[index(n)] = {s.first_name, s.last_name, s.employee, s.advisor};
   }
   load_connection(rt);
-  const auto& v = rt.vars();
-  server_ = v.text("con_name");
-  user_ = v.text("con_uid");
-  password_ = v.text("con_pwd");
-  server_folder_ = v.text("con_fol");
-  share_folder_ = v.text("con_pth");
-  ftp_on_ = v.number("con_on") == 1;
-  share_on_ = v.number("con_lok") == 1;
+  connection_settings c = connection(rt);
+  server_ = c.server;
+  user_ = c.user;
+  password_ = c.password;
+  server_folder_ = c.server_folder;
+  share_folder_ = c.share_folder;
+  ftp_on_ = c.ftp_on;
+  share_on_ = c.share_on;
   status_ = "wciśnij 'test połączenia' żeby sprawdzić";
-  full_screen_ = v.text("con_full") == "T";
-  for (const char* prefix : {"dor_", "con_"})
-    for (const auto& name : v.names_with_prefix(prefix)) loaded_.emplace_back(name, v.get(name));
+  full_screen_ = c.full_screen();
+  loaded_advisors_ = advisors_snapshot(rt);
+  loaded_connection_ = connection_snapshot(rt);
 }
 
 std::string opcje::code_text(int n, code which) const {
@@ -77,14 +78,11 @@ void opcje::set_last_name(int n, std::string_view text) {
 
 bool opcje::set_code(int n, code which, std::string_view text) {
   std::string_view digits = trim(text);
-  if (digits.size() > code_digits) return false;
-  double number = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-    number = number * 10 + (c - '0');
-  }
+  if (digits.size() > code_digits ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
   row& r = rows_[index(n)];
-  (which == code::employee ? r.employee : r.advisor) = number;
+  (which == code::employee ? r.employee : r.advisor) = val(digits);
   return true;
 }
 
@@ -105,8 +103,7 @@ void opcje::set_status(std::string text) {
 
 void opcje::test_connection() {
   if (trim(server_).empty()) {
-    rt_.ui().show_message({"Musisz najpierw zdefiniować parametry serwera FTP...", "Nic z tego...",
-                           buttons::ok, icon::exclamation, 4000});
+    tell_failure(rt_.ui(), "Musisz najpierw zdefiniować parametry serwera FTP...");
     return;
   }
   set_status("czekaj...");
@@ -133,15 +130,8 @@ void opcje::save() {
     const row& r = rows_[index(n)];
     set_advisor(rt_, n, {r.first_name, r.last_name, r.employee, r.advisor});
   }
-  auto& v = rt_.vars();
-  v.set("con_name", server_);
-  v.set("con_uid", user_);
-  v.set("con_pwd", password_);
-  v.set("con_fol", server_folder_);
-  v.set("con_pth", share_folder_);
-  v.set("con_on", ftp_on_ ? 1.0 : 0.0);
-  v.set("con_lok", share_on_ ? 1.0 : 0.0);
-  v.set("con_full", std::string(full_screen_ ? "T" : "N"));
+  set_connection(rt_, {server_, user_, password_, server_folder_, share_folder_, ftp_on_, share_on_,
+                       full_screen_ ? "T" : "N"});
   globals_changed_ = true;
   // Each file that cannot be written has told the user why; the screen then stays open so
   // that nothing typed is lost.
@@ -154,10 +144,8 @@ void opcje::save() {
 }
 
 void opcje::restore_loaded() {
-  auto& v = rt_.vars();
-  for (const char* prefix : {"dor_", "con_"})
-    for (const auto& name : v.names_with_prefix(prefix)) v.erase(name);
-  for (const auto& [name, val] : loaded_) v.set(name, val);
+  restore_advisors(rt_, loaded_advisors_);
+  restore_connection(rt_, loaded_connection_);
 }
 
 void opcje::cancel() {

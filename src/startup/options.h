@@ -111,8 +111,8 @@ class opcje {
   bool ftp_on_ = false, share_on_ = false, full_screen_ = false;
   std::string status_;
   std::function<void(const std::string&)> status_changed_;
-  // The run's dor_ and con_ variables as loaded, for a cancel after a failed save.
-  std::vector<std::pair<std::string, value>> loaded_;
+  // The advisor table and the connection settings as loaded, for a cancel after a failed save.
+  variable_group loaded_advisors_, loaded_connection_;
   bool globals_changed_ = false;
   bool closed_ = false;
 };

@@ -166,9 +166,10 @@ startup_result w_kpr_t(runtime& rt, startup_screens& screens) {
     // again; a remembered one may be a share that is not mounted yet, and stays.
     std::error_code ignored;
     if (asked) fs::remove(kpt, ignored);
-    rt.ui().show_message({"Nie mogę utworzyć foldera roboczego programu:\n" + work.string() + "\n" +
-                              ec.message() + "\nProgram kończy pracę.",
-                          "Nic z tego...", buttons::ok, icon::exclamation, 0});
+    tell_failure(rt.ui(),
+                 "Nie mogę utworzyć foldera roboczego programu:\n" + work.string() + "\n" +
+                     ec.message() + "\nProgram kończy pracę.",
+                 icon::exclamation, 0);
     return startup_result::end;
   }
   rt.set_current_folder(fs::absolute(work).lexically_normal());  // 11

@@ -44,4 +44,12 @@ bool save_advisors(runtime& rt) {
   return save_mem(rt, "DOR", "dor_");
 }
 
+variable_group advisors_snapshot(const runtime& rt) {
+  return rt.vars().group("dor_");
+}
+
+void restore_advisors(runtime& rt, const variable_group& values) {
+  rt.vars().restore_group("dor_", values);
+}
+
 }  // namespace hlv

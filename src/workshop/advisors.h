@@ -34,4 +34,9 @@ bool save_advisors(runtime& rt);
 advisor_slot advisor(const runtime& rt, int n);
 void set_advisor(runtime& rt, int n, const advisor_slot& slot);
 
+// Every dor_ variable with its value, and putting exactly those back (the others removed),
+// so that a screen can undo what it changed.
+variable_group advisors_snapshot(const runtime& rt);
+void restore_advisors(runtime& rt, const variable_group& values);
+
 }  // namespace hlv

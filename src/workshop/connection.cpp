@@ -35,9 +35,10 @@ void load_connection(runtime& rt) {
     }
   }
   if (!error.empty())
-    rt.ui().show_message({"Nie mogę odczytać zapisanego hasła połączenia (" + error +
-                              ").\nWpisz je ponownie w opcjach programu.",
-                          "Nic z tego...", buttons::ok, icon::exclamation, 0});
+    tell_failure(rt.ui(),
+                 "Nie mogę odczytać zapisanego hasła połączenia (" + error +
+                     ").\nWpisz je ponownie w opcjach programu.",
+                 icon::exclamation, 0);
 }
 
 bool save_connection(runtime& rt) {
@@ -48,9 +49,10 @@ bool save_connection(runtime& rt) {
       std::string error;
       auto stored = protect_value(rt, as_text(v), &error);
       if (!stored) {
-        rt.ui().show_message({"Nie mogę zabezpieczyć hasła połączenia (" + error +
-                                  ").\nUstawienia połączenia nie zostały zapisane.",
-                              "Nic z tego...", buttons::ok, icon::exclamation, 0});
+        tell_failure(rt.ui(),
+                     "Nie mogę zabezpieczyć hasła połączenia (" + error +
+                         ").\nUstawienia połączenia nie zostały zapisane.",
+                     icon::exclamation, 0);
         return false;
       }
       v = *stored;
@@ -60,8 +62,42 @@ bool save_connection(runtime& rt) {
   return save_mem_values(rt, "CON_PAR", vars);
 }
 
+connection_settings connection(const runtime& rt) {
+  const auto& v = rt.vars();
+  connection_settings c;
+  c.server = v.text("con_name");
+  c.user = v.text("con_uid");
+  c.password = v.text("con_pwd");
+  c.server_folder = v.text("con_fol");
+  c.share_folder = v.text("con_pth");
+  c.ftp_on = v.number("con_on") == 1;
+  c.share_on = v.number("con_lok") == 1;
+  c.full_mark = v.text("con_full");
+  return c;
+}
+
+void set_connection(runtime& rt, const connection_settings& c) {
+  auto& v = rt.vars();
+  v.set("con_name", c.server);
+  v.set("con_uid", c.user);
+  v.set("con_pwd", c.password);
+  v.set("con_fol", c.server_folder);
+  v.set("con_pth", c.share_folder);
+  v.set("con_on", c.ftp_on ? 1.0 : 0.0);
+  v.set("con_lok", c.share_on ? 1.0 : 0.0);
+  v.set("con_full", c.full_mark);
+}
+
 bool full_screen(const runtime& rt) {
   return rt.vars().text("con_full") == "T";
+}
+
+variable_group connection_snapshot(const runtime& rt) {
+  return rt.vars().group("con_");
+}
+
+void restore_connection(runtime& rt, const variable_group& values) {
+  rt.vars().restore_group("con_", values);
 }
 
 }  // namespace hlv

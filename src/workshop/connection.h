@@ -3,6 +3,8 @@
 // a password found in clear in an older file is taken as it is and protected at the next save.
 #pragma once
 
+#include <string>
+
 #include "family/core/runtime.h"
 
 namespace hlv {
@@ -15,7 +17,31 @@ void load_connection(runtime& rt);
 // been told) when it fails. The passwords are never written in clear.
 bool save_connection(runtime& rt);
 
+// The settings the options screen edits and the exchange reads, as the run holds them (texts
+// as typed, blanks included). Every other part of the program goes through this view.
+struct connection_settings {
+  std::string server;         // con_name: the FTP server
+  std::string user;           // con_uid
+  std::string password;       // con_pwd, in clear
+  std::string server_folder;  // con_fol: the folder on the server, with its closing slash
+  std::string share_folder;   // con_pth: the local share
+  bool ftp_on = false;        // con_on 1: exchange over FTP
+  bool share_on = false;      // con_lok 1: exchange through the share
+  std::string full_mark;      // con_full: "T" opens the screens maximised, else "N"
+
+  bool full_screen() const { return full_mark == "T"; }
+};
+
+connection_settings connection(const runtime& rt);
+// Sets the eight variables of the view; the others keep their values.
+void set_connection(runtime& rt, const connection_settings& c);
+
 // con_full "T": the screens open maximised.
 bool full_screen(const runtime& rt);
+
+// Every con_ variable with its value, and putting exactly those back (the others removed),
+// so that a screen can undo what it changed.
+variable_group connection_snapshot(const runtime& rt);
+void restore_connection(runtime& rt, const variable_group& values);
 
 }  // namespace hlv

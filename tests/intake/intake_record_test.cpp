@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "family/text/reading.h"
 #include "intake/intake_data.h"
 #include "support/test_env.h"
 
@@ -39,26 +38,6 @@ intake_state fixture_state() {
   s.notes = "Rysa na drzwiach kierowcy, klient prosi o wycenę\r\n\r\nŁódź, żółć\r\n";
   s.marks = {{7, 120, true}, {55, 66, false}, {310, 45, true}};
   return s;
-}
-
-TEST(LeadingNumber, ReadsTheLeadingValue) {
-  struct {
-    std::string_view text;
-    std::int64_t n;
-  } cases[] = {{" 75", 75},
-               {"-1", -1},
-               {"TAK", 0},
-               {"12 34", 12},
-               {"", 0},
-               {"   ", 0},
-               {"+8", 8},
-               {"- 5", 0},
-               {"007", 7},
-               {"12.5", 12},
-               {"42km", 42},
-               {"99999999999999999999999", INT64_MAX},
-               {"-99999999999999999999", -INT64_MAX}};
-  for (auto c : cases) EXPECT_EQ(leading_number(c.text), c.n) << c.text;
 }
 
 TEST(IntakeRecord, WriterMatchesTheRecordWrittenByHand) {

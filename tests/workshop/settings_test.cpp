@@ -69,6 +69,50 @@ TEST(Connection, PartialFileChangesOnlyWhatItHolds) {
   EXPECT_TRUE(full_screen(env.rt));
 }
 
+TEST(Connection, TheViewReadsAndWritesTheNamesTheFileHolds) {
+  test_env env;
+  create_connection(env.rt);
+  test::write_bytes(env.tmp / "CON_PAR.MEM",
+                    "HLV-MEM 1\ncon_name C \" ftp.warsztat.pl \"\ncon_uid C \"jan\"\n"
+                    "con_fol C \"/zlecenia/\"\ncon_pth C \"/mnt/biuro\"\ncon_on N 1\n"
+                    "con_lok N 2\ncon_full C \"T\"\n");
+  load_connection(env.rt);
+  connection_settings c = connection(env.rt);
+  EXPECT_EQ(c.server, " ftp.warsztat.pl ");  // as typed: the routing trims
+  EXPECT_EQ(c.user, "jan");
+  EXPECT_EQ(c.server_folder, "/zlecenia/");
+  EXPECT_EQ(c.share_folder, "/mnt/biuro");
+  EXPECT_TRUE(c.ftp_on);
+  EXPECT_FALSE(c.share_on);  // only 1 switches it on
+  EXPECT_TRUE(c.full_screen());
+
+  variable_group before = connection_snapshot(env.rt);
+  c.password = "tajne";
+  c.ftp_on = false;
+  c.full_mark = "N";
+  set_connection(env.rt, c);
+  EXPECT_EQ(env.rt.vars().text("con_pwd"), "tajne");
+  EXPECT_EQ(env.rt.vars().number("con_on"), 0);
+  EXPECT_EQ(env.rt.vars().number("con_lok"), 0);
+  EXPECT_EQ(env.rt.vars().text("con_full"), "N");
+  ASSERT_TRUE(save_connection(env.rt));
+
+  // Undo: what was set goes back, and a variable added since is gone.
+  env.rt.vars().set("con_extra", std::string("x"));
+  restore_connection(env.rt, before);
+  EXPECT_FALSE(env.rt.vars().has("con_extra"));
+  EXPECT_EQ(connection(env.rt).password, "");
+  EXPECT_TRUE(connection(env.rt).ftp_on);
+
+  create_connection(env.rt);
+  load_connection(env.rt);
+  connection_settings back = connection(env.rt);
+  EXPECT_EQ(back.server, c.server);
+  EXPECT_EQ(back.password, "tajne");
+  EXPECT_FALSE(back.ftp_on);
+  EXPECT_FALSE(back.full_screen());
+}
+
 TEST(Connection, PasswordsAreWrittenProtectedAndReadBack) {
   test_env env;
   create_connection(env.rt);

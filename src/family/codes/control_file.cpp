@@ -5,34 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "family/core/number_text.h"
+
 namespace hlv {
 namespace {
-
-// The run time's reading of a number at the start of a text: leading blanks, a sign, digits
-// and a decimal fraction; whatever follows is ignored and no number at all reads as 0.
-double leading_number(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  double n = 0, scale = 0;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '.' && scale == 0) {
-      scale = 1;
-    } else if (c >= '0' && c <= '9') {
-      if (scale != 0) {
-        scale /= 10;
-        n += (c - '0') * scale;
-      } else {
-        n = n * 10 + (c - '0');
-      }
-    } else {
-      break;
-    }
-  }
-  return negative ? -n : n;
-}
 
 // The field a line is loaded into holds 250 characters.
 constexpr std::size_t line_width = 250;
@@ -43,14 +19,13 @@ class control_check {
 
   void line(std::string_view text) {
     std::string_view number = text.substr(0, 6);
-    if (all_lines_ ? number.find_first_not_of(' ') == std::string_view::npos
-                   : leading_number(number) == 0)
+    if (all_lines_ ? number.find_first_not_of(' ') == std::string_view::npos : val(number) == 0)
       return;
     if (auto end = text.find_last_not_of(' '); end != std::string_view::npos)
       text = text.substr(0, end + 1);
     if (text.size() >= 13 && text.substr(7, 6) == "C_SUM=") {
-      expected_count_ = leading_number(number);
-      expected_sum_ = leading_number(text.substr(13, 12));
+      expected_count_ = val(number);
+      expected_sum_ = val(text.substr(13, 12));
       return;
     }
     ++count_;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace hlv {
@@ -77,6 +78,69 @@ std::string str(double v, int width, int decimals) {
     if (t.size() <= w) return std::string(w - t.size(), ' ') + t;
   }
   return std::string(w, '*');
+}
+
+namespace {
+
+// Where the number at the start of a text stands: the sign before `first`, the whole part
+// from `first` to `point`, a decimal point and its digits up to `last`.
+struct number_span {
+  bool negative = false;
+  bool any_digit = false;
+  std::size_t first = 0, point = 0, last = 0;
+};
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+number_span find_number(std::string_view s) {
+  number_span n;
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) n.negative = s[i++] == '-';
+  n.first = i;
+  while (i < s.size() && is_digit(s[i])) ++i, n.any_digit = true;
+  n.point = i;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && is_digit(s[i])) ++i, n.any_digit = true;
+  }
+  n.last = i;
+  return n;
+}
+
+}  // namespace
+
+double val(std::string_view text) {
+  number_span n = find_number(text);
+  if (!n.any_digit) return 0;
+  // from_chars, unlike strtod, reads a decimal point whatever locale the program runs in.
+  double v = 0;
+  auto r =
+      std::from_chars(text.data() + n.first, text.data() + n.last, v, std::chars_format::fixed);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small to tell from zero reads as zero, too large as the largest double.
+    bool tiny =
+        text.substr(n.first, n.point - n.first).find_first_not_of('0') == std::string_view::npos;
+    v = tiny ? 0.0 : std::numeric_limits<double>::max();
+  }
+  return n.negative ? -v : v;
+}
+
+std::int64_t val_whole(std::string_view text) {
+  number_span n = find_number(text);
+  constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+  std::int64_t v = 0;
+  for (std::size_t i = n.first; i < n.point; ++i) {
+    int digit = text[i] - '0';
+    if (v > (limit - digit) / 10) {
+      v = limit;
+      break;
+    }
+    v = v * 10 + digit;
+  }
+  return n.negative ? -v : v;
 }
 
 }  // namespace hlv

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace hlv {
 
@@ -51,5 +52,14 @@ class ui_port {
   // work to remember; nothing when there is no main window.
   virtual std::optional<main_window_setup> main_window_state() { return std::nullopt; }
 };
+
+// The family's box that tells the user a routine failed: "Nic z tego..." with one OK button.
+// Most routines show it with an exclamation mark and let it close by itself after 4 seconds;
+// a time-out of 0 keeps it until it is answered.
+inline constexpr int failure_timeout_ms = 4000;
+inline void tell_failure(ui_port& ui, std::string text, icon i = icon::exclamation,
+                         int timeout_ms = failure_timeout_ms) {
+  ui.show_message({std::move(text), "Nic z tego...", buttons::ok, i, timeout_ms});
+}
 
 }  // namespace hlv

@@ -49,4 +49,15 @@ std::vector<std::string> variables::names_with_prefix(std::string_view prefix) c
   return out;
 }
 
+variable_group variables::group(std::string_view prefix) const {
+  variable_group out;
+  for (const auto& name : names_with_prefix(prefix)) out.emplace_back(name, get(name));
+  return out;
+}
+
+void variables::restore_group(std::string_view prefix, const variable_group& values) {
+  for (const auto& name : names_with_prefix(prefix)) erase(name);
+  for (const auto& [name, v] : values) set(name, v);
+}
+
 }  // namespace hlv

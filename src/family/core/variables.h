@@ -4,11 +4,14 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "family/core/value.h"
 
 namespace hlv {
+
+using variable_group = std::vector<std::pair<std::string, value>>;
 
 // Names are compared without regard to letter case, as the family's code writes them both
 // ways; they are kept in lower case.
@@ -31,6 +34,11 @@ class variables {
 
   // Every name that begins with `prefix` (case ignored), in name order.
   std::vector<std::string> names_with_prefix(std::string_view prefix) const;
+
+  // Every variable whose name begins with `prefix`, with its value; and putting exactly those
+  // back, the others of the prefix removed, so that a screen can undo what it changed.
+  variable_group group(std::string_view prefix) const;
+  void restore_group(std::string_view prefix, const variable_group& values);
 
   static std::string normalize(std::string_view name);
 

@@ -1,7 +1,5 @@
 #include "family/files/files.h"
 
-#include "family/tables/table_codec.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+
+#include "family/text/letter_case.h"
 
 namespace hlv {
 
@@ -110,24 +110,6 @@ bool write_file_atomic(const fs::path& path, std::string_view bytes, std::string
     return false;
   }
   return true;
-}
-
-std::optional<fs::path> find_existing(const fs::path& path) {
-  std::error_code ec;
-  if (fs::exists(path, ec)) return path;
-  fs::path folder = path.parent_path();
-  std::string want = path.filename().string();
-  auto lower = [](std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-  };
-  std::string want_l = lower(want);
-  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    if (lower(it->path().filename().string()) == want_l) return it->path();
-  }
-  return std::nullopt;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "family/core/existing_file.h"
+
 namespace hlv {
 
 // The whole file, or nothing when it cannot be read (`error` then says why).
@@ -27,10 +29,6 @@ bool replace_file(const std::filesystem::path& from, const std::filesystem::path
 // A temporary file name in the folder of `path` for writing `path` in steps; the caller
 // creates the file.
 std::filesystem::path temp_name_beside(const std::filesystem::path& path);
-
-// `path` when it exists; otherwise an entry of its folder whose name differs only in letter
-// case (DOR.MEM and dor.mem, pic_c.JPG and pic_c.jpg); otherwise nothing.
-std::optional<std::filesystem::path> find_existing(const std::filesystem::path& path);
 
 // A file name against a Windows file mask: "*" and "?" wildcards, letter case ignored
 // (Windows-1250 letters included), "*" and "*.*" match everything, and "name.*" also takes a

@@ -5,6 +5,7 @@
 
 #include "family/core/helpers.h"
 #include "family/files/files.h"
+#include "family/text/lines.h"
 
 namespace hlv {
 
@@ -206,15 +207,7 @@ std::string format_mem(const std::vector<named_value>& vars) {
 
 bool parse_mem(std::string_view text, std::vector<named_value>& out, std::string* error) {
   out.clear();
-  std::vector<std::string_view> lines;
-  for (std::size_t pos = 0; pos < text.size();) {
-    auto nl = text.find('\n', pos);
-    std::string_view line = text.substr(pos, nl == std::string_view::npos ? text.npos : nl - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (nl == std::string_view::npos) break;
-    pos = nl + 1;
-  }
+  std::vector<std::string_view> lines = split_lines(text, line_rule::lf_cr_dropped);
   auto fail = [&](std::size_t n, const char* why) {
     if (error) *error = "wiersz " + std::to_string(n + 1) + ": " + why;
     out.clear();
@@ -276,9 +269,10 @@ mem_load read_mem(runtime& rt, std::string_view file, std::vector<named_value>& 
   std::string error;
   auto text = read_file(*found, &error);
   if (!text || !parse_mem(*text, vars, &error)) {
-    rt.ui().show_message({"Nie mogę odczytać pliku ustawień " + found->filename().string() + ":\n" +
-                              error + "\nObowiązują ustawienia domyślne.",
-                          "Nic z tego...", buttons::ok, icon::exclamation, 0});
+    tell_failure(rt.ui(),
+                 "Nie mogę odczytać pliku ustawień " + found->filename().string() + ":\n" + error +
+                     "\nObowiązują ustawienia domyślne.",
+                 icon::exclamation, 0);
     return mem_load::failed;
   }
   return mem_load::loaded;
@@ -297,9 +291,10 @@ bool save_mem_values(runtime& rt, std::string_view file, const std::vector<named
   if (auto found = find_existing(target)) target = *found;
   std::string error;
   if (!write_file_atomic(target, format_mem(vars), &error)) {
-    rt.ui().show_message({"Nie mogę zapisać pliku ustawień " + target.filename().string() + ":\n" +
-                              error + "\nPoprzednia zawartość pliku pozostała bez zmian.",
-                          "Nic z tego...", buttons::ok, icon::exclamation, 0});
+    tell_failure(rt.ui(),
+                 "Nie mogę zapisać pliku ustawień " + target.filename().string() + ":\n" + error +
+                     "\nPoprzednia zawartość pliku pozostała bez zmian.",
+                 icon::exclamation, 0);
     return false;
   }
   return true;

@@ -13,6 +13,7 @@
 #include "family/files/files.h"
 #include "family/net/ftp_listing.h"
 #include "family/net/net_options.h"
+#include "family/text/lines.h"
 
 namespace hlv {
 
@@ -401,14 +402,11 @@ bool ftp_find_files(inet_handle conn, std::string_view search,
   c->server_moved = true;
   CURLcode rc = curl_easy_perform(c->easy);
   if (rc != CURLE_OK && rc != CURLE_REMOTE_FILE_NOT_FOUND) return false;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    auto e = parse_list_line(std::string_view(text).substr(start, end - start));
+  // The listing reader drops the CR of a CR LF with whatever else closes a line.
+  for_each_line(text, line_rule::lf_only, [&](std::string_view line) {
+    auto e = parse_list_line(line);
     if (e && wildcard_match(pattern, e->name)) each(*e);
-    start = end + 1;
-  }
+  });
   return true;
 }
 

@@ -6,13 +6,8 @@ namespace hlv {
 
 namespace {
 
-constexpr const char* title_failed = "Nic z tego...";
 // The agent name of every routine but the connection test and TftpDir; no FTP server sees it.
 constexpr std::string_view agent_ftp = "HLV_FTP";
-
-void tell(runtime& rt, std::string text) {
-  rt.ui().show_message({std::move(text), title_failed, buttons::ok, icon::exclamation, 4000});
-}
 
 inet_handle handle_var(const runtime& rt, std::string_view name) {
   double v = rt.vars().number(name);
@@ -59,11 +54,11 @@ bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::stri
   remote_file = trim(remote_file);
   local_file = trim(local_file);
   if (!open_into_globals(rt)) {
-    tell(rt, "Brak dostępu do biblioteki WinInet.Dll...");
+    tell_failure(rt.ui(), "Brak dostępu do biblioteki WinInet.Dll...");
     return false;
   }
   if (!connect_into_globals(rt, host, user, password)) {
-    tell(rt, "Brak połączenia z serwerem: " + std::string(host));
+    tell_failure(rt.ui(), "Brak połączenia z serwerem: " + std::string(host));
     return false;
   }
   rt.ui().show_notice(
@@ -81,11 +76,11 @@ bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::stri
 bool connect2ftp(runtime& rt, std::string_view host, std::string_view user,
                  std::string_view password) {
   if (!open_into_globals(rt)) {
-    tell(rt, "Brak dostępu do biblioteki WinInet.Dll");
+    tell_failure(rt.ui(), "Brak dostępu do biblioteki WinInet.Dll");
     return false;
   }
   if (!connect_into_globals(rt, host, user, password)) {
-    tell(rt, "Brak dostępu do serwera: " + std::string(host));
+    tell_failure(rt.ui(), "Brak dostępu do serwera: " + std::string(host));
     return false;
   }
   return true;
@@ -107,7 +102,7 @@ bool FtpPut(runtime& rt, std::string_view host, std::string_view user, std::stri
 bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
                std::string_view remote_file) {
   if (!open_into_globals(rt)) {
-    tell(rt, "Brak dostępu do biblioteki WinInet.Dll");
+    tell_failure(rt.ui(), "Brak dostępu do biblioteki WinInet.Dll");
     return false;
   }
   if (!connect_into_globals(rt, host, user, password)) return false;
@@ -119,11 +114,11 @@ bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::s
 bool FtpCreateDir(runtime& rt, std::string_view host, std::string_view user,
                   std::string_view password, std::string_view remote_folder) {
   if (!open_into_globals(rt)) {
-    tell(rt, "Brak dostępu do biblioteki WinInet.DLL...");
+    tell_failure(rt.ui(), "Brak dostępu do biblioteki WinInet.DLL...");
     return false;
   }
   if (!connect_into_globals(rt, host, user, password)) {
-    tell(rt, "Brak dostępu do serwera FTP...");
+    tell_failure(rt.ui(), "Brak dostępu do serwera FTP...");
     return true;
   }
   // An existing folder is no failure, so the server's answer is not looked at.

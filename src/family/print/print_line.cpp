@@ -1,5 +1,7 @@
 #include "family/print/print_line.h"
 
+#include "family/core/helpers.h"
+
 namespace hlv {
 
 void print_line::put(int column, std::string_view text) {
@@ -17,6 +19,10 @@ std::string print_line::take() {
   std::string out;
   out.swap(text_);
   return out;
+}
+
+void dr_liczba(print_line& line, double number, std::string_view picture, int column) {
+  line.put_right(column, trim(transform(number, picture)));
 }
 
 }  // namespace hlv

@@ -26,4 +26,8 @@ class print_line {
   std::string text_;
 };
 
+// The number through the display picture, blanks around it dropped, placed on the line so
+// that its last character stands in `column`.
+void dr_liczba(print_line& line, double number, std::string_view picture, int column);
+
 }  // namespace hlv

@@ -158,9 +158,8 @@ void run_state(runtime& rt) {
 
 void header_lines(runtime& rt) {
   installation_settings inst = load_installation(rt);
-  for (int i = 0; i < 3; ++i)
-    rt.vars().set("line_adr" + std::to_string(i + 1),
-                  std::string(trim(cnv_pl(inst.header[i], "L", "W"))));
+  set_company_lines(rt, {cnv_pl(inst.header[0], "L", "W"), cnv_pl(inst.header[1], "L", "W"),
+                         cnv_pl(inst.header[2], "L", "W")});
   rt.vars().set("inst_host", std::string(trim(inst.host)));
 }
 
@@ -200,15 +199,6 @@ void categories(runtime& rt) {
 }
 
 }  // namespace
-
-std::string header_text(const runtime& rt) {
-  std::string out;
-  for (int i = 1; i <= 3; ++i) {
-    if (i > 1) out += ' ';
-    out += trim(rt.vars().text("line_adr" + std::to_string(i)));
-  }
-  return out;
-}
 
 std::string family_caption(const runtime& rt) {
   return std::string("(") + family_name + " " + family_version + ") (" + header_text(rt) + ")";

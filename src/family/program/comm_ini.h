@@ -14,7 +14,5 @@ void comm_ini(runtime& rt);
 
 // "(Halvik-HLV_K22 v.1.08f) (A B C)" from the header lines line_adr1..3.
 std::string family_caption(const runtime& rt);
-// The three header lines trimmed and joined by single blanks; an empty line keeps its blanks.
-std::string header_text(const runtime& rt);
 
 }  // namespace hlv

@@ -82,7 +82,7 @@ error_reaction P_ErrHandle(runtime& rt, int number, std::string_view message,
   } else if (number == 1723) {
     v.set("glob_out", false);
   } else if (number == 1661 && err_on) {
-    say(rt, "Plik XLS ma błędny format - nie można go wczytać...", "Nic z tego...", 4000);
+    tell_failure(rt.ui(), "Plik XLS ma błędny format - nie można go wczytać...", icon::none);
   } else if (is({39, 1558, 202}) && err_on) {
   } else if (number == 3833) {
     say(rt, "Drobny błąd ale chyba bez znaczenia...", "Są problemy...", 4000);

@@ -1,5 +1,6 @@
 #include "family/program/installation.h"
 
+#include "family/core/helpers.h"
 #include "family/files/mem_file.h"
 
 namespace hlv {
@@ -20,6 +21,34 @@ installation_settings load_installation(runtime& rt) {
       s.host = as_text(v);
   }
   return s;
+}
+
+namespace {
+std::string line_name(std::size_t i) {
+  return "line_adr" + std::to_string(i + 1);
+}
+}  // namespace
+
+void set_company_lines(runtime& rt, const std::array<std::string, 3>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    rt.vars().set(line_name(i), std::string(trim(lines[i])));
+}
+
+std::array<std::string, 3> company_lines(const runtime& rt) {
+  std::array<std::string, 3> lines;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    lines[i] = std::string(trim(rt.vars().text(line_name(i))));
+  return lines;
+}
+
+std::string header_text(const runtime& rt) {
+  auto l = company_lines(rt);
+  return l[0] + " " + l[1] + " " + l[2];
+}
+
+std::string firm_header(const runtime& rt) {
+  auto l = company_lines(rt);
+  return "   " + l[0] + "   " + l[1] + "  " + l[2];
 }
 
 }  // namespace hlv

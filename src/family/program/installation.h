@@ -13,6 +13,9 @@
 // ":port".
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "family/core/runtime.h"
 
 namespace hlv {
@@ -27,5 +30,16 @@ struct installation_settings {
 // The settings from the working folder's HLV_INST.MEM; empty when there is none. Only the
 // four names above are taken from the file.
 installation_settings load_installation(runtime& rt);
+
+// The company header lines as the run holds them (line_adr1..3, Windows-1250 once start-up
+// has converted them). Setting them drops the blanks around each line.
+void set_company_lines(runtime& rt, const std::array<std::string, 3>& lines);
+std::array<std::string, 3> company_lines(const runtime& rt);
+
+// The three header lines trimmed and joined by single blanks; an empty line keeps its blanks.
+std::string header_text(const runtime& rt);
+// The three header lines for a window caption: three blanks, line 1, three blanks, line 2,
+// two blanks, line 3, each without blanks around it.
+std::string firm_header(const runtime& rt);
 
 }  // namespace hlv

@@ -3,14 +3,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "family/core/helpers.h"
+#include "family/core/number_text.h"
 #include "family/files/files.h"
 #include "family/tables/detail/table_salvage.h"
-#include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
 #include "family/tables/table_registry.h"
+#include "family/text/letter_case.h"
 
 namespace hlv {
 
@@ -132,7 +132,7 @@ bool OPEN_DBC(runtime& rt, std::string_view database, std::string_view path, std
   int target = 0;
   if (where.empty() || where == "000" || where == "0") {
     target = 0;
-  } else if (double n = std::atof(where.c_str()); n != 0) {
+  } else if (double n = val(where); n != 0) {
     // A number outside the areas names none (the registry would take -1 for the current one).
     if (n < 1 || n > table_registry::max_area) {
       table_registry::busy hold(reg);
@@ -264,9 +264,7 @@ void napraw(runtime& rt, std::string_view message) {
                        "zrobienia kopii zapasowej uszkodzonej tabeli...",
                        buttons::yes_no, icon::question, 0}) != answer::yes)
     return;
-  auto nothing_doing = [&](const std::string& text) {
-    ui.show_message({text, "Nic z tego...", buttons::ok, icon::none, 4000});
-  };
+  auto nothing_doing = [&](const std::string& text) { tell_failure(ui, text, icon::none); };
   std::string named;
   auto q1 = message.find('\'');
   auto q2 = q1 == std::string_view::npos ? q1 : message.find('\'', q1 + 1);

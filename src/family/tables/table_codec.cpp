@@ -12,7 +12,6 @@ namespace {
 struct codec_tables {
   std::array<char32_t, 256> to_unicode{};
   std::array<std::uint8_t, 0x2200> from_unicode{};  // 0: not a Windows-1250 character
-  std::array<char, 256> upper{}, lower{};
 };
 
 char32_t decode_one(std::string_view u) {
@@ -32,20 +31,6 @@ codec_tables make_tables() {
     t.to_unicode[static_cast<std::size_t>(c)] = cp;
     if (cp < t.from_unicode.size()) t.from_unicode[cp] = static_cast<std::uint8_t>(c);
   }
-  for (int c = 0; c < 256; ++c) {
-    t.upper[static_cast<std::size_t>(c)] = static_cast<char>(c);
-    t.lower[static_cast<std::size_t>(c)] = static_cast<char>(c);
-  }
-  auto pair = [&](int up, int low) {
-    t.upper[static_cast<std::size_t>(low)] = static_cast<char>(up);
-    t.lower[static_cast<std::size_t>(up)] = static_cast<char>(low);
-  };
-  for (int c = 'a'; c <= 'z'; ++c) pair(c - 32, c);
-  for (int c = 0xE0; c <= 0xFE; ++c)
-    if (c != 0xF7) pair(c - 0x20, c);
-  const int pairs[][2] = {{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F},
-                          {0xA3, 0xB3}, {0xA5, 0xB9}, {0xAA, 0xBA}, {0xBC, 0xBE}, {0xAF, 0xBF}};
-  for (const auto& p : pairs) pair(p[0], p[1]);
   return t;
 }
 
@@ -65,12 +50,6 @@ void put_utf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-std::string map_bytes(std::string_view s, const std::array<char, 256>& m) {
-  std::string out(s);
-  for (char& c : out) c = m[static_cast<unsigned char>(c)];
-  return out;
 }
 
 }  // namespace
@@ -117,16 +96,6 @@ void store_to_cp1250(std::string_view u, std::string& out) {
     out += b ? static_cast<char>(b) : '?';
     i += n;
   }
-}
-
-std::string upper_1250(std::string_view text) {
-  return map_bytes(text, tables().upper);
-}
-unsigned char upper_1250(unsigned char c) {
-  return static_cast<unsigned char>(tables().upper[c]);
-}
-std::string lower_1250(std::string_view text) {
-  return map_bytes(text, tables().lower);
 }
 
 }  // namespace hlv

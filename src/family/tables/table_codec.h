@@ -16,9 +16,4 @@ std::string store_to_cp1250(std::string_view utf8);
 // The same into `out`, reusing its storage (reading many records).
 void store_to_cp1250(std::string_view utf8, std::string& out);
 
-// Upper case of a Windows-1250 text, Polish and the other Central European letters included.
-std::string upper_1250(std::string_view text);
-unsigned char upper_1250(unsigned char c);
-std::string lower_1250(std::string_view text);
-
 }  // namespace hlv

@@ -9,6 +9,7 @@
 #include "family/files/files.h"
 #include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
+#include "family/text/letter_case.h"
 
 namespace hlv {
 

@@ -7,7 +7,8 @@
 
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
-#include "family/tables/table_codec.h"
+#include "family/text/letter_case.h"
+#include "family/text/lines.h"
 
 namespace hlv {
 
@@ -176,10 +177,9 @@ std::string format_fields(const std::vector<field_def>& fields) {
 
 bool parse_orders(std::string_view text, std::vector<order_def>& out, std::string* error) {
   out.clear();
-  for (std::size_t pos = 0; pos < text.size();) {
-    auto nl = text.find('\n', pos);
-    std::string_view line = text.substr(pos, nl == text.npos ? text.npos : nl - pos);
-    pos = nl == text.npos ? text.size() : nl + 1;
+  line_splitter lines(text, line_rule::lf_only);
+  while (auto next = lines.next()) {
+    std::string_view line = *next;
     if (trim(line).empty()) continue;
     auto colon = line.find(':');
     if (colon == std::string_view::npos) return set_error(error, "błędny opis porządku");

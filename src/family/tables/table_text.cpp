@@ -1,54 +1,21 @@
 // Text files into and out of tables: fixed-width lines (the office's order list) and
 // delimited lines (printer lists, contractor files, exports).
-#include <cstdlib>
-
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
 #include "family/tables/table.h"
 #include "family/tables/table_errors.h"
+#include "family/text/lines.h"
 
 namespace hlv {
 
 namespace {
 
-// The leading number of a text, as the family's VAL reads it: blanks first, then a sign,
-// digits and a decimal point; anything else ends it, and no number at all is 0.
-double leading_number(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  std::string n;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) n += s[i++];
-  bool point = false, any = false;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (c >= '0' && c <= '9') {
-      n += c;
-      any = true;
-    } else if (c == '.' && !point) {
-      n += c;
-      point = true;
-    } else {
-      break;
-    }
-  }
-  return any ? std::strtod(n.c_str(), nullptr) : 0.0;
-}
-
 // The lines of a text file: LF or CR LF, up to an end-of-file character; no line after the
 // last line break.
 std::vector<std::string_view> text_lines(std::string_view text) {
   if (auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
-  std::vector<std::string_view> lines;
-  for (std::size_t pos = 0; pos < text.size();) {
-    auto nl = text.find('\n', pos);
-    std::string_view line = text.substr(pos, nl == text.npos ? text.npos : nl - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (nl == text.npos) break;
-    pos = nl + 1;
-  }
-  return lines;
+  return split_lines(text, line_rule::lf_cr_dropped);
 }
 
 scalar value_from_text(const field_def& f, std::string_view piece) {
@@ -58,7 +25,7 @@ scalar value_from_text(const field_def& f, std::string_view piece) {
     case field_type::memo:
       return std::string(piece);
     case field_type::number:
-      return leading_number(piece);
+      return val(piece);
     case field_type::logical: {
       std::string_view t = trim(piece);
       return !t.empty() && (t[0] == 'T' || t[0] == 't' || t[0] == 'Y' || t[0] == 'y');

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "family/core/existing_file.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
-#include "family/files/files.h"
 
 namespace hlv {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
@@ -22,22 +21,7 @@ std::string val_coma(double number, int width, int decimals) {
 double vals(std::string_view text) {
   std::string t(text);
   if (auto comma = t.find(','); comma != std::string::npos) t[comma] = '.';
-  std::string_view s = trim(t);
-
-  // The longest start of the text that reads as [sign] digits [. digits].
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-  std::size_t digits = 0;
-  auto skip_digits = [&] {
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  };
-  skip_digits();
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    skip_digits();
-  }
-  if (digits == 0) return 0;
-  return std::strtod(std::string(s.substr(0, i)).c_str(), nullptr);
+  return val(trim(t));
 }
 
 std::string shown_number::text() const {
@@ -62,10 +46,6 @@ std::string add_zero(std::string_view text) {
     c = '0';
   }
   return out;
-}
-
-void dr_liczba(print_line& line, double number, std::string_view picture, int column) {
-  line.put_right(column, trim(transform(number, picture)));
 }
 
 }  // namespace hlv

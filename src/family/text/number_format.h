@@ -1,11 +1,9 @@
 // Numbers as the family's documents and exchange files write and read them: a decimal comma,
-// as many decimals as the number needs, zero-filled fields, a number placed in a print column.
+// as many decimals as the number needs, zero-filled fields.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-#include "family/print/print_line.h"
 
 namespace hlv {
 
@@ -32,9 +30,5 @@ shown_number round_spec(double number, int least_decimals);
 
 // Leading blanks made zeros; trailing blanks stay, and a text of blanks only stays as it is.
 std::string add_zero(std::string_view text);
-
-// The number through the display picture, blanks around it dropped, placed on the line so
-// that its last character stands in `column`.
-void dr_liczba(print_line& line, double number, std::string_view picture, int column);
 
 }  // namespace hlv

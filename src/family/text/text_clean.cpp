@@ -1,10 +1,11 @@
 #include "family/text/text_clean.h"
 
 #include <algorithm>
-#include <array>
 
 #include "family/codes/check_digits.h"
 #include "family/core/helpers.h"
+#include "family/text/letter_case.h"
+#include "family/text/lines.h"
 
 namespace hlv {
 
@@ -29,22 +30,6 @@ std::string keep_if(std::string_view text, bool (*keep)(char)) {
   for (char c : text)
     if (keep(c)) out += c;
   return out;
-}
-
-// Windows-1250 capitals by byte: ASCII letters, the letters of 0x80-0xBF that have a capital
-// (š ś ť ž ź ł ą ş ľ ż) and the block 0xE0-0xFE less the division sign. µ, ß and ˙ have no
-// capital in the code page and stay.
-std::array<unsigned char, 256> make_upper_table() {
-  std::array<unsigned char, 256> t{};
-  for (unsigned i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (unsigned c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
-  const unsigned char pairs[][2] = {{0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D}, {0x9E, 0x8E},
-                                    {0x9F, 0x8F}, {0xB3, 0xA3}, {0xB9, 0xA5}, {0xBA, 0xAA},
-                                    {0xBE, 0xBC}, {0xBF, 0xAF}};
-  for (const auto& p : pairs) t[p[0]] = p[1];
-  for (unsigned c = 0xE0; c <= 0xFE; ++c)
-    if (c != 0xF7) t[c] = static_cast<unsigned char>(c - 0x20);
-  return t;
 }
 
 }  // namespace
@@ -121,16 +106,11 @@ std::string rep_znak(std::string_view text, std::string_view searched,
 std::string del_ch13(std::string_view text) {
   std::string out;
   std::size_t kept = 0;  // length of `out` up to its last line that is not blank
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+  for_each_line(text, line_rule::any_end, [&](std::string_view line) {
     out.append(line);
     out += '\r';
     if (line.find_first_not_of(" \t") != std::string_view::npos) kept = out.size();
-    if (end == std::string_view::npos) break;
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
+  });
   out.resize(kept);
   return out;
 }
@@ -148,10 +128,7 @@ std::string no_krop(std::string_view text) {
 }
 
 std::string up_pl(std::string_view text) {
-  static const std::array<unsigned char, 256> upper = make_upper_table();
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
-  return out;
+  return upper_1250(text);
 }
 
 bool comp_str(std::string_view text, std::string_view pattern, int n) {
@@ -181,12 +158,6 @@ std::string ind_end(std::string_view path) {
 std::string fk_dop(std::string_view suffix) {
   if (trim(suffix).empty()) return {};
   return "/" + std::string(suffix);
-}
-
-std::string firm_header(const runtime& rt) {
-  const auto& v = rt.vars();
-  return "   " + std::string(trim(v.text("line_adr1"))) + "   " +
-         std::string(trim(v.text("line_adr2"))) + "  " + std::string(trim(v.text("line_adr3")));
 }
 
 }  // namespace hlv

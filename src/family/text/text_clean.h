@@ -73,7 +73,4 @@ std::string ind_end(std::string_view path);
 // "/" and the suffix for an invoice number; nothing for an empty or blank suffix.
 std::string fk_dop(std::string_view suffix);
 
-// The three company header lines as one window caption.
-std::string firm_header(const runtime& rt);
-
 }  // namespace hlv

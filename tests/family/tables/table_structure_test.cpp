@@ -121,8 +121,6 @@ TEST(TableCodec, EveryWindows1250ByteRoundTrips) {
   EXPECT_EQ(store_to_cp1250(stored), all);
   EXPECT_EQ(cp1250_to_store("Łódź"), "\xC5\x81\xC3\xB3\x64\xC5\xBA");
   EXPECT_EQ(store_to_cp1250("\xE2\x82\xAC \xF0\x9F\x98\x80 \xE4\xB8\xAD"), "\x80 ? ?");
-  EXPECT_EQ(upper_1250("zażółć gęślą jaźń äöü ß"), "ZAŻÓŁĆ GĘŚLĄ JAŹŃ ÄÖÜ ß");
-  EXPECT_EQ(lower_1250("ZAŻÓŁĆ GĘŚLĄ JAŹŃ"), "zażółć gęślą jaźń");
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ class opcje {
   enum class code { employee, advisor };
 
   static const opcje_texts& texts();
+  static const std::string& caption() { return texts().title; }  // the window's
 
   // Opens the screen: loads DOR.MEM and CON_PAR.MEM (when they are there) into the run's
   // variables and fills the fields from them.

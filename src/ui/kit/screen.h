@@ -47,7 +47,9 @@ class model_view : public Base {
   };
 
  protected:
-  model_view(Model& model, QWidget* parent, closing c) : Base(parent), model_(model), closing_(c) {
+  model_view(Model& model, QWidget* parent, Qt::WindowType kind, title_bar bar, closing c)
+      : Base(parent), model_(model), closing_(c) {
+    frame_window(this, kind, bar);
     show_caption(this, model_.caption());
     if (!closing_.escape) return;
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -98,8 +100,7 @@ class model_dialog : public model_view<Model, QDialog> {
 
  protected:
   model_dialog(Model& model, QWidget* parent, title_bar bar, typename base::closing c)
-      : base(model, parent, c) {
-    frame_window(this, Qt::Dialog, bar);
+      : base(model, parent, Qt::Dialog, bar, c) {
     // Modal before it is first shown: the window may be shown (and loaded) before exec().
     this->setModal(true);
   }
@@ -119,9 +120,7 @@ class model_window : public model_view<Model, QWidget> {
 
  protected:
   model_window(Model& model, QWidget* parent, title_bar bar, typename base::closing c)
-      : base(model, parent, c) {
-    frame_window(this, Qt::Window, bar);
-  }
+      : base(model, parent, Qt::Window, bar, c) {}
   void closeEvent(QCloseEvent* e) override {
     if (this->closing_.close_request && !this->model_.closed()) {
       e->ignore();

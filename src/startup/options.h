@@ -83,7 +83,9 @@ class opcje {
   const std::string& status() const { return status_; }
   // Called at each change of the status while the test runs, so that the view can show it
   // before the test blocks on the server.
-  void on_status(std::function<void(const std::string&)> f) { status_changed_ = std::move(f); }
+  void before_blocking(std::function<void(const std::string&)> f) {
+    status_changed_ = std::move(f);
+  }
 
   // "Test połączenia" (its click and its right-button click): tries the server, user and
   // password as typed, saved or not.

@@ -121,7 +121,7 @@ order_list_view::order_list_view(zlecenia& model, QWidget* parent)
   layout->addLayout(buttons);
   name_controls(this);
 
-  model_.set_progress_hook([this] {
+  model_.before_blocking([this] {
     info_->setText(qs(model_.info_line()));
     paint_before_blocking(info_);
   });

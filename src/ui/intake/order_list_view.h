@@ -34,7 +34,7 @@ class order_list_view : public model_dialog<zlecenia> {
   Q_OBJECT
  public:
   explicit order_list_view(zlecenia& model, QWidget* parent = nullptr);
-  ~order_list_view() override { model_.set_progress_hook({}); }
+  ~order_list_view() override { model_.before_blocking({}); }
   // Loads the list and shows it; the navigator calls it once the window is up.
   void start();
   QLineEdit* search_box() const { return search_; }

@@ -3,7 +3,12 @@
 //
 // A view derives from model_dialog (a screen that opens over another and holds its caller
 // until it closes) or model_window (a main screen), implements render_state(), and runs every
-// tap through after(). The window closes when, and only when, its model says closed().
+// tap through after(): once the model says closed() the window goes. Escape and the close
+// box are model operations too, named in the view's `closing`; the model decides whether
+// Escape closes, a close box always closes the window once its operation has run.
+//
+// A model that blocks (an FTP transfer, a connection test) offers before_blocking(hook); the
+// view's hook sets what the user is to see and calls paint_before_blocking().
 #pragma once
 
 #include <QCloseEvent>

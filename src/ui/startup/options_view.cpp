@@ -145,7 +145,7 @@ options_view::options_view(opcje& model, QWidget* parent)
     model_.tick_share(on);
     render();
   });
-  model_.on_status([this](const std::string& s) {
+  model_.before_blocking([this](const std::string& s) {
     status_->setText(qs(s));
     // The test blocks on the server next: show the status now.
     paint_before_blocking(status_);

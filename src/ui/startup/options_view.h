@@ -15,7 +15,7 @@ class options_view : public model_dialog<opcje> {
   Q_OBJECT
  public:
   explicit options_view(opcje& model, QWidget* parent = nullptr);
-  ~options_view() override { model_.on_status({}); }
+  ~options_view() override { model_.before_blocking({}); }
 
   QLineEdit* name_field(int n, bool last) const;
   QLineEdit* code_field(int n, opcje::code which) const;

@@ -31,4 +31,9 @@ inline constexpr rgb_color tile_text{0, 0, 0};
 inline constexpr rgb_color picture_background{255, 255, 255};
 inline constexpr rgb_color picture_placeholder{120, 120, 120};
 
+// A notice: a pale yellow note with a grey frame.
+inline constexpr rgb_color notice_background{255, 255, 225};
+inline constexpr rgb_color notice_text{0, 0, 0};
+inline constexpr rgb_color notice_frame{128, 128, 128};
+
 }  // namespace hlv

@@ -6,17 +6,9 @@
 #include <string>
 
 #include "family/core/runtime.h"
+#include "family/program/colours.h"
 
 namespace hlv {
-
-struct rgb_color {
-  int red = 0, green = 0, blue = 0;
-  friend bool operator==(const rgb_color&, const rgb_color&) = default;
-};
-
-inline constexpr rgb_color tile_active{0, 255, 255};
-inline constexpr rgb_color tile_inactive{240, 240, 240};
-inline constexpr rgb_color tile_shadow{127, 127, 127};
 
 struct board_tile {
   rgb_color face = tile_inactive;

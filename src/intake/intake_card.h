@@ -53,9 +53,6 @@ enum class card_toggle {
   interior_nie,  // "Sprz.wnętrza"
 };
 
-inline constexpr rgb_color toggle_selected{0, 255, 0};
-inline constexpr rgb_color toggle_unselected{192, 192, 192};
-
 enum class card_page { basic = 1, notes = 2 };  // "Informacje podstawowe", "Uwagi"
 
 // The vehicle picture for the order's kind.
@@ -85,6 +82,7 @@ class akt_zlec {
   // The odometer box changed to `text`: digits only, at most 8. A refused text returns false
   // and the box keeps what it had. Entering the box selects its whole content.
   bool odometer_edited(std::string_view text);
+  static constexpr std::size_t odometer_digits = 8;
   void tap(card_toggle t);
   // The pointer over the picture area, in its pixels from the top-left corner.
   void pointer_moved(int x, int y);
@@ -111,9 +109,7 @@ class akt_zlec {
   card_page page() const { return page_; }
   const std::string& odometer_text() const { return odometer_text_; }
   bool selected(card_toggle t) const;
-  static rgb_color toggle_color(bool selected) {
-    return selected ? toggle_selected : toggle_unselected;
-  }
+  static rgb_color toggle_color(bool selected) { return hlv::toggle_color(selected); }
   const vehicle_picture& picture() const { return picture_; }
   int pointer_x() const { return pointer_x_; }
   int pointer_y() const { return pointer_y_; }

@@ -148,7 +148,7 @@ class zlecenia {
 
   // Called while loading once the info line and the progress message are up, so that a view
   // can paint them before the fetch blocks.
-  void set_progress_hook(std::function<void()> hook) { progress_ = std::move(hook); }
+  void before_blocking(std::function<void()> hook) { progress_ = std::move(hook); }
 
   const std::string& caption() const { return caption_; }
   bool maximize() const { return maximize_; }

@@ -39,6 +39,7 @@ class opcje {
   enum class code { employee, advisor };
 
   static const opcje_texts& texts();
+  static const std::string& caption() { return texts().title; }  // the window's
 
   // Opens the screen: loads DOR.MEM and CON_PAR.MEM (when they are there) into the run's
   // variables and fills the fields from them.
@@ -82,7 +83,9 @@ class opcje {
   const std::string& status() const { return status_; }
   // Called at each change of the status while the test runs, so that the view can show it
   // before the test blocks on the server.
-  void on_status(std::function<void(const std::string&)> f) { status_changed_ = std::move(f); }
+  void before_blocking(std::function<void(const std::string&)> f) {
+    status_changed_ = std::move(f);
+  }
 
   // "Test połączenia" (its click and its right-button click): tries the server, user and
   // password as typed, saved or not.

@@ -14,6 +14,7 @@ class get_sys_dir {
   get_sys_dir(runtime& rt, std::string start_folder);
 
   std::string title() const;
+  std::string caption() const { return title(); }  // the window's
   std::string heading() const;
   std::string prompt() const;
   std::string note() const;

@@ -197,7 +197,7 @@ TEST(OrderList, LoadingFromTheShare) {
   list_env env;
   env.put_in_share("zlecenia.txt", fixture());
   std::vector<std::string> seen_while_loading;
-  env.list.set_progress_hook([&] {
+  env.list.before_blocking([&] {
     seen_while_loading.push_back(env.list.info_line());
     ASSERT_TRUE(env.ui.current_notice());
     seen_while_loading.push_back(env.ui.current_notice()->text);

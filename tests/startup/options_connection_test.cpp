@@ -20,7 +20,7 @@ TEST(OptionsConnectionTest, UsesWhatIsTypedSavedOrNot) {
 
   opcje o(env.rt);
   std::vector<std::string> seen;
-  o.on_status([&](const std::string& s) { seen.push_back(s); });
+  o.before_blocking([&](const std::string& s) { seen.push_back(s); });
   o.set_server(" " + ftp.host + " ");
   o.set_user(ftp.user + " ");
   o.set_password(ftp.password + "x");

@@ -6,6 +6,7 @@
 
 #include "family/files/mem_file.h"
 #include "family/files/secret.h"
+#include "support/message_matcher.h"
 #include "support/test_env.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
@@ -121,11 +122,11 @@ TEST_F(Options, SaveKeepsWhatIsTypedAndProtectsThePassword) {
   o.tick_full_screen(true);
   o.save();
   EXPECT_TRUE(o.closed());
-  auto m = env.ui.messages();
-  ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ(m[0].text, "Parametry bazy zleceń oraz lista doradców zostały zapamiętane...");
-  EXPECT_EQ(m[0].title, "Gotowe...");
-  EXPECT_EQ(m[0].timeout_ms, 4000);
+  EXPECT_THAT(env.ui.messages(),
+              testing::ElementsAre(test::is_message(
+                  {.text = "Parametry bazy zleceń oraz lista doradców zostały zapamiętane...",
+                   .title = "Gotowe...",
+                   .timeout_ms = 4000})));
 
   // The run's variables hold the new values at once, for the board.
   const auto& v = env.rt.vars();
@@ -190,11 +191,11 @@ TEST_F(Options, TestWithoutServerNameAsksForIt) {
   opcje o(env.rt);
   o.set_server("   ");
   o.test_connection();
-  auto m = env.ui.messages();
-  ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ(m[0].text, "Musisz najpierw zdefiniować parametry serwera FTP...");
-  EXPECT_EQ(m[0].title, "Nic z tego...");
-  EXPECT_EQ(m[0].timeout_ms, 4000);
+  EXPECT_THAT(env.ui.messages(),
+              testing::ElementsAre(
+                  test::is_message({.text = "Musisz najpierw zdefiniować parametry serwera FTP...",
+                                    .title = "Nic z tego...",
+                                    .timeout_ms = 4000})));
   EXPECT_EQ(o.status(), "wciśnij 'test połączenia' żeby sprawdzić");
 }
 

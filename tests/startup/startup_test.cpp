@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "family/files/mem_file.h"
+#include "support/message_matcher.h"
 #include "support/test_env.h"
 #include "workshop/advisors.h"
 
@@ -13,6 +14,7 @@ namespace hlv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::is_message;
 using test::test_env;
 
 // Plays the user at the working-folder dialog.
@@ -97,12 +99,12 @@ TEST(Startup, RezygnacjaEndsWithoutWriting) {
   EXPECT_EQ(w_kpr_t(env.rt, s), startup_result::end);
   EXPECT_FALSE(fs::exists(env.tmp / "HLV_KPT.MEM"));
   EXPECT_FALSE(fs::exists(env.tmp / "dane"));
-  ASSERT_EQ(env.ui.messages().size(), 1u);
-  const auto m = env.ui.messages()[0];
-  EXPECT_EQ(m.text, "Wcisnij ENTER...");
-  EXPECT_EQ(m.title, "Niezdefiniowany folder podstawowy systemu HLV_KPR_T");
-  EXPECT_EQ(m.buttons, buttons::ok);
-  EXPECT_EQ(m.timeout_ms, 0);
+  EXPECT_THAT(env.ui.messages(),
+              testing::ElementsAre(
+                  is_message({.text = "Wcisnij ENTER...",
+                              .title = "Niezdefiniowany folder podstawowy systemu HLV_KPR_T",
+                              .buttons = buttons::ok,
+                              .timeout_ms = 0})));
 }
 
 TEST(Startup, CancelledPickerStoresAnEmptyFolderAndAsksNextTime) {
@@ -221,10 +223,10 @@ TEST(StartupError, ReactionsByNumber) {
       EXPECT_TRUE(env.ui.messages().empty());
       continue;
     }
-    ASSERT_EQ(env.ui.messages().size(), 1u);
-    EXPECT_EQ(env.ui.messages()[0].text, r.text);
-    EXPECT_EQ(env.ui.messages()[0].buttons, r.btn);
-    EXPECT_EQ(env.ui.messages()[0].icon, icon::exclamation);
+    EXPECT_THAT(env.ui.messages(),
+                testing::ElementsAre(
+                    is_message({.text = r.text, .buttons = r.btn, .icon = icon::exclamation})))
+        << r.number;
   }
 }
 

@@ -5,9 +5,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
+#include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 
@@ -15,9 +15,6 @@ namespace hlv::ui {
 
 namespace {
 constexpr int shadow_offset = 6;
-QColor color(rgb_color c) {
-  return QColor(c.red, c.green, c.blue);
-}
 }  // namespace
 
 tile_button::tile_button(int slot, QWidget* parent) : QAbstractButton(parent), slot_(slot) {
@@ -27,8 +24,8 @@ tile_button::tile_button(int slot, QWidget* parent) : QAbstractButton(parent), s
 }
 
 void tile_button::show_tile(const board_tile& tile) {
-  face_ = color(tile.face);
-  shadow_ = color(tile.shadow);
+  face_ = qc(tile.face);
+  shadow_ = qc(tile.shadow);
   line1_ = qs(tile.line1);
   line2_ = qs(tile.line2);
   QString caption = (line1_ + QLatin1Char(' ') + line2_).trimmed();
@@ -53,7 +50,7 @@ void tile_button::paintEvent(QPaintEvent*) {
   p.setBrush(shadow_);
   p.drawRoundedRect(face.translated(shadow_offset, shadow_offset), 10, 10);
   p.setBrush(isDown() ? face_.darker(115) : face_);
-  p.setPen(QPen(hasFocus() ? QColor(0, 0, 160) : QColor(90, 90, 90), hasFocus() ? 3 : 1));
+  p.setPen(QPen(qc(hasFocus() ? tile_focus_frame : tile_frame), hasFocus() ? 3 : 1));
   p.drawRoundedRect(face, 10, 10);
 
   // The largest type, up to a sixth of the face, in which both names fit its width.
@@ -66,7 +63,7 @@ void tile_button::paintEvent(QPaintEvent*) {
     if (m.horizontalAdvance(line1_) <= room && m.horizontalAdvance(line2_) <= room) break;
   }
   p.setFont(f);
-  p.setPen(Qt::black);
+  p.setPen(qc(tile_text));
   QRect upper = face.adjusted(8, 0, -8, -face.height() / 2);
   QRect lower = face.adjusted(8, face.height() / 2, -8, 0);
   p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, line1_);
@@ -75,9 +72,9 @@ void tile_button::paintEvent(QPaintEvent*) {
   p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line2_);
 }
 
-board_view::board_view(main_t& model, QWidget* parent) : QWidget(parent), model_(model) {
-  // No control box: the board closes only by "Koniec pracy" or Escape.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+// Escape ends the work whichever control of the board has the focus.
+board_view::board_view(main_t& model, QWidget* parent)
+    : model_window(model, parent, title_bar::caption_only, {.escape = &main_t::end}) {
   setMinimumSize(800, 560);
   resize(1024, 720);
 
@@ -111,10 +108,6 @@ board_view::board_view(main_t& model, QWidget* parent) : QWidget(parent), model_
 
   connect(options, &QPushButton::clicked, this, [this] { after(&main_t::options); });
   connect(end, &QPushButton::clicked, this, [this] { after(&main_t::end); });
-  // Escape ends the work whichever control of the board has the focus.
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  esc->setContext(Qt::WindowShortcut);
-  connect(esc, &QShortcut::activated, this, [this] { after(&main_t::end); });
 }
 
 void board_view::start() {
@@ -122,19 +115,12 @@ void board_view::start() {
   render();
 }
 
-void board_view::after(void (main_t::*op)()) {
-  (model_.*op)();
-  render();
+void board_view::finish(int result) {
+  model_window::finish(result);
+  emit finished();
 }
 
-void board_view::render() {
-  if (model_.closed()) {
-    close();
-    emit finished();
-    return;
-  }
-  setWindowTitle(qs(model_.caption()));
-  setAccessibleName(qs(model_.caption()));
+void board_view::render_state() {
   for (int n = 1; n <= 12; ++n) tile(n)->show_tile(model_.tiles()[static_cast<std::size_t>(n - 1)]);
   if (model_.maximize())
     showMaximized();

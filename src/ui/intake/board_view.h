@@ -7,6 +7,7 @@
 #include <array>
 
 #include "intake/board.h"
+#include "ui/kit/screen.h"
 
 namespace hlv::ui {
 
@@ -35,7 +36,8 @@ class tile_button : public QAbstractButton {
   QString line1_, line2_;
 };
 
-class board_view : public QWidget {
+// No control box: the board closes only by "Koniec pracy" or Escape.
+class board_view : public model_window<main_t> {
   Q_OBJECT
  public:
   explicit board_view(main_t& model, QWidget* parent = nullptr);
@@ -49,9 +51,8 @@ class board_view : public QWidget {
   void finished();
 
  private:
-  void render();
-  void after(void (main_t::*op)());
-  main_t& model_;
+  void render_state() override;
+  void finish(int result) override;
   std::array<tile_button*, 12> tiles_{};
 };
 

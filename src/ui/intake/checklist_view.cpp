@@ -1,9 +1,7 @@
 #include "ui/intake/checklist_view.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -21,12 +19,12 @@ constexpr checklist_column columns[] = {checklist_column::state, checklist_colum
 constexpr checklist_sign signs[] = {checklist_sign::plus, checklist_sign::minus};
 }  // namespace
 
-checklist_view::checklist_view(list_k_o& model, QWidget* parent) : QDialog(parent), model_(model) {
-  setWindowTitle(qs(model.caption()));
-  setAccessibleName(qs(model.caption()));
+// Escape does not close the checklist; only "GOTOWE" and the close box do, the close box
+// dropping every change.
+checklist_view::checklist_view(list_k_o& model, QWidget* parent)
+    : model_dialog(model, parent, title_bar::system,
+                   {.escape = &list_k_o::escape, .close_request = &list_k_o::close_box}) {
   resize(1000, 760);
-  // Modal before it is first shown: the window may be shown (and loaded) before exec().
-  setModal(true);
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
@@ -92,15 +90,12 @@ checklist_view::checklist_view(list_k_o& model, QWidget* parent) : QDialog(paren
   make_touch_button(done);
   done->setMinimumWidth(220);
   done->setAutoDefault(false);
-  connect(done, &QPushButton::clicked, this, [this] {
-    model_.done();
-    accept();
-  });
+  connect(done, &QPushButton::clicked, this, [this] { after(&list_k_o::done); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
   layout->addWidget(done, 0, Qt::AlignRight);
   name_controls(this);
-  render();
+  render_state();
 }
 
 QPushButton* checklist_view::button(int item, checklist_column column, checklist_sign sign) const {
@@ -108,7 +103,7 @@ QPushButton* checklist_view::button(int item, checklist_column column, checklist
                  [static_cast<std::size_t>(slot_of(column, sign))];
 }
 
-void checklist_view::render() {
+void checklist_view::render_state() {
   for (int item = 1; item <= 14; ++item) {
     const checklist_row& row = model_.rows()[static_cast<std::size_t>(item - 1)];
     for (checklist_column c : columns)
@@ -121,21 +116,6 @@ void checklist_view::render() {
             (model_.selected(item, c, s) ? QStringLiteral(", zaznaczony") : QString()));
       }
   }
-}
-
-void checklist_view::keyPressEvent(QKeyEvent* e) {
-  // Escape does not close the checklist; only "GOTOWE" and the close box do.
-  if (e->key() == Qt::Key_Escape) {
-    model_.escape();
-    e->accept();
-    return;
-  }
-  QDialog::keyPressEvent(e);
-}
-
-void checklist_view::closeEvent(QCloseEvent* e) {
-  if (!model_.closed()) model_.close_box();
-  QDialog::closeEvent(e);
 }
 
 }  // namespace hlv::ui

@@ -1,28 +1,23 @@
 // The window of the inspection checklist "Karta aktywnego przyjęcia".
 #pragma once
 
-#include <QDialog>
 #include <QPushButton>
 #include <array>
 
 #include "intake/checklist.h"
+#include "ui/kit/screen.h"
 
 namespace hlv::ui {
 
-class checklist_view : public QDialog {
+class checklist_view : public model_dialog<list_k_o> {
   Q_OBJECT
  public:
   explicit checklist_view(list_k_o& model, QWidget* parent = nullptr);
   // The button of item 1..14, column and sign, for tests.
   QPushButton* button(int item, checklist_column column, checklist_sign sign) const;
 
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-
  private:
-  void render();
-  list_k_o& model_;
+  void render_state() override;
   std::array<std::array<QPushButton*, 4>, 14> buttons_{};
 };
 

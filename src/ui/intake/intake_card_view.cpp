@@ -6,12 +6,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 
@@ -50,14 +49,14 @@ void picture_area::show_picture(const vehicle_picture& p) {
 
 void picture_area::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::white);
+  p.fillRect(rect(), qc(picture_background));
   if (!pixmap_.isNull()) {
     if (stretched_)
       p.drawPixmap(rect(), pixmap_);
     else
       p.drawPixmap(0, 0, pixmap_);  // at its own size, cut off at the edges
   } else {
-    p.setPen(QColor(120, 120, 120));
+    p.setPen(qc(picture_placeholder));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, placeholder_);
   }
@@ -97,14 +96,11 @@ QLineEdit* read_only(QWidget* parent, const QString& name, int width) {
 
 }  // namespace
 
+// No close box: "ZAPISZ", "Koniec pracy" or Escape close the card.
 intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
-    : QDialog(parent), model_(model) {
-  // No close box: "ZAPISZ", "Koniec pracy" or Escape close the card.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowMaximizeButtonHint);
+    : model_dialog(model, parent, title_bar::caption_maximize,
+                   {.escape = &akt_zlec::end, .close_request = &akt_zlec::end}) {
   resize(1180, 760);
-  // Modal before it is first shown: the window may be shown (and loaded) before exec().
-  setModal(true);
 
   auto* header1 = heading(qs(model.header1()), this, 4);
   auto* header2 = heading(qs(model.header2()), this, 1);
@@ -119,9 +115,7 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
   left->addWidget(heading(QStringLiteral("PRZYJĘCIE DO SERWISU"), basic), r++, 0, 1, 6);
   auto* odo_label = new QLabel(QStringLiteral("Stan licznika"), basic);
   odometer_ = new QLineEdit(basic);
-  odometer_->setMaxLength(8);
-  odometer_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), this));
+  take_digits(odometer_, akt_zlec::odometer_digits);
   odometer_->setAlignment(Qt::AlignRight);
   odometer_->setMinimumHeight(touch_height);
   odometer_->setMaximumWidth(230);
@@ -260,9 +254,6 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
   }
   connect(save, &QPushButton::clicked, this, [this] { after(&akt_zlec::save); });
   connect(end, &QPushButton::clicked, this, [this] { after(&akt_zlec::end); });
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  esc->setContext(Qt::WindowShortcut);
-  connect(esc, &QShortcut::activated, this, [this] { after(&akt_zlec::end); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -286,18 +277,7 @@ void intake_card_view::start() {
   odometer_->setFocus();
 }
 
-void intake_card_view::after(void (akt_zlec::*op)()) {
-  (model_.*op)();
-  render();
-}
-
-void intake_card_view::render() {
-  if (model_.closed()) {
-    accept();
-    return;
-  }
-  setWindowTitle(qs(model_.caption()));
-  setAccessibleName(qs(model_.caption()));
+void intake_card_view::render_state() {
   if (shown_activation_ != model_.activations()) {
     shown_activation_ = model_.activations();
     if (model_.maximize()) showMaximized();
@@ -350,11 +330,6 @@ bool intake_card_view::eventFilter(QObject* watched, QEvent* event) {
   if (watched == odometer_ && event->type() == QEvent::FocusIn)
     QTimer::singleShot(0, odometer_, &QLineEdit::selectAll);
   return QDialog::eventFilter(watched, event);
-}
-
-void intake_card_view::done(int r) {
-  if (!model_.closed()) model_.end();
-  QDialog::done(r);
 }
 
 }  // namespace hlv::ui

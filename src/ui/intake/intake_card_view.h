@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "intake/intake_card.h"
+#include "ui/kit/screen.h"
 
 namespace hlv::ui {
 
@@ -48,13 +48,13 @@ class picture_area : public QWidget {
   bool stretched_ = false;
 };
 
-class intake_card_view : public QDialog {
+class intake_card_view : public model_dialog<akt_zlec> {
   Q_OBJECT
  public:
   explicit intake_card_view(akt_zlec& model, QWidget* parent = nullptr);
   // Shows the card as the model's opening left it; the navigator calls it.
   void start();
-  void render();
+  using model_dialog::render;
 
   QPushButton* toggle(card_toggle t) const { return toggles_.at(t); }
   QLineEdit* odometer() const { return odometer_; }
@@ -64,12 +64,10 @@ class intake_card_view : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void done(int r) override;
 
  private:
-  void after(void (akt_zlec::*op)());
+  void render_state() override;
   void render_marks();
-  akt_zlec& model_;
   QTabWidget* pages_;
   QLineEdit* odometer_;
   std::map<card_toggle, QPushButton*> toggles_;

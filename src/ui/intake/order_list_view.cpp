@@ -1,12 +1,10 @@
 #include "ui/intake/order_list_view.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "ui/kit/qt_text.h"
@@ -54,21 +52,15 @@ QVariant order_grid_model::headerData(int section, Qt::Orientation o, int role) 
   return {};
 }
 
+// No close box: "Koniec pracy" or Escape close the list.
 order_list_view::order_list_view(zlecenia& model, QWidget* parent)
-    : QDialog(parent),
-      model_(model),
+    : model_dialog(model, parent, title_bar::caption_maximize,
+                   {.escape = &zlecenia::end, .close_request = &zlecenia::end}),
       rows_(new order_grid_model(model, this)),
       grid_(new QTableView(this)),
       search_(new QLineEdit(this)),
       info_(new QLineEdit(this)) {
-  // No close box: "Koniec pracy" or Escape close the list.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowMaximizeButtonHint);
   resize(1100, 720);
-  // Modal before it is first shown: the window may be shown (and loaded) before exec().
-  setModal(true);
-  setWindowTitle(qs(model.caption()));
-  setAccessibleName(qs(model.caption()));
 
   grid_->setModel(rows_);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -119,10 +111,6 @@ order_list_view::order_list_view(zlecenia& model, QWidget* parent)
     auto op = d.op;
     connect(b, &QPushButton::clicked, this, [this, op] { after(op); });
   }
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  esc->setContext(Qt::WindowShortcut);
-  connect(esc, &QShortcut::activated, this, [this] { after(&zlecenia::end); });
-
   auto* top = new QHBoxLayout;
   top->addWidget(search_label);
   top->addWidget(search_, 1);
@@ -133,10 +121,9 @@ order_list_view::order_list_view(zlecenia& model, QWidget* parent)
   layout->addLayout(buttons);
   name_controls(this);
 
-  model_.set_progress_hook([this] {
+  model_.before_blocking([this] {
     info_->setText(qs(model_.info_line()));
-    info_->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    paint_before_blocking(info_);
   });
 }
 
@@ -145,17 +132,7 @@ void order_list_view::start() {
   render();
 }
 
-void order_list_view::after(void (zlecenia::*op)()) {
-  (model_.*op)();
-  render();
-}
-
-void order_list_view::render() {
-  if (model_.closed()) {
-    model_.set_progress_hook({});
-    accept();
-    return;
-  }
+void order_list_view::render_state() {
   if (shown_activation_ != model_.activations()) {
     shown_activation_ = model_.activations();
     if (model_.maximize()) showMaximized();
@@ -182,11 +159,6 @@ bool order_list_view::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
-}
-
-void order_list_view::done(int r) {
-  if (!model_.closed()) model_.end();
-  QDialog::done(r);
 }
 
 }  // namespace hlv::ui

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QDialog>
 #include <QLineEdit>
 #include <QTableView>
 
 #include "intake/order_list.h"
+#include "ui/kit/screen.h"
 
 namespace hlv::ui {
 
@@ -30,10 +30,11 @@ class order_grid_model : public QAbstractTableModel {
   int shown_rows_ = 0;
 };
 
-class order_list_view : public QDialog {
+class order_list_view : public model_dialog<zlecenia> {
   Q_OBJECT
  public:
   explicit order_list_view(zlecenia& model, QWidget* parent = nullptr);
+  ~order_list_view() override { model_.before_blocking({}); }
   // Loads the list and shows it; the navigator calls it once the window is up.
   void start();
   QLineEdit* search_box() const { return search_; }
@@ -41,12 +42,9 @@ class order_list_view : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void done(int r) override;
 
  private:
-  void render();
-  void after(void (zlecenia::*op)());
-  zlecenia& model_;
+  void render_state() override;
   order_grid_model* rows_;
   QTableView* grid_;
   QLineEdit* search_;

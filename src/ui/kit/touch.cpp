@@ -1,14 +1,15 @@
 #include "ui/kit/touch.h"
 
-#include "intake/intake_card.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QWidget>
 #include <algorithm>
+
+#include "family/program/colours.h"
 
 namespace hlv::ui {
 
@@ -31,14 +32,23 @@ void make_touch_button(QAbstractButton* b) {
 }
 
 void show_toggle(QAbstractButton* b, bool selected) {
-  rgb_color c = akt_zlec::toggle_color(selected);
-  b->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3); color: black;")
+  const rgb_color c = toggle_color(selected);
+  b->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3); color: rgb(%4, %5, %6);")
                        .arg(c.red)
                        .arg(c.green)
-                       .arg(c.blue));
+                       .arg(c.blue)
+                       .arg(toggle_text.red)
+                       .arg(toggle_text.green)
+                       .arg(toggle_text.blue));
   b->setProperty("selected", selected);
   b->setAccessibleDescription(selected ? QStringLiteral("zaznaczony")
                                        : QStringLiteral("niezaznaczony"));
+}
+
+void take_digits(QLineEdit* field, std::size_t most) {
+  field->setMaxLength(static_cast<int>(most));
+  field->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("\\d{0,%1}").arg(most)), field));
 }
 
 void name_controls(QWidget* root) {

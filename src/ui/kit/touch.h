@@ -1,7 +1,10 @@
 // Sizes for a touch screen: every button a finger can hit without aiming.
 #pragma once
 
+#include <cstddef>
+
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 namespace hlv::ui {
@@ -15,6 +18,9 @@ void apply_touch_style();
 void make_touch_button(QAbstractButton* b);
 // The family's toggle buttons: green when selected, grey when not.
 void show_toggle(QAbstractButton* b, bool selected);
+
+// A field that takes digits only, at most `most` of them.
+void take_digits(QLineEdit* field, std::size_t most);
 
 // Gives every control under `root` without an accessible name its visible caption, or for a
 // field the text of its label (QLabel::buddy), so that screen readers and AT-SPI find it.

@@ -1,29 +1,25 @@
-// Opens the real windows that the screen models ask for, each over the one before; every
-// call returns when its window has closed.
+// The program's navigator: the board's and the start-up's screens, from the navigators of
+// their areas.
 #pragma once
 
 #include "family/core/runtime.h"
 #include "intake/board.h"
-#include "intake/intake_card.h"
-#include "intake/order_list.h"
 #include "startup/startup.h"
+#include "ui/intake/intake_navigator.h"
+#include "ui/startup/startup_navigator.h"
 
 namespace hlv::ui {
 
-class navigator : public startup_screens,
-                  public board_navigator,
-                  public order_list_navigator,
-                  public card_navigator {
+class navigator : public startup_screens, public board_navigator {
  public:
-  explicit navigator(runtime& rt) : rt_(rt) {}
-  void open_get_sys_dir(get_sys_dir& dialog) override;
-  void open_order_list(int slot) override;
-  void open_options() override;
-  void open_intake_card(const c_zlec& rows, int order, int slot) override;
-  void open_checklist() override;
+  explicit navigator(runtime& rt) : startup_(rt), intake_(rt) {}
+  void open_get_sys_dir(get_sys_dir& dialog) override { startup_.open_get_sys_dir(dialog); }
+  void open_order_list(int slot) override { intake_.open_order_list(slot); }
+  void open_options() override { startup_.open_options(); }
 
  private:
-  runtime& rt_;
+  startup_navigator startup_;
+  intake_navigator intake_;
 };
 
 }  // namespace hlv::ui

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/screen.h"
 #include "ui/kit/touch.h"
 
 namespace hlv::ui {
@@ -70,7 +72,8 @@ qt_port::qt_port(main_window* window) : window_(window), notice_(new QLabel) {
   notice_->setFocusPolicy(Qt::NoFocus);
   notice_->setMargin(14);
   notice_->setStyleSheet(
-      QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #808080; }"));
+      QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; }")
+          .arg(qc(notice_background).name(), qc(notice_text).name(), qc(notice_frame).name()));
   notice_timer_.setSingleShot(true);
   connect(&notice_timer_, &QTimer::timeout, this, &qt_port::clear_notice);
 }
@@ -81,8 +84,7 @@ qt_port::~qt_port() {
 }
 
 QWidget* qt_port::parent_window() const {
-  if (QWidget* w = QApplication::activeModalWidget()) return w;
-  if (QWidget* w = QApplication::activeWindow()) return w;
+  if (QWidget* w = current_window()) return w;
   return window_;
 }
 
@@ -136,8 +138,7 @@ void qt_port::show_notice(const notice& n) {
   notice_->raise();
   qApp->installEventFilter(this);
   // Callers go on with blocking work right away: paint the notice now.
-  notice_->repaint();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  paint_before_blocking(notice_);
   if (n.timeout_ms > 0)
     notice_timer_.start(n.timeout_ms);
   else

@@ -1,13 +1,11 @@
 #include "ui/startup/options_view.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "ui/kit/qt_text.h"
@@ -44,15 +42,13 @@ class any_button : public QPushButton {
 
 }  // namespace
 
-options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), model_(model) {
+// No control box: the screen closes by "Zapisz", "Rezygnacja" or Escape; Escape and
+// "Rezygnacja" leave everything as it was loaded.
+options_view::options_view(opcje& model, QWidget* parent)
+    : model_dialog(model, parent, title_bar::caption_only,
+                   {.escape = &opcje::cancel, .close_request = &opcje::cancel}) {
   const opcje_texts& t = opcje::texts();
-  setWindowTitle(qs(t.title));
-  setAccessibleName(qs(t.title));
-  // No control box: the screen closes by "Zapisz", "Rezygnacja" or Escape.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   resize(1220, 740);
-  // Modal before it is first shown: the window may be shown (and loaded) before exec().
-  setModal(true);
 
   // The advisors.
   auto* advisors = new QGroupBox(qs(t.advisors_heading), this);
@@ -66,8 +62,6 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
     h->setFont(f);
     grid->addWidget(h, 0, c + 1);
   }
-  auto* digits =
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this);
   for (int n = 1; n <= opcje::rows; ++n) {
     grid->addWidget(new QLabel(QStringLiteral("%1.").arg(n), advisors), n, 0);
     auto& row = rows_[static_cast<std::size_t>(n - 1)];
@@ -75,8 +69,7 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
       QLineEdit* f = c < 2 ? text_field(advisors, opcje::name_width) : new QLineEdit(advisors);
       if (c < 2) f->setMinimumWidth(170);
       if (c >= 2) {
-        f->setMaxLength(static_cast<int>(opcje::code_digits));
-        f->setValidator(digits);
+        take_digits(f, opcje::code_digits);
         f->setAlignment(Qt::AlignRight);
         f->setFixedWidth(90);
       }
@@ -146,17 +139,16 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
           [this](const QString& s) { model_.set_share_folder(cp(s)); });
   connect(ftp_, &QCheckBox::clicked, this, [this](bool on) {
     model_.tick_ftp(on);
-    render_boxes();
+    render();
   });
   connect(share_, &QCheckBox::clicked, this, [this](bool on) {
     model_.tick_share(on);
-    render_boxes();
+    render();
   });
-  model_.on_status([this](const std::string& s) {
+  model_.before_blocking([this](const std::string& s) {
     status_->setText(qs(s));
     // The test blocks on the server next: show the status now.
-    status_->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    paint_before_blocking(status_);
   });
   connect(test, &QPushButton::clicked, this, [this] { model_.test_connection(); });
 
@@ -168,11 +160,9 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
     make_touch_button(b);
     b->setAutoDefault(false);
   }
-  connect(save, &QPushButton::clicked, this, [this] {
-    model_.save();
-    if (model_.closed()) accept();
-  });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(save, &QPushButton::clicked, this, [this] { after(&opcje::save); });
+  connect(cancel, &QPushButton::clicked, this,
+          [this] { after(&opcje::cancel, QDialog::Rejected); });
 
   auto* sections = new QHBoxLayout;
   sections->addWidget(advisors, 3);
@@ -189,7 +179,7 @@ options_view::options_view(opcje& model, QWidget* parent) : QDialog(parent), mod
   for (auto* f : {server_, user_, password_, server_folder_, share_folder_, status_})
     if (auto* label = qobject_cast<QLabel*>(form->labelForField(f)))
       f->setAccessibleName(label->text());
-  render_boxes();
+  render_state();
   rows_[0][0]->setFocus();
 }
 
@@ -201,16 +191,10 @@ QLineEdit* options_view::code_field(int n, opcje::code which) const {
   return rows_[static_cast<std::size_t>(n - 1)][which == opcje::code::employee ? 2 : 3];
 }
 
-void options_view::render_boxes() {
+void options_view::render_state() {
   ftp_->setChecked(model_.ftp_on());
   share_->setChecked(model_.share_on());
   full_->setChecked(model_.full_screen());
-}
-
-void options_view::done(int r) {
-  // Escape and "Rezygnacja" leave everything as it was loaded.
-  if (r != QDialog::Accepted && !model_.closed()) model_.cancel();
-  QDialog::done(r);
 }
 
 }  // namespace hlv::ui

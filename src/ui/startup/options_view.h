@@ -2,20 +2,20 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
 
 #include "startup/options.h"
+#include "ui/kit/screen.h"
 
 namespace hlv::ui {
 
-class options_view : public QDialog {
+class options_view : public model_dialog<opcje> {
   Q_OBJECT
  public:
   explicit options_view(opcje& model, QWidget* parent = nullptr);
-  ~options_view() override { model_.on_status({}); }
+  ~options_view() override { model_.before_blocking({}); }
 
   QLineEdit* name_field(int n, bool last) const;
   QLineEdit* code_field(int n, opcje::code which) const;
@@ -24,12 +24,8 @@ class options_view : public QDialog {
   QCheckBox* ftp_box() const { return ftp_; }
   QCheckBox* share_box() const { return share_; }
 
- protected:
-  void done(int r) override;
-
  private:
-  void render_boxes();
-  opcje& model_;
+  void render_state() override;
   std::array<std::array<QLineEdit*, 4>, opcje::rows> rows_{};
   QLineEdit *server_, *user_, *password_, *server_folder_, *share_folder_, *status_;
   QCheckBox *ftp_, *share_, *full_;

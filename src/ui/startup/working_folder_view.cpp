@@ -11,10 +11,10 @@
 namespace hlv::ui {
 
 working_folder_view::working_folder_view(get_sys_dir& model, QWidget* parent)
-    : QDialog(parent), model_(model), folder_(new QLineEdit(this)) {
-  setWindowTitle(qs(model.title()));
-  setAccessibleName(qs(model.title()));
-  setModal(true);
+    // Escape, "Rezygnacja" and the close box all cancel.
+    : model_dialog(model, parent, title_bar::system,
+                   {.escape = &get_sys_dir::cancel, .close_request = &get_sys_dir::cancel}),
+      folder_(new QLineEdit(this)) {
   setMinimumWidth(720);
 
   auto* heading = new QLabel(qs(model.heading()), this);
@@ -58,22 +58,13 @@ working_folder_view::working_folder_view(get_sys_dir& model, QWidget* parent)
     model_.browse();
     folder_->setText(qs(model_.folder()));
   });
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ok, &QPushButton::clicked, this, [this] {
+    model_.set_folder(cp(folder_->text()));
+    after(&get_sys_dir::done);
+  });
+  connect(cancel, &QPushButton::clicked, this,
+          [this] { after(&get_sys_dir::cancel, QDialog::Rejected); });
   folder_->setFocus();
-}
-
-void working_folder_view::done(int r) {
-  // accept() is "Gotowe"; Escape, "Rezygnacja" and the close box all reject.
-  if (!model_.closed()) {
-    if (r == QDialog::Accepted) {
-      model_.set_folder(cp(folder_->text()));
-      model_.done();
-    } else {
-      model_.cancel();
-    }
-  }
-  QDialog::done(r);
 }
 
 }  // namespace hlv::ui

@@ -1,23 +1,20 @@
 // The window of the working-folder dialog "Parametry początkowe".
 #pragma once
 
-#include <QDialog>
 #include <QLineEdit>
 
 #include "startup/working_folder.h"
+#include "ui/kit/screen.h"
 
 namespace hlv::ui {
 
-class working_folder_view : public QDialog {
+class working_folder_view : public model_dialog<get_sys_dir> {
   Q_OBJECT
  public:
   working_folder_view(get_sys_dir& model, QWidget* parent = nullptr);
 
- protected:
-  void done(int r) override;
-
  private:
-  get_sys_dir& model_;
+  void render_state() override {}
   QLineEdit* folder_;
 };
 

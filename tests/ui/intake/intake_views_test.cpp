@@ -78,6 +78,43 @@ struct no_checklist : card_navigator {
   void open_checklist() override {}
 };
 
+// The window system's close request (Alt+F4 where there is no close box) and Escape end the
+// list and the card as "Koniec pracy" does: the card sends nothing more.
+TEST_F(views_fixture, CloseRequestAndEscapeEndTheListAndTheCardWithoutSaving) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "close request");
+    auto leave = [escape](QWidget& w) {
+      if (escape)
+        QTest::keyClick(&w, Qt::Key_Escape);
+      else
+        w.close();
+    };
+    no_card list_nav;
+    zlecenia list(env.rt, list_nav, 1);
+    ui::order_list_view list_view(list);
+    list_view.show();
+    list_view.start();
+    leave(list_view);
+    EXPECT_TRUE(list.closed());
+    EXPECT_FALSE(list_view.isVisible());
+
+    c_zlec rows;
+    rows.read_text(order_line(4711, "WE 12345", 'O') + "\r\n");
+    no_checklist nav;
+    akt_zlec card(env.rt, rows, nav, 4711, 1);
+    card.open();
+    const std::string sent = test::read_bytes(share / intake_record_name(4711));
+    ui::intake_card_view card_view(card);
+    card_view.show();
+    card_view.start();
+    card_view.toggle(card_toggle::wash_tak)->click();
+    leave(card_view);
+    EXPECT_TRUE(card.closed());
+    EXPECT_FALSE(card_view.isVisible());
+    EXPECT_EQ(test::read_bytes(share / intake_record_name(4711)), sent);
+  }
+}
+
 TEST_F(views_fixture, CardTogglesMarksAndOdometer) {
   c_zlec rows;
   rows.read_text(order_line(4711, "WE 12345", 'O') + "\r\n");

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/message_matcher.h"
 #include "support/qt_app.h"
 #include "support/test_env.h"
 #include "ui/kit/qt_text.h"
@@ -88,7 +89,9 @@ TEST_F(options_fixture, EscapeLeavesEverythingAndZapiszSaves) {
   EXPECT_EQ(advisor(env.rt, 5).first_name, "Zaneta");
   EXPECT_EQ(advisor(env.rt, 5).advisor, 15);
   ASSERT_FALSE(env.ui.messages().empty());
-  EXPECT_EQ(env.ui.messages().back().title, "Gotowe...");
+  EXPECT_THAT(
+      env.ui.messages().back(),
+      test::is_message({.title = "Gotowe...", .icon = icon::information, .timeout_ms = 4000}));
 }
 
 }  // namespace

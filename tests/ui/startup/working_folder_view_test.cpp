@@ -49,6 +49,15 @@ TEST_F(dialog_fixture, EscapeWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(env.tmp / "HLV_KPT.MEM"));
 }
 
+TEST_F(dialog_fixture, CloseBoxWritesNothing) {
+  ui::working_folder_view view(model);
+  test::when_modal([](QWidget* w) { w->close(); });
+  EXPECT_EQ(view.exec(), QDialog::Rejected);
+  EXPECT_TRUE(model.closed());
+  EXPECT_FALSE(env.rt.vars().has("sys_dir"));
+  EXPECT_FALSE(std::filesystem::exists(env.tmp / "HLV_KPT.MEM"));
+}
+
 TEST_F(dialog_fixture, TypedFolderIsTakenAsTyped) {
   ui::working_folder_view view(model);
   test::when_modal([](QWidget* w) {

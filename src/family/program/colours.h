@@ -1,0 +1,39 @@
+// The family's screen colours, as red, green and blue from 0 to 255: what the models hand to
+// their views and what the views paint. Screens take their colours from here and from
+// nowhere else, so that every family screen looks alike.
+#pragma once
+
+namespace hlv {
+
+struct rgb_color {
+  int red = 0, green = 0, blue = 0;
+  friend bool operator==(const rgb_color&, const rgb_color&) = default;
+};
+
+// Toggle buttons: a selected button is green, the others grey.
+inline constexpr rgb_color toggle_selected{0, 255, 0};
+inline constexpr rgb_color toggle_unselected{192, 192, 192};
+inline constexpr rgb_color toggle_text{0, 0, 0};
+constexpr rgb_color toggle_color(bool selected) {
+  return selected ? toggle_selected : toggle_unselected;
+}
+
+// Tiles: the face of an active and of an inactive tile, the shadow beneath, the frame (a
+// heavier blue one round the tile with the focus) and the names on the face.
+inline constexpr rgb_color tile_active{0, 255, 255};
+inline constexpr rgb_color tile_inactive{240, 240, 240};
+inline constexpr rgb_color tile_shadow{127, 127, 127};
+inline constexpr rgb_color tile_frame{90, 90, 90};
+inline constexpr rgb_color tile_focus_frame{0, 0, 160};
+inline constexpr rgb_color tile_text{0, 0, 0};
+
+// A picture area without its picture: white, a grey frame and the grey text saying so.
+inline constexpr rgb_color picture_background{255, 255, 255};
+inline constexpr rgb_color picture_placeholder{120, 120, 120};
+
+// A notice: a pale yellow note with a grey frame.
+inline constexpr rgb_color notice_background{255, 255, 225};
+inline constexpr rgb_color notice_text{0, 0, 0};
+inline constexpr rgb_color notice_frame{128, 128, 128};
+
+}  // namespace hlv

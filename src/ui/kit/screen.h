@@ -1,0 +1,149 @@
+// The plumbing every screen's view shares: the window's frame, the caption from the model,
+// rendering from the model's state, and closing in the model's own terms.
+//
+// A view derives from model_dialog (a screen that opens over another and holds its caller
+// until it closes) or model_window (a main screen), implements render_state(), and runs every
+// tap through after(): once the model says closed() the window goes. Escape and the close
+// box are model operations too, named in the view's `closing`; the model decides whether
+// Escape closes, a close box always closes the window once its operation has run.
+//
+// A model that blocks (an FTP transfer, a connection test) offers before_blocking(hook); the
+// view's hook sets what the user is to see and calls paint_before_blocking().
+#pragma once
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+#include <string>
+
+namespace hlv::ui {
+
+// The title bar a screen's window has.
+enum class title_bar {
+  system,            // the window system's usual one, with its close box
+  caption_only,      // the caption alone: the screen closes by its own buttons
+  caption_maximize,  // the caption and a maximise box, no close box
+};
+
+// Gives `w` the frame of a top-level window of `kind` (Qt::Dialog or Qt::Window).
+void frame_window(QWidget* w, Qt::WindowType kind, title_bar bar);
+// The caption (Windows-1250) as the window's title and its accessible name.
+void show_caption(QWidget* w, const std::string& caption);
+// Shows at once what `w` now holds: the view calls it when its model is about to block (an
+// FTP transfer, a connection test) and the event loop will not run until it is done.
+void paint_before_blocking(QWidget* w);
+// The window in front, over which the next screen opens.
+QWidget* current_window();
+
+template <class Model, class Base>
+class model_view : public Base {
+ public:
+  using operation = void (Model::*)();
+
+  // What the keyboard and the window system do to the screen, as model operations.
+  struct closing {
+    operation escape = nullptr;  // Escape, whichever control has the focus
+    // The close box, or the window system asking the window to close; nullptr leaves the
+    // request to the window system.
+    operation close_request = nullptr;
+  };
+
+ protected:
+  model_view(Model& model, QWidget* parent, Qt::WindowType kind, title_bar bar, closing c)
+      : Base(parent), model_(model), closing_(c) {
+    frame_window(this, kind, bar);
+    show_caption(this, model_.caption());
+    if (!closing_.escape) return;
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    QObject::connect(esc, &QShortcut::activated, this,
+                     [this] { after(closing_.escape, QDialog::Rejected); });
+  }
+
+  // Runs a model operation and shows what it left; `result` is the dialog's answer should
+  // the model close.
+  void after(operation op, int result = QDialog::Accepted) {
+    (model_.*op)();
+    result_ = result;
+    render();
+  }
+  // Closes the window when the model has closed, else shows the model's state.
+  void render() {
+    if (model_.closed()) {
+      finish(result_);
+      return;
+    }
+    show_caption(this, model_.caption());
+    render_state();
+  }
+  virtual void render_state() = 0;
+  // The model has closed: the window goes.
+  virtual void finish(int result) = 0;
+
+  // Escape reaches the window itself where no shortcut took it (the window not active).
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && closing_.escape) {
+      e->accept();
+      after(closing_.escape, QDialog::Rejected);
+      return;
+    }
+    Base::keyPressEvent(e);
+  }
+
+  Model& model_;
+  closing closing_;
+  int result_ = QDialog::Accepted;
+};
+
+// A modal screen over the window that opened it.
+template <class Model>
+class model_dialog : public model_view<Model, QDialog> {
+  using base = model_view<Model, QDialog>;
+
+ protected:
+  model_dialog(Model& model, QWidget* parent, title_bar bar, typename base::closing c)
+      : base(model, parent, Qt::Dialog, bar, c) {
+    // Modal before it is first shown: the window may be shown (and loaded) before exec().
+    this->setModal(true);
+  }
+  // Every way out that Qt knows (reject() from the close box, accept()) asks the model first.
+  void done(int r) override {
+    if (!this->model_.closed() && this->closing_.close_request)
+      (this->model_.*(this->closing_.close_request))();
+    QDialog::done(r);
+  }
+  void finish(int result) override { QDialog::done(result); }
+};
+
+// A main screen: a top-level window of its own.
+template <class Model>
+class model_window : public model_view<Model, QWidget> {
+  using base = model_view<Model, QWidget>;
+
+ protected:
+  model_window(Model& model, QWidget* parent, title_bar bar, typename base::closing c)
+      : base(model, parent, Qt::Window, bar, c) {}
+  void closeEvent(QCloseEvent* e) override {
+    if (this->closing_.close_request && !this->model_.closed()) {
+      e->ignore();
+      this->after(this->closing_.close_request);
+      return;
+    }
+    QWidget::closeEvent(e);
+  }
+  void finish(int) override { this->close(); }
+};
+
+// Opens a screen whose view loads its model when shown (start()) and waits for it, unless the
+// loading closed it already.
+template <class View, class Model>
+void show_and_wait(View& view, const Model& model) {
+  view.show();
+  view.start();
+  if (!model.closed()) view.exec();
+}
+
+}  // namespace hlv::ui

@@ -93,7 +93,7 @@ lock_file::holder lock_file::other_holder(long rec) const {
   fl.l_start = record_base + rec;
   fl.l_len = 1;
   if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return holder::none;
-  return fl.l_len == 0 ? holder::table : holder::record;
+  return fl.l_len == 0 ? holder::table : holder::one_record;
 }
 
 bool lock_file::write_note(const std::string& text) {

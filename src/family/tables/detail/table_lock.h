@@ -30,7 +30,7 @@ class lock_file {
   bool hold_shared();
   bool hold_exclusive();
 
-  enum class holder { none, record, table };
+  enum class holder { none, one_record, table };
   bool lock_record(long rec);
   bool lock_table();
   void unlock_record(long rec);

@@ -16,7 +16,7 @@
 //  9. One default set of open tables: the runtime's one table registry.
 // 10. No code-page question on opening a table: tables hold Windows-1250 text as is.
 // 11. All text Windows-1250: std::string holds Windows-1250 bytes everywhere below hlv_ui;
-//     the Qt edge converts with to_utf8()/from_utf8() (family/text/codepage.h).
+//     the Qt edge converts with to_utf8()/from_utf8() (family/core/codepage.h).
 // 12. No per-user resource file: no view saves geometry or layouts (no QSettings).
 // 13. No echo of command results: the program writes nothing to a console.
 #pragma once

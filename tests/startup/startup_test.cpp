@@ -102,6 +102,15 @@ TEST(Startup, PolishLettersInTheStartFolder) {
   ASSERT_EQ(w_kpr_t(rt2, none), startup_result::open_board);
   EXPECT_EQ(none.opened, 0);
   EXPECT_EQ(rt2.current_folder(), start / "dane");
+
+  // Advisors with Polish names are kept there, and their letters come back as they went.
+  set_advisor(rt2, 4, {"Łukasz", "Żółć", 4, 4});
+  ASSERT_TRUE(save_advisors(rt2));
+  EXPECT_TRUE(fs::exists(start / "dane/DOR.MEM"));
+  create_advisors(rt2);
+  load_advisors(rt2);
+  EXPECT_EQ(advisor(rt2, 4).first_name, "Łukasz");
+  EXPECT_EQ(advisor(rt2, 4).last_name, "Żółć");
 }
 
 TEST(Startup, AskAgainWhenTheRememberedFolderIsEmpty) {

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui/kit/qt_colour.h"
@@ -124,6 +125,11 @@ board_view::board_view(main_t& model, QWidget* parent)
 }
 
 void board_view::start() {
+  // Most of a large screen, so that the tiles grow with it; all of a small one.
+  if (QScreen* s = screen()) {
+    const QSize room = s->availableGeometry().size();
+    resize(size().expandedTo(room * 0.8).boundedTo(room));
+  }
   model_.activate();
   render();
 }

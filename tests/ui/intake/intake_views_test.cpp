@@ -89,6 +89,19 @@ struct no_checklist : card_navigator {
   void open_checklist() override {}
 };
 
+// The card of order 4711 as the list opens it: fetched, merged, sent, then shown.
+struct card_on_screen {
+  explicit card_on_screen(runtime& rt, const std::string& customer = "Jan Kowalski")
+      : read((rows.read_text(order_line(4711, "WE 12345", 'O', customer) + "\r\n"), true)),
+        model(rt, rows, nav, 4711, 1) {}
+  c_zlec rows;
+  bool read;
+  no_checklist nav;
+  akt_zlec model;
+  bool opened = (model.open(), true);
+  ui::intake_card_view view{model};
+};
+
 // The window system's close request (Alt+F4 where there is no close box) and Escape end the
 // list and the card as "Koniec pracy" does: the card sends nothing more.
 TEST_F(views_fixture, CloseRequestAndEscapeEndTheListAndTheCardWithoutSaving) {
@@ -127,12 +140,9 @@ TEST_F(views_fixture, CloseRequestAndEscapeEndTheListAndTheCardWithoutSaving) {
 }
 
 TEST_F(views_fixture, CardTogglesMarksAndOdometer) {
-  c_zlec rows;
-  rows.read_text(order_line(4711, "WE 12345", 'O') + "\r\n");
-  no_checklist nav;
-  akt_zlec model(env.rt, rows, nav, 4711, 1);
-  model.open();
-  ui::intake_card_view view(model);
+  card_on_screen card(env.rt);
+  auto& view = card.view;
+  auto& model = card.model;
   view.show();
   view.start();
   EXPECT_TRUE(view.windowTitle().startsWith(QStringLiteral("ZLECENIE: 4711/1")));
@@ -198,13 +208,10 @@ TEST_F(views_fixture, ChecklistCloseBoxDiscards) {
 }
 
 TEST_F(views_fixture, OdometerIsTypedOverAfterATap) {
-  c_zlec rows;
-  rows.read_text(order_line(4711, "WE 12345", 'O') + "\r\n");
-  no_checklist nav;
-  akt_zlec model(env.rt, rows, nav, 4711, 1);
-  model.open();
+  card_on_screen card(env.rt);
+  auto& view = card.view;
+  auto& model = card.model;
   ASSERT_TRUE(model.odometer_edited("12345"));
-  ui::intake_card_view view(model);
   view.show();
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
@@ -224,13 +231,9 @@ TEST_F(views_fixture, OdometerIsTypedOverAfterATap) {
 }
 
 TEST_F(views_fixture, CardFitsA1024By768ScreenWithALongCustomerName) {
-  c_zlec rows;
   const std::string customer(100, 'K');
-  rows.read_text(order_line(4711, "WE 12345", 'O', customer) + "\r\n");
-  no_checklist nav;
-  akt_zlec model(env.rt, rows, nav, 4711, 1);
-  model.open();
-  ui::intake_card_view view(model);
+  card_on_screen card(env.rt, customer);
+  auto& view = card.view;
   view.show();
   view.start();
   EXPECT_LE(view.minimumSizeHint().width(), 1024);
@@ -246,12 +249,9 @@ TEST_F(views_fixture, CardFitsA1024By768ScreenWithALongCustomerName) {
 }
 
 TEST_F(views_fixture, CardTogglesAreCheckedAndNamedByTheirRow) {
-  c_zlec rows;
-  rows.read_text(order_line(4711, "WE 12345", 'O') + "\r\n");
-  no_checklist nav;
-  akt_zlec model(env.rt, rows, nav, 4711, 1);
-  model.open();
-  ui::intake_card_view view(model);
+  card_on_screen card(env.rt);
+  auto& view = card.view;
+  auto& model = card.model;
   view.show();
   view.start();
   QPushButton* tak = view.toggle(card_toggle::test_drive_tak);

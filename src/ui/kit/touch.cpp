@@ -36,7 +36,7 @@ class drag_scroller : public QObject {
   explicit drag_scroller(QAbstractScrollArea* area) : QObject(area), area_(area) {}
 
  protected:
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* watched, QEvent* e) override {
     switch (e->type()) {
       case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
@@ -53,6 +53,9 @@ class drag_scroller : public QObject {
         const int dy = m->globalPosition().toPoint().y() - from_.y();
         if (!dragging_ && std::abs(dy) < QApplication::startDragDistance()) return false;
         dragging_ = true;
+        // A drag that began on a button scrolls instead: the button lets go and is not
+        // pressed by the release.
+        if (auto* b = qobject_cast<QAbstractButton*>(watched)) b->setDown(false);
         area_->verticalScrollBar()->setValue(start_value_ - dy);
         return true;
       }
@@ -77,11 +80,10 @@ class drag_scroller : public QObject {
 void drag_to_scroll(QAbstractScrollArea* area) {
   auto* scroller = new drag_scroller(area);
   area->viewport()->installEventFilter(scroller);
-  // A press on a label or on the space between the rows reaches the content's widgets, not
-  // the viewport; controls that take presses keep them.
+  // A press on a label, on a button or on the space between the rows reaches the content's
+  // widgets, not the viewport; fields keep their presses for the cursor.
   for (QWidget* w : area->viewport()->findChildren<QWidget*>())
-    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w))
-      w->installEventFilter(scroller);
+    if (!qobject_cast<QLineEdit*>(w)) w->installEventFilter(scroller);
 }
 
 void apply_touch_style() {

@@ -29,7 +29,7 @@ void take_digits(QLineEdit* field, std::size_t most);
 void select_whole_on_entry(QLineEdit* field);
 
 // Dragging the content of `area` with a finger (or the mouse) scrolls it, wherever the drag
-// starts but on a control that takes the press itself.
+// starts but in a text field; a button the drag starts on is not pressed by it.
 void drag_to_scroll(QAbstractScrollArea* area);
 
 // Gives every control under `root` without an accessible name its visible caption, or for a

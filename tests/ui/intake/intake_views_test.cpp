@@ -311,6 +311,24 @@ TEST_F(views_fixture, ChecklistShowsAllItemsAt1280By800AndScrollsByDragWhereSmal
   for (int dy = 10; dy <= 150; dy += 10) send(QEvent::MouseMove, dy, Qt::NoButton, Qt::LeftButton);
   send(QEvent::MouseButtonRelease, 150, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(bar->value(), std::min(150, bar->maximum()));
+
+  // From a button the same: the content scrolls back, and the button is not pressed.
+  bar->setValue(bar->maximum());
+  QPushButton* plus = view.button(12, checklist_column::state, checklist_sign::plus);
+  const int before = bar->value();
+  const QPoint on_button = plus->mapToGlobal(plus->rect().center());
+  auto send_to = [&](QEvent::Type type, int dy, Qt::MouseButton button, Qt::MouseButtons held) {
+    const QPoint global = on_button + QPoint(0, dy);
+    QMouseEvent e(type, QPointF(plus->mapFromGlobal(global)), QPointF(global), button, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(plus, &e);
+  };
+  send_to(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+  for (int dy = 10; dy <= 100; dy += 10)
+    send_to(QEvent::MouseMove, dy, Qt::NoButton, Qt::LeftButton);
+  send_to(QEvent::MouseButtonRelease, 100, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(bar->value(), std::max(0, before - 100));
+  EXPECT_FALSE(model.selected(12, checklist_column::state, checklist_sign::plus));
   // Its buttons are named by row and column, each name once, and show their state.
   QPushButton* b = view.button(3, checklist_column::consent, checklist_sign::minus);
   EXPECT_TRUE(

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "family/text/codepage.h"
+#include "family/core/codepage.h"
 #include "support/servers.h"
 #include "support/test_env.h"
 
@@ -134,7 +134,10 @@ TEST_F(Pictures, DownloadWritesEveryPlainNameInDocumentOrder) {
   EXPECT_EQ(ev[1].note.text, "Importuję dodatkowe elementy programu, czekaj...");
   EXPECT_EQ(ev[1].note.timeout_ms, 0);
   EXPECT_EQ(ev[2].what, recording_port::event::clear_notice);
-  EXPECT_EQ(ev[3].msg.text, "Pliki graficzne zostały pobrane...");
+  EXPECT_EQ(ev[3].msg.text,
+            "Pliki graficzne zostały pobrane...\npic_o.jpg, pic_ost.JPG, "
+            "only_name.jpg, " +
+                cut + ", twice.jpg, twice.jpg");
   EXPECT_EQ(ev[3].msg.title, "Gotowe...");
   EXPECT_EQ(ev[3].msg.timeout_ms, 3000);
 
@@ -143,6 +146,46 @@ TEST_F(Pictures, DownloadWritesEveryPlainNameInDocumentOrder) {
   env.ui.answer_next(answer::no);
   check_pictures(env.rt);
   EXPECT_EQ(env.ui.messages().size(), 1u);
+}
+
+TEST_F(Pictures, PrettyPrintedNamesAreTrimmedAndTheProgramsOwnFilesRefused) {
+  write_bytes(work / "CON_PAR.MEM", "settings");
+  serve(
+      document("UTF-8",
+               "<lista>\n"
+               "  <plik>\n    <nazwa>\n\t\tpic_o.jpg\r\n\t</nazwa>\n    <dane>o</dane>\n  </plik>\n"
+               "  <plik><n>\tpic_d.jpg </n><d>d</d></plik>\n"
+               "  <plik><n>pic\tc.jpg</n><d>tab inside</d></plik>\n"
+               "  <plik><n>pic\nx.jpg</n><d>line break inside</d></plik>\n"
+               "  <plik><n>con_par.mem</n><d>elsewhere</d></plik>\n"
+               "  <plik><n>DOR.MEM</n><d>x</d></plik>\n"
+               "  <plik><n>HLV_KPT</n><d>x</d></plik>\n"
+               "  <plik><n>lang.ger</n><d>x</d></plik>\n"
+               "  <plik><n>values.KEY</n><d>x</d></plik>\n"
+               "  <plik><n>mem.jpg</n><d>m</d></plik>\n"
+               "</lista>\n"));
+  check_pictures(env.rt);
+  EXPECT_EQ(files(), (std::vector<std::string>{"CON_PAR.MEM", "HLV_KPT", "mem.jpg", "pic_d.jpg",
+                                               "pic_o.jpg"}));
+  EXPECT_EQ(read_bytes(work / "pic_o.jpg"), "o");
+  EXPECT_EQ(read_bytes(work / "CON_PAR.MEM"), "settings");
+  // Only what was written is reported as come.
+  EXPECT_EQ(
+      messages().back(),
+      "Pliki graficzne zostały pobrane...\npic_o.jpg, pic_d.jpg, HLV_KPT, mem.jpg / Gotowe... "
+      "/ 3000");
+}
+
+TEST_F(Pictures, EveryWindows1250ByteLoads) {
+  // The five bytes the code page leaves unused go through as Windows does it, in a name too.
+  std::string body = "<a><b><n>pic_\x81\x83\x88\x90\x98.jpg</n><d>";
+  std::string content;
+  for (int b = 0x20; b < 0x100; ++b)
+    if (b != '<' && b != '&') content += static_cast<char>(b);
+  serve(document("windows-1250", body + content + "</d></b></a>"));
+  check_pictures(env.rt);
+  EXPECT_EQ(read_bytes(env.rt.resolve("pic_\x81\x83\x88\x90\x98.jpg")), content);
+  EXPECT_EQ(env.ui.messages().back().title, "Gotowe...");
 }
 
 TEST_F(Pictures, DeclaredEncodingIsHonoured) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "family/core/file_names.h"
+
 namespace hlv {
 
 runtime::runtime(ui_port& ui, const hlv::clock& clk, std::filesystem::path current_folder)
@@ -35,10 +37,7 @@ void runtime::set_current_folder(std::filesystem::path folder) {
 }
 
 std::filesystem::path runtime::resolve(std::string_view name) const {
-  std::string native(name);
-  for (char& c : native)
-    if (c == '\\') c = '/';
-  std::filesystem::path p(native);
+  std::filesystem::path p = fs_path(name);
   return p.is_absolute() ? p : current_ / p;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/files/files.h"
 #include "family/text/lines.h"
@@ -270,7 +271,7 @@ mem_load read_mem(runtime& rt, std::string_view file, std::vector<named_value>& 
   auto text = read_file(*found, &error);
   if (!text || !parse_mem(*text, vars, &error)) {
     tell_failure(rt.ui(),
-                 "Nie mogę odczytać pliku ustawień " + found->filename().string() + ":\n" + error +
+                 "Nie mogę odczytać pliku ustawień " + fs_name(found->filename()) + ":\n" + error +
                      "\nObowiązują ustawienia domyślne.",
                  icon::exclamation, 0);
     return mem_load::failed;
@@ -292,7 +293,7 @@ bool save_mem_values(runtime& rt, std::string_view file, const std::vector<named
   std::string error;
   if (!write_file_atomic(target, format_mem(vars), &error)) {
     tell_failure(rt.ui(),
-                 "Nie mogę zapisać pliku ustawień " + target.filename().string() + ":\n" + error +
+                 "Nie mogę zapisać pliku ustawień " + fs_name(target.filename()) + ":\n" + error +
                      "\nPoprzednia zawartość pliku pozostała bez zmian.",
                  icon::exclamation, 0);
     return false;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "family/core/file_names.h"
 #include "family/files/files.h"
 
 namespace hlv {
@@ -31,11 +32,11 @@ std::optional<key_bytes> user_key(const runtime& rt, bool create, std::string* e
   fs::path path = key_path(rt);
   if (auto bytes = read_file(path)) {
     if (bytes->size() == crypto_secretbox_KEYBYTES) return key_bytes(bytes->begin(), bytes->end());
-    if (error) *error = "uszkodzony klucz " + path.string();
+    if (error) *error = "uszkodzony klucz " + fs_name(path);
     return std::nullopt;
   }
   if (!create) {
-    if (error) *error = "brak klucza " + path.string();
+    if (error) *error = "brak klucza " + fs_name(path);
     return std::nullopt;
   }
   std::error_code ec;
@@ -47,7 +48,7 @@ std::optional<key_bytes> user_key(const runtime& rt, bool create, std::string* e
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (errno == EEXIST) return user_key(rt, false, error);
-    if (error) *error = path.string() + ": " + system_error_text(errno);
+    if (error) *error = fs_name(path) + ": " + system_error_text(errno);
     return std::nullopt;
   }
   bool ok =
@@ -55,7 +56,7 @@ std::optional<key_bytes> user_key(const runtime& rt, bool create, std::string* e
   ::close(fd);
   if (!ok) {
     ::unlink(path.c_str());
-    if (error) *error = path.string() + ": " + system_error_text(errno);
+    if (error) *error = fs_name(path) + ": " + system_error_text(errno);
     return std::nullopt;
   }
   return key;

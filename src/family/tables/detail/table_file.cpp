@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/files/files.h"
 #include "family/tables/table_codec.h"
@@ -163,7 +164,7 @@ void table_file::close() {
 }
 
 std::string table_file::display_name() const {
-  return in_memory() ? std::string("(kursor)") : path_.string();
+  return in_memory() ? std::string("(kursor)") : fs_name(path_);
 }
 
 std::string table_file::message_damaged() const {
@@ -299,11 +300,11 @@ std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusiv
   int e = 0;
   if (!t->locks_.open(lck, e)) {
     err = {table_err::access_denied,
-           "Brak dostępu do pliku '" + lck.string() + "' (" + system_error_text(e) + ")."};
+           "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
     return nullptr;
   }
   if (!(exclusive ? t->locks_.hold_exclusive() : t->locks_.hold_shared())) {
-    err = {table_err::access_denied, "Plik '" + file.string() +
+    err = {table_err::access_denied, "Plik '" + fs_name(file) +
                                          "' jest używany przez innego użytkownika" +
                                          (exclusive ? "." : " na wyłączność.")};
     return nullptr;
@@ -362,7 +363,7 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
       std::error_code ec;
       fs::remove(tmp, ec);
       fs::remove(tmp.string() + "-journal", ec);
-      err.message = "Nie mogę utworzyć pliku '" + file.string() + "': " + err.message;
+      err.message = "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + err.message;
       return false;
     };
     if (rc != SQLITE_OK) {
@@ -408,7 +409,7 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
   std::string why;
   if (!replace_file(tmp, file, &why)) {
     fs::remove(tmp, ec);
-    err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + file.string() + "': " + why};
+    err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
     return false;
   }
   return true;

@@ -28,8 +28,11 @@ struct picture_entry {
 // The entries of a picture list document in document order: one per child node of the root;
 // within it, the first child node's text is the name and the last further one's the content.
 // White space between nodes, comments and processing instructions are no nodes here. The
-// document's declared encoding is honoured. False when the document is not well-formed.
-bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out);
+// document's declared encoding is honoured. Entities declared in the document are replaced
+// in the texts, external ones by nothing. False when the document is not well-formed, is
+// longer than `limit` bytes, or its texts together would grow past `limit` bytes.
+bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out,
+                        std::size_t limit);
 
 // A name that stays inside the working folder: no drive, no "\" or "/", not "." or "..".
 bool plain_file_name(std::string_view name);

@@ -78,11 +78,6 @@ void tell(runtime& rt, std::string text, const char* title, int timeout_ms, hlv:
 
 }  // namespace
 
-bool plain_file_name(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view(":\\/\0", 4)) == std::string_view::npos;
-}
-
 bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out,
                         std::size_t limit) {
   out.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "family/core/runtime.h"
+#include "family/files/files.h"  // plain_file_name, the rule for the names in the list
 
 namespace hlv {
 
@@ -33,8 +34,5 @@ struct picture_entry {
 // longer than `limit` bytes, or its texts together would grow past `limit` bytes.
 bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out,
                         std::size_t limit);
-
-// A name that stays inside the working folder: no drive, no "\" or "/", not "." or "..".
-bool plain_file_name(std::string_view name);
 
 }  // namespace hlv

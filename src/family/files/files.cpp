@@ -17,6 +17,11 @@ namespace hlv {
 
 namespace fs = std::filesystem;
 
+bool plain_file_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view(":\\/\0", 4)) == std::string_view::npos;
+}
+
 std::string system_error_text(int e) {
   return std::generic_category().message(e);
 }

@@ -37,6 +37,10 @@ std::optional<std::filesystem::path> find_existing(const std::filesystem::path& 
 // name without an extension.
 bool wildcard_match(std::string_view mask, std::string_view name);
 
+// A name that stays inside the folder it is put in: no drive, no "\" or "/", not "." or
+// "..", no NUL. The rule for every file name that comes from a server.
+bool plain_file_name(std::string_view name);
+
 // The system's text for errno `e`, in the user's language where the system has it.
 std::string system_error_text(int e);
 

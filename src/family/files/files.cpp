@@ -26,7 +26,8 @@ std::string system_error_text(int e) {
   return std::generic_category().message(e);
 }
 
-std::optional<std::string> read_file(const fs::path& path, std::string* error) {
+std::optional<std::string> read_file(const fs::path& path, std::string* error,
+                                     std::size_t max_bytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = system_error_text(errno);
@@ -43,6 +44,11 @@ std::optional<std::string> read_file(const fs::path& path, std::string* error) {
       return std::nullopt;
     }
     if (n == 0) break;
+    if (static_cast<std::size_t>(n) > max_bytes - out.size()) {
+      if (error) *error = "plik dłuższy niż " + std::to_string(max_bytes) + " bajtów";
+      ::close(fd);
+      return std::nullopt;
+    }
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);

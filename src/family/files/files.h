@@ -2,6 +2,7 @@
 // the way files copied from Windows are named (letter case may differ).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,9 +10,11 @@
 
 namespace hlv {
 
-// The whole file, or nothing when it cannot be read (`error` then says why).
+// The whole file, or nothing when it cannot be read or is longer than `max_bytes` (`error`
+// then says why).
 std::optional<std::string> read_file(const std::filesystem::path& path,
-                                     std::string* error = nullptr);
+                                     std::string* error = nullptr,
+                                     std::size_t max_bytes = SIZE_MAX);
 
 // Writes `bytes` under a temporary name in the same folder, flushes it to disk and renames it
 // over `path`, so that readers see the old file or the new one, never a part. On failure the

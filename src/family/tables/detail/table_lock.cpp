@@ -53,8 +53,8 @@ bool lock_file::set_lock(short type, long start, long len) {
     return false;
   }
   // Checked before and after: a lock on a file that is no longer the lock file keeps no one
-  // out, so it is given back at once. Giving back covers only the range asked for, which
-  // held no lock of ours before (the callers ask only for what they do not hold).
+  // out, so it is given back at once. Giving back frees the whole range asked for, with any
+  // lock of ours inside it, which on such a file kept no one out either.
   if (type != F_UNLCK && !intact()) {
     errno = ESTALE;
     return false;

@@ -28,15 +28,39 @@ inline void require(bool holds, const char* what) {
   std::abort();
 }
 
-// A folder of this process for the harnesses that read files, made at the first call and
-// left to the system's temporary folder afterwards (a fuzzer ends the process by killing it).
-inline const std::filesystem::path& work_folder() {
-  static const std::filesystem::path folder = [] {
+// The folder of the harnesses that read files. scripts/fuzz names one per harness in
+// HLV_FUZZ_WORK, which every run reuses: afl-fuzz starts a process per input, and a folder
+// each would fill the temporary folder. Without it, a folder of this process, made at the
+// first call and removed when the process ends.
+class work_folder_t {
+ public:
+  work_folder_t() {
+    if (const char* given = std::getenv("HLV_FUZZ_WORK"); given && *given) {
+      path_ = given;
+      std::filesystem::create_directories(path_);
+      return;
+    }
     std::string tmpl = (std::filesystem::temp_directory_path() / "hlv_fuzz_XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) std::abort();
-    return std::filesystem::path(tmpl);
-  }();
-  return folder;
+    path_ = tmpl;
+    own_ = true;
+  }
+  ~work_folder_t() {
+    std::error_code ec;
+    if (own_) std::filesystem::remove_all(path_, ec);
+  }
+  work_folder_t(const work_folder_t&) = delete;
+  work_folder_t& operator=(const work_folder_t&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool own_ = false;
+};
+
+inline const std::filesystem::path& work_folder() {
+  static const work_folder_t folder;
+  return folder.path();
 }
 
 // The input written to a file of the work folder, replacing what the last input left.

@@ -1,10 +1,33 @@
 #include "ui/dialogs/dialogs_navigator.h"
 
+#include "ui/dialogs/help/rkm_help_view.h"
 #include "ui/dialogs/signin/get_user_view.h"
 #include "ui/dialogs/signin/small_forms_view.h"
 #include "ui/kit/screen.h"
 
 namespace hlv::ui {
+
+// The family's help_obj: the help window and its model, which live until the next one.
+struct dialogs_navigator::help_window_state {
+  explicit help_window_state(std::string_view key) : model(key), view(model) {}
+  rkm_help model;
+  rkm_help_view view;
+};
+
+dialogs_navigator::dialogs_navigator() = default;
+dialogs_navigator::~dialogs_navigator() = default;
+
+void dialogs_navigator::open_help(std::string_view key) {
+  help_.reset();
+  help_ = std::make_unique<help_window_state>(key);
+  help_->view.show();
+  help_->view.raise();
+  help_->view.activateWindow();
+}
+
+rkm_help_view* dialogs_navigator::help_window() const {
+  return help_ ? &help_->view : nullptr;
+}
 
 void dialogs_navigator::open_get_user(get_user& dialog) {
   get_user_view view(dialog, current_window());

@@ -1,8 +1,14 @@
 #include "ui/dialogs/dialogs_navigator.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
+
 #include "ui/dialogs/help/rkm_help_view.h"
 #include "ui/dialogs/signin/get_user_view.h"
 #include "ui/dialogs/signin/small_forms_view.h"
+#include "ui/dialogs/users/dr_kody_print.h"
+#include "ui/dialogs/users/get_users_view.h"
+#include "ui/kit/qt_text.h"
 #include "ui/kit/screen.h"
 
 namespace hlv::ui {
@@ -47,6 +53,21 @@ void dialogs_navigator::open_short_info(short_info& box) {
 void dialogs_navigator::open_hist_zam(hist_zam& list) {
   hist_zam_view view(list, current_window());
   view.exec();
+}
+
+void dialogs_navigator::open_get_users(get_users& dialog) {
+  get_users_view view(dialog, current_window());
+  view.exec();
+}
+
+void dialogs_navigator::print_dr_kody(const dr_kody_report& report) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(qs(report.title));
+  QPrintDialog dialog(&printer, current_window());
+  dialog.setWindowTitle(qs(report.title));
+  if (dialog.exec() != QDialog::Accepted) return;
+  ui::print_dr_kody(report, printer);
 }
 
 }  // namespace hlv::ui

@@ -6,12 +6,13 @@
 
 #include "dialogs/help/rkm_help.h"
 #include "dialogs/signin/get_user.h"
+#include "dialogs/users/get_users.h"
 
 namespace hlv::ui {
 
 class rkm_help_view;
 
-class dialogs_navigator : public signin_screens, public help_screens {
+class dialogs_navigator : public signin_screens, public users_screens {
  public:
   dialogs_navigator();
   ~dialogs_navigator() override;
@@ -25,6 +26,9 @@ class dialogs_navigator : public signin_screens, public help_screens {
   // The help window stays open beside its caller; the one opened before goes.
   void open_help(std::string_view key) override;
   rkm_help_view* help_window() const;
+  void open_get_users(get_users& dialog) override;
+  // Qt's print dialog; its "print to file" gives the report as a PDF.
+  void print_dr_kody(const dr_kody_report& report) override;
 
  private:
   struct help_window_state;

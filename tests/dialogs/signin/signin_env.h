@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "dialogs/signin/user_table.h"
@@ -42,7 +43,13 @@ struct signin_env : test_env {
     other_rt o(*this);
     table* t = o.rt.tables().open(kody_name, {});
     if (!t || !find_user(*t, kod)) return "<none>";
-    return std::string(rtrim(as_text(t->get(field))));
+    const scalar& v = t->get(field);
+    if (const double* n = std::get_if<double>(&v)) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%g", *n);
+      return buf;
+    }
+    return std::string(rtrim(as_text(v)));
   }
   datetime stored_login(std::string_view kod) {
     other_rt o(*this);

@@ -255,7 +255,12 @@ void get_users_view::follow_focus() {
       general_->setFocus();
       break;
     case get_users::control::list:
-      list_->setFocus();
+      // An item view given the focus makes its first row current, which would select a
+      // user nobody chose: without a selected user the focus waits on "Dopisz nowego".
+      if (model_.current_row() >= 0)
+        list_->setFocus();
+      else
+        add_->setFocus();
       break;
     case get_users::control::login:
       boxes_["kod"]->setFocus();

@@ -1,7 +1,7 @@
 #include "host/host_window.h"
 
 #include <QApplication>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,7 +20,7 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
     : rt_(rt), nav_(nav), user_(new QLabel(this)), topic_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("HLV_%1 - dialogi rodziny  %2")
                      .arg(ui::qs(module_code(rt)), ui::qs(firm_header(rt))));
-  setMinimumSize(640, 420);
+  setMinimumSize(760, 420);
   QFont big = user_->font();
   big.setPointSize(big.pointSize() + 2);
   user_->setFont(big);
@@ -28,7 +28,6 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   for (const help_topic& t : help_topics())
     topic_->addItem(QStringLiteral("%1 - %2").arg(ui::qs(t.key), ui::qs(t.caption)), ui::qs(t.key));
   topic_->setMinimumHeight(ui::touch_height);
-  topic_->setAccessibleName(QStringLiteral("Temat pomocy"));
   topic_->setCurrentIndex(topic_->findData(QStringLiteral("HASLA")));
 
   auto* again = new QPushButton(QStringLiteral("Zaloguj ponownie"), this);
@@ -37,17 +36,20 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   auto* end = new QPushButton(QStringLiteral("Koniec pracy"), this);
   for (QPushButton* b : {again, users, help, end}) ui::make_touch_button(b);
 
-  auto* grid = new QGridLayout;
-  grid->setSpacing(12);
-  grid->addWidget(again, 0, 0);
-  grid->addWidget(users, 0, 1);
-  grid->addWidget(topic_, 1, 0);
-  grid->addWidget(help, 1, 1);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(12);
+  for (QPushButton* b : {again, users, help}) row->addWidget(b, 1);
+  auto* topic_row = new QHBoxLayout;
+  auto* topic_label = new QLabel(QStringLiteral("Temat pomocy:"), this);
+  topic_label->setBuddy(topic_);
+  topic_row->addWidget(topic_label);
+  topic_row->addWidget(topic_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 24, 24, 24);
   layout->setSpacing(18);
   layout->addWidget(user_);
-  layout->addLayout(grid);
+  layout->addLayout(row);
+  layout->addLayout(topic_row);
   layout->addStretch(1);
   layout->addWidget(end, 0, Qt::AlignRight);
 

@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   folder = std::filesystem::absolute(folder).lexically_normal();
+  // A family folder named relative to where the host was started stays that folder.
+  rt.set_family_folder(std::filesystem::absolute(rt.family_folder()));
   rt.set_current_folder(folder);
   std::filesystem::current_path(folder, ec);
   hlv::all_sets(rt);

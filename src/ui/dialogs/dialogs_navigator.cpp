@@ -1,5 +1,6 @@
 #include "ui/dialogs/dialogs_navigator.h"
 
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -13,11 +14,17 @@
 
 namespace hlv::ui {
 
-// The family's help_obj: the help window and its model, which live until the next one.
+// The family's help_obj: the help window and its model, which live until the next one. The
+// window belongs to the window it was opened over, so that it takes taps while a modal screen
+// (the user register) is open; should that window go first, it takes the help window along.
 struct dialogs_navigator::help_window_state {
-  explicit help_window_state(std::string_view key) : model(key), view(model) {}
+  explicit help_window_state(std::string_view key)
+      : model(key), view(new rkm_help_view(model, current_window())) {}
+  ~help_window_state() { delete view.data(); }
+  help_window_state(const help_window_state&) = delete;
+  help_window_state& operator=(const help_window_state&) = delete;
   rkm_help model;
-  rkm_help_view view;
+  QPointer<rkm_help_view> view;
 };
 
 dialogs_navigator::dialogs_navigator() = default;
@@ -26,13 +33,13 @@ dialogs_navigator::~dialogs_navigator() = default;
 void dialogs_navigator::open_help(std::string_view key) {
   help_.reset();
   help_ = std::make_unique<help_window_state>(key);
-  help_->view.show();
-  help_->view.raise();
-  help_->view.activateWindow();
+  help_->view->show();
+  help_->view->raise();
+  help_->view->activateWindow();
 }
 
 rkm_help_view* dialogs_navigator::help_window() const {
-  return help_ ? &help_->view : nullptr;
+  return help_ ? help_->view.data() : nullptr;
 }
 
 void dialogs_navigator::open_get_user(get_user& dialog) {

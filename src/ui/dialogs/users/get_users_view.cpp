@@ -66,7 +66,9 @@ QWidget* get_users_view::build_register() {
   list_->verticalHeader()->hide();
   list_->horizontalHeader()->setStretchLastSection(true);
   list_->setAccessibleName(QStringLiteral("Lista użytkowników"));
-  list_->setMinimumHeight(150);
+  list_->setMinimumHeight(130);
+  const int widths[] = {70, 130, 210, 130, 220};
+  for (int c = 0; c < 5 && c < list_->columnCount(); ++c) list_->setColumnWidth(c, widths[c]);
   connect(list_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
     if (row < 0 || row == model_.current_row()) return;
     model_.select_row(row);
@@ -118,6 +120,8 @@ QWidget* get_users_view::build_register() {
     label->setBuddy(box);
     boxes_[b.field] = box;
     int row = n % 8, col = (n / 8) * 2;
+    // Captions wrap rather than take the boxes' room.
+    label->setMaximumWidth(col == 0 ? 165 : 210);
     grid->addWidget(label, row, col);
     grid->addWidget(box, row, col + 1);
     ++n;
@@ -129,8 +133,8 @@ QWidget* get_users_view::build_register() {
       box->setCursorPosition(at);
     });
   }
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(3, 1);
+  grid->setColumnStretch(1, 3);
+  grid->setColumnStretch(3, 2);
 
   auto* legend = new QVBoxLayout;
   legend->setSpacing(0);
@@ -142,12 +146,6 @@ QWidget* get_users_view::build_register() {
     l->setFont(small);
     legend->addWidget(l);
   }
-  legend->addStretch(1);
-  auto* middle = new QHBoxLayout;
-  middle->addLayout(grid, 1);
-  middle->addSpacing(12);
-  middle->addLayout(legend);
-
   add_ = new QPushButton(QStringLiteral("Dopisz nowego"), w);
   edit_ = new QPushButton(QStringLiteral("Edytuj"), w);
   save_ = new QPushButton(QStringLiteral("Zapisz do bazy"), w);
@@ -156,13 +154,24 @@ QWidget* get_users_view::build_register() {
   help_ = new QPushButton(QStringLiteral("?"), w);
   print_ = new QPushButton(QStringLiteral("Wydrukuj"), w);
   end_ = new QPushButton(QStringLiteral("Zakończ"), w);
-  auto* buttons = new QHBoxLayout;
+  // Beside the boxes, under the legend, two by two: a row of eight does not fit a small
+  // screen with captions a finger can read.
+  auto* buttons = new QGridLayout;
   buttons->setSpacing(6);
+  int i = 0;
   for (QPushButton* b : {add_, edit_, save_, clear_, block_, help_, print_, end_}) {
     b->setAutoDefault(false);
     make_touch_button(b);
-    buttons->addWidget(b);
+    buttons->addWidget(b, i / 2, i % 2);
+    ++i;
   }
+  legend->addSpacing(8);
+  legend->addLayout(buttons);
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(grid, 1);
+  middle->addSpacing(12);
+  middle->addLayout(legend);
+
   help_->setAccessibleName(QStringLiteral("Pomoc"));
   connect(add_, &QPushButton::clicked, this, [this] { run(&get_users::add_new); });
   connect(edit_, &QPushButton::clicked, this, [this] { run(&get_users::edit); });
@@ -179,7 +188,6 @@ QWidget* get_users_view::build_register() {
   layout->addWidget(list_, 1);
   layout->addLayout(labels);
   layout->addLayout(middle);
-  layout->addLayout(buttons);
   return w;
 }
 

@@ -54,7 +54,14 @@ TEST_F(view_fixture, TypedLoginAndPasswordSignIn) {
     EXPECT_EQ(name_label(w), QStringLiteral("Adam Nowak"));
     QTest::keyClicks(box(w, "Hasło"), QStringLiteral("TAJNE"));
     EXPECT_FALSE(box(w, "Powtórz hasło")->isVisible());
-    button(w, "Zatwierdź...")->click();
+    // Enter moves on past the hidden repeat box to the button, and on the button confirms.
+    QTest::keyClick(box(w, "Hasło"), Qt::Key_Return);
+    ASSERT_EQ(w->focusWidget(), button(w, "Zatwierdź..."));
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+    if (w->isVisible()) {
+      ADD_FAILURE() << "Enter on the button did not confirm";
+      button(w, "Rezygnacja")->click();
+    }
   });
   view.exec();
   EXPECT_TRUE(model.signed_in());

@@ -101,8 +101,7 @@ class enter_on_button : public QObject {
     if (e->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier)
-      return false;
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) return false;
     auto* b = qobject_cast<QPushButton*>(watched);
     if (!b || !b->isEnabled() || b->autoDefault() || b->isDefault()) return false;
     b->click();
@@ -113,8 +112,8 @@ constexpr const char* enter_filter_property = "hlv_enter_presses";
 }  // namespace
 
 void enter_presses_buttons(QWidget* window) {
-  QObject* filter = window->findChild<QObject*>(QLatin1String(enter_filter_property),
-                                                Qt::FindDirectChildrenOnly);
+  QObject* filter =
+      window->findChild<QObject*>(QLatin1String(enter_filter_property), Qt::FindDirectChildrenOnly);
   if (!filter) {
     filter = new enter_on_button(window);
     filter->setObjectName(QLatin1String(enter_filter_property));

@@ -230,7 +230,7 @@ void get_users_view::render_state() {
     shown_register_ = true;
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     QRect area = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(1180, area.width() - 20), std::min(740, area.height() - 40));
+    resize(std::min(1280, area.width() - 20), std::min(900, area.height() - 40));
     move(area.center() - rect().center());
   }
   if (!open) return;

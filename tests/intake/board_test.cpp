@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "intake/intake_record.h"
 #include "support/test_env.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
@@ -167,6 +170,61 @@ TEST(Board, EndClosesIt) {
   EXPECT_FALSE(env.board.closed());
   env.board.end();
   EXPECT_TRUE(env.board.closed());
+}
+
+// Each activation and each tick of the timer sends the outbox, oldest record first over every
+// advisor folder, and stops at the first one that does not go; the tiles count what waits.
+TEST(Board, OutboxRoundsSendOldestFirstStopAtTheFirstFailureAndCountPerTile) {
+  board_env env;
+  test::temp_folder share;
+  env.rt.vars().set("con_lok", 1.0);
+  env.rt.vars().set("con_pth", share.path().string());
+  set_advisor(env.rt, 2, {"Jan", "Nowak", 7, 12});
+  set_advisor(env.rt, 3, {"Ewa", "Lis", 8, 13});
+  auto now = fs::file_time_type::clock::now();
+  struct {
+    const char* folder;
+    int order;
+    int age_s;
+  } waiting[] = {{"doks_000012", 1, 30}, {"doks_000013", 2, 20}, {"doks_000012", 3, 10}};
+  for (const auto& w : waiting) {
+    fs::create_directories(env.tmp / w.folder);
+    intake_state s;
+    s.order = w.order;
+    ASSERT_TRUE(write_intake_record(env.tmp / w.folder, s, env.clk.now()));
+    fs::last_write_time(env.tmp / w.folder / intake_record_name(w.order),
+                        now - std::chrono::seconds(w.age_s));
+  }
+  fs::create_directory(share / "z_000002.zlc");  // this one cannot be put in place
+
+  env.board.activate();
+  EXPECT_TRUE(fs::exists(share / "z_000001.zlc"));
+  EXPECT_FALSE(fs::exists(share / "z_000003.zlc"));  // younger than the one that failed
+  EXPECT_EQ(env.board.tiles()[1].waiting, 1);
+  EXPECT_EQ(env.board.tiles()[2].waiting, 1);
+  EXPECT_EQ(env.board.tiles()[0].waiting, 0);
+  EXPECT_TRUE(env.ui.messages().empty());
+  auto notices = env.ui.notices();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].text, "Wysyłanie czekających przyjęć (3)...");
+  EXPECT_EQ(notices[1].text,
+            "Przyjęcia czekające na wysłanie: 2. Wymiana nie przyjmuje plików, następna próba za "
+            "60 s.");
+
+  fs::remove(share / "z_000002.zlc");
+  env.ui.clear();
+  int counts = env.board.counts_taken();
+  env.board.outbox_timer();
+  EXPECT_EQ(env.board.counts_taken(), counts + 1);
+  EXPECT_TRUE(fs::is_regular_file(share / "z_000002.zlc"));
+  EXPECT_TRUE(fs::exists(share / "z_000003.zlc"));
+  EXPECT_EQ(env.board.tiles()[1].waiting, 0);
+  EXPECT_EQ(env.board.tiles()[2].waiting, 0);
+  EXPECT_EQ(env.ui.notices().back().text, "Wysłano czekające przyjęcia: 2.");
+
+  EXPECT_EQ(env.board.outbox_interval_ms(), 60000);
+  env.rt.vars().set("con_nad", 15.0);
+  EXPECT_EQ(env.board.outbox_interval_ms(), 15000);
 }
 
 }  // namespace

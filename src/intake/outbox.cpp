@@ -9,6 +9,7 @@
 #include "family/core/number_text.h"
 #include "family/files/files.h"
 #include "workshop/advisors.h"
+#include "workshop/connection.h"
 
 namespace hlv {
 
@@ -202,11 +203,12 @@ intake_files::fetched intake_files::fetch(exchange_step& step, const std::string
   fs::rename(landed, path(out.aside), ec);
   out.aside = advisor_file_name(code_, out.aside);
   if (!step.quiet())
-    rt_.ui().show_message({"Plik " + name +
-                               " z wymiany jest uszkodzony (suma kontrolna się nie zgadza) i nie "
-                               "został wczytany.\nOdłożono go jako " +
-                               out.aside + ".",
-                           "Nic z tego...", buttons::ok, icon::exclamation, 0});
+    tell_failure(rt_.ui(),
+                 "Plik " + name +
+                     " z wymiany jest uszkodzony (suma kontrolna się nie zgadza) i nie został "
+                     "wczytany.\nOdłożono go jako " +
+                     out.aside + ".",
+                 icon::exclamation, 0);
   return out;
 }
 
@@ -351,11 +353,6 @@ outbox_round_result outbox_round(runtime& rt) {
     rt.ui().show_notice({text + ".", 3000});
   }
   return r;
-}
-
-int outbox_interval_seconds(const runtime& rt) {
-  double v = rt.vars().number("con_nad");
-  return v >= 1 ? static_cast<int>(v) : 60;
 }
 
 }  // namespace hlv

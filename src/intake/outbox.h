@@ -117,8 +117,4 @@ struct outbox_round_result {
 };
 outbox_round_result outbox_round(runtime& rt);
 
-// The seconds between two rounds while the board is shown: the setting con_nad, one minute
-// when it is not set to a positive number.
-int outbox_interval_seconds(const runtime& rt);
-
 }  // namespace hlv

@@ -602,5 +602,29 @@ TEST(IntakeCard, IntakeThatCannotBeWrittenIsKeptAndLeavingAsks) {
             (std::vector<std::string>{"ZNAK      |   40   50"}));
 }
 
+// The office writes the record while the card is open: "ZAPISZ" fetches it first and sends
+// both intakes merged, and says so.
+TEST(IntakeCard, ZapiszMergesARecordThatChangedWhileTheCardWasOpen) {
+  card_env env;
+  akt_zlec card = env.open_card(4711);
+  intake_state office;
+  office.order = 4711;
+  office.odometer = 900;
+  office.marks = {{60, 70, true}};
+  env.put_in_share("z_004711.zlc", format_intake_record(office, opened_at));
+  card.tap_picture(10, 20);
+  card.tap(card_toggle::wash_tak);
+  env.ui.clear();
+  card.save();
+  EXPECT_TRUE(card.closed());
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_EQ(env.ui.messages()[0].title, "Przyjęcie pojazdu");
+  auto lines = lines_of(env.sent(4711));
+  EXPECT_EQ(lines[3], "LICZNIK   |     900");
+  EXPECT_EQ(lines[6], "MYCIE_POJA|TAK");
+  EXPECT_EQ(lines_with(env.sent(4711), "ZNAK"),
+            (std::vector<std::string>{"ZNAK      |   10   20", "ZNAK      |   60   70"}));
+}
+
 }  // namespace
 }  // namespace hlv

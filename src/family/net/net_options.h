@@ -11,8 +11,11 @@ typedef void CURL;
 
 namespace hlv {
 
-// Seconds. A server that does not answer costs the advisor about a minute at most; there is
-// no overall limit, which would cut large files on a slow line.
+// Seconds, each for one operation: a server that never answers costs connect_s, one that
+// stops answering after the login up to response_s or low_speed_s. Callers that run several
+// operations in a row give up on the rest once one has found the server unreachable
+// (exchange/routing.h), so that a dead server costs one time-out per step, not one per
+// operation. There is no overall limit, which would cut large files on a slow line.
 struct net_timeouts {
   long connect_s = 20;    // TCP connect and, for FTP, greeting and login
   long response_s = 60;   // each FTP command's answer

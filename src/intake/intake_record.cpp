@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "family/core/codepage.h"
 #include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
-#include "family/core/codepage.h"
 #include "family/text/lines.h"
 
 namespace hlv {

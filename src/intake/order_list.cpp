@@ -10,10 +10,10 @@
 #include <tuple>
 
 #include "exchange/routing.h"
+#include "family/core/codepage.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
-#include "family/core/codepage.h"
 #include "family/text/letter_case.h"
 #include "family/text/lines.h"
 #include "intake/outbox.h"

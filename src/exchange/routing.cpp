@@ -156,10 +156,14 @@ bool share_reachable(runtime& rt, exchange_step* step) {
   return false;
 }
 
-// Notes in the step what a transfer found; true when it was done.
-bool noted(exchange_step* step, ftp_result r) {
-  if (step && (r == ftp_result::unreachable || r == ftp_result::no_library))
+// Notes in the step what a transfer found; true when it was done. `tells` when the routine
+// shows a message for a server it cannot reach.
+bool noted(exchange_step* step, ftp_result r, bool tells = true) {
+  if (!step) return r == ftp_result::done;
+  if (r == ftp_result::unreachable || r == ftp_result::no_library || r == ftp_result::lost)
     step->mark_unreachable();
+  if (!step->quiet() && (r == ftp_result::no_library || (r == ftp_result::unreachable && tells)))
+    step->mark_told();
   return r == ftp_result::done;
 }
 
@@ -172,7 +176,10 @@ std::optional<std::string> fetch(runtime& rt, std::string_view name, double advi
     case exchange_mode::ftp: {
       if (step && step->unreachable()) return std::nullopt;
       if (probe && !probe_server(rt)) {
-        if (step) step->mark_unreachable();
+        if (step) {
+          step->mark_unreachable();
+          step->mark_told();
+        }
         return std::nullopt;
       }
       ftp_login l = login_of(rt);
@@ -226,7 +233,7 @@ bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor
       if (step) step->waiting_for(l.host);
       if (!noted(step, ftp_send(rt, l.host, l.user, l.password, local, exchange_ftp_name(rt, name),
                                 transfer_text, quiet))) {
-        if (!quiet) tell_failed_transfer(rt);
+        if (!quiet && !(step && step->told())) tell_failed_transfer(rt);
         return false;
       }
       break;
@@ -263,8 +270,10 @@ bool delete_from_exchange_folder(runtime& rt, std::string_view name, exchange_st
       if (step && step->unreachable()) return false;
       ftp_login l = login_of(rt);
       if (step) step->waiting_for(l.host);
-      return noted(step, ftp_remove(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name),
-                                    step && step->quiet()));
+      return noted(step,
+                   ftp_remove(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name),
+                              step && step->quiet()),
+                   false);
     }
     case exchange_mode::share:
       if (!share_reachable(rt, step)) return false;

@@ -18,9 +18,10 @@ enum class exchange_mode { none, ftp, share };
 // Once an operation of the step has found the exchange unreachable (the server does not
 // answer or refuses the login, the share is not there), the step's later operations go on
 // locally at once: nothing is fetched, sent or deleted, no message is shown, no time-out is
-// waited for again. A step that is not quiet shows, before each transfer, a notice naming the
-// server it waits for and for how long at most; a quiet one shows no message and no notice
-// of the transfers, and its caller tells the user once.
+// waited for again. The step shows one message for it: that of the operation that found it
+// (a send that fails so adds no "Spróbuj ponownie..." of its own). A step that is not quiet shows,
+// before each transfer, a notice naming the server it waits for and for how long at most; a quiet
+// one shows no message and no notice of the transfers, and its caller tells the user once.
 class exchange_step {
  public:
   explicit exchange_step(runtime& rt, bool quiet = false) : rt_(rt), quiet_(quiet) {}
@@ -30,6 +31,9 @@ class exchange_step {
   bool unreachable() const { return unreachable_; }
   bool quiet() const { return quiet_; }
   void mark_unreachable() { unreachable_ = true; }
+  // Whether the user has been told that the exchange is unreachable: a step tells it once.
+  bool told() const { return told_; }
+  void mark_told() { told_ = true; }
   // Before a transfer to the server: the notice of what is waited for.
   void waiting_for(const std::string& host);
 
@@ -37,6 +41,7 @@ class exchange_step {
   runtime& rt_;
   bool quiet_;
   bool unreachable_ = false;
+  bool told_ = false;
 };
 
 // FTP when it is switched on, otherwise the share when that is, otherwise none.

@@ -251,8 +251,9 @@ void akt_zlec::save() {
   if (!write_record()) return;
   exchange_step step(rt_);
   delivery d = deliver_intake(rt_, step, static_cast<double>(state_.advisor), state_.order, true);
-  // The step gave up before the send: the save's failure is told as a failed send is.
-  if (!d.sent && step.unreachable()) tell_failed_transfer(rt_);
+  // The step gave up before the send without a word (a share that is not there): the save's
+  // failure is told as a failed send is.
+  if (!d.sent && step.unreachable() && !step.told()) tell_failed_transfer(rt_);
   if (d.merged)
     rt_.ui().show_message(
         {"Zapis przyjęcia tego zlecenia w wymianie zmienił się, gdy karta była "

@@ -239,6 +239,14 @@ TEST_F(Routing, StepGoesOnLocallyOnceTheExchangeIsUnreachable) {
     EXPECT_TRUE(env.ui.events().empty());
   }
   {
+    // A send that finds it so shows the connection's message alone.
+    exchange_step step(env.rt);
+    EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12, &step));
+    EXPECT_EQ(message_texts(), (std::vector<std::string>{"Brak dostępu do serwera: " +
+                                                         own.target().host + " / Nic z tego..."}));
+    env.ui.clear();
+  }
+  {
     exchange_step quiet(env.rt, true);
     EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12, &quiet));
     EXPECT_TRUE(quiet.unreachable());

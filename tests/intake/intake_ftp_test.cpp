@@ -113,11 +113,12 @@ TEST(IntakeFtp, FailedSendKeepsTheRecordForTheNextOpening) {
     env.ui.clear();
     card.save();
     EXPECT_TRUE(card.closed());
-    ASSERT_FALSE(env.ui.messages().empty());
-    message last = env.ui.messages().back();
-    EXPECT_EQ(last.text, "Spróbuj ponownie...");
-    EXPECT_EQ(last.title, "Transfer nieudany...");
-    EXPECT_EQ(last.timeout_ms, 4000);
+    // One message for the whole save: that of the fetch that found the server gone.
+    ASSERT_EQ(env.ui.messages().size(), 1u);
+    message m = env.ui.messages()[0];
+    EXPECT_EQ(m.text, "Brak połączenia z serwerem: " + first.target().host);
+    EXPECT_EQ(m.title, "Nic z tego...");
+    EXPECT_EQ(m.timeout_ms, 4000);
     ASSERT_TRUE(fs::exists(env.advisor_folder() / "z_004712.zlc"));
   }
   // Another server that holds no record: the card goes on from the one that stayed behind.
@@ -267,7 +268,7 @@ TEST(IntakeFtp, SilentServerCostsOneTimeOutPerStep) {
   EXPECT_EQ(env.ui.notices()[0].text, "Łączenie z serwerem " + host + " (najwyżej 2 s)...");
   env.ui.clear();
   EXPECT_LT(seconds([&] { card.save(); }), 3.5);
-  EXPECT_EQ(env.ui.messages().back().text, "Spróbuj ponownie...");
+  EXPECT_EQ(env.ui.messages().size(), 1u);
   env.ui.clear();
   EXPECT_LT(seconds([&] { env.board.activate(); }), 3.5);
   EXPECT_TRUE(env.ui.messages().empty());

@@ -78,7 +78,7 @@ ftp_result ftp_fetch(runtime& rt, std::string_view host, std::string_view user,
     else
       rt.ui().show_notice({"Nie można pobrać wskazanego pliku...", 2000});
   }
-  return ok ? ftp_result::done : lost ? ftp_result::unreachable : ftp_result::failed;
+  return ok ? ftp_result::done : lost ? ftp_result::lost : ftp_result::failed;
 }
 
 bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
@@ -113,7 +113,7 @@ ftp_result send_whole(inet_handle session, const std::filesystem::path& local,
                       std::string_view remote, int transfer_type) {
   std::string tmp = temporary_remote(remote);
   if (!ftp_put_file(session, local, tmp, transfer_type)) {
-    if (ftp_connection_lost(session)) return ftp_result::unreachable;
+    if (ftp_connection_lost(session)) return ftp_result::lost;
     ftp_delete_file(session, tmp);
     return ftp_result::failed;
   }
@@ -123,7 +123,7 @@ ftp_result send_whole(inet_handle session, const std::filesystem::path& local,
   if (!ftp_connection_lost(session) && ftp_delete_file(session, remote) &&
       ftp_rename_file(session, tmp, remote))
     return ftp_result::done;
-  if (ftp_connection_lost(session)) return ftp_result::unreachable;
+  if (ftp_connection_lost(session)) return ftp_result::lost;
   ftp_delete_file(session, tmp);
   return ftp_result::failed;
 }
@@ -168,7 +168,7 @@ ftp_result ftp_remove(runtime& rt, std::string_view host, std::string_view user,
   bool ok = ftp_delete_file(session, remote_file);
   bool lost = !ok && ftp_connection_lost(session);
   close_ftp_handles(rt);
-  return ok ? ftp_result::done : lost ? ftp_result::unreachable : ftp_result::failed;
+  return ok ? ftp_result::done : lost ? ftp_result::lost : ftp_result::failed;
 }
 
 bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::string_view password,

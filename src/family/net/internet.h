@@ -37,10 +37,11 @@ bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::s
 bool FtpCreateDir(runtime& rt, std::string_view host, std::string_view user,
                   std::string_view password, std::string_view remote_folder);
 
-// How a transfer routine ended. Callers that go on with other transfers tell the two failures
-// apart: a server that cannot be had (nothing listens, no answer in time, the login refused,
-// the connection broken on the way) would only make every later transfer wait as long again.
-enum class ftp_result { done, no_library, unreachable, failed };
+// How a transfer routine ended. Callers that go on with other transfers tell the failures
+// apart: a server that cannot be had (nothing listens, no answer in time, the login refused:
+// unreachable; the routine has told the user as its failure table says) or that stopped
+// answering in the middle (lost) would only make every later transfer wait as long again.
+enum class ftp_result { done, no_library, unreachable, lost, failed };
 
 // FtpGet, FtpPut and FptDelete with the kind of failure. `quiet` shows no message and no
 // notice: the caller tells the user once for many transfers.

@@ -327,6 +327,11 @@ TEST(IntakeRecord, ByteOrderMarkAndUtf8FilesAreReadAsTheirText) {
     EXPECT_EQ(s.odometer, 4200);
     EXPECT_EQ(s.notes, std::string(what).starts_with("mark") ? "Lodz\r\n" : "Łódź, żółć\r\n");
   }
+  // What Windows-1250 cannot hold becomes "?", one for each character.
+  test::write_bytes(tmp / "u_004711.zlc", "UWAGI     |\xCE\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x97\r\n");
+  intake_state s;
+  ASSERT_TRUE(read_record_file(tmp / "u_004711.zlc", s));
+  EXPECT_EQ(s.notes, "? \x80 ?\r\n");  // omega, the euro sign, a car
 }
 
 TEST(IntakeRecord, FileKindIsToldByTheFirstLetterAndMissingFilesChangeNothing) {

@@ -78,9 +78,10 @@ void akt_zlec::open() {
   intake_state start;
   if (ours) {
     start = *ours;
-    intake_state b = base ? record_content(*base) : intake_state{};
-    if (theirs.text && !(intake_content(record_content(*theirs.text)) == intake_content(b))) {
-      start = merge_intakes(b, *ours, record_content(*theirs.text)).state;
+    std::optional<intake_state> merged;
+    if (theirs.text) merged = merged_if_changed(base, *ours, *theirs.text);
+    if (merged) {
+      start = *merged;
       rt_.ui().show_message(
           {"Zapis przyjęcia tego zlecenia w wymianie zmienił się od chwili, gdy tablet go "
            "odczytał lub wysłał.\nKarta pokazuje oba zapisy połączone; nic z nich nie "

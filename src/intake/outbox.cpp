@@ -137,6 +137,14 @@ intake_merge merge_intakes(const intake_state& base, const intake_state& ours,
   return m;
 }
 
+std::optional<intake_state> merged_if_changed(const std::optional<std::string>& base,
+                                              const intake_state& ours, const std::string& theirs) {
+  intake_state b = base ? record_content(*base) : intake_state{};
+  intake_state t = record_content(theirs);
+  if (written(t) == written(b)) return std::nullopt;
+  return merge_intakes(b, ours, t).state;
+}
+
 intake_files::intake_files(runtime& rt, double advisor_code, int order)
     : rt_(rt), code_(advisor_code), order_(order) {}
 
@@ -230,16 +238,15 @@ delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, i
     intake_files::fetched theirs = files.fetch_record(step);
     if (step.unreachable()) return d;
     d.damaged = theirs.damaged;
-    std::optional<std::string> base = files.base();
-    intake_state b = base ? record_content(*base) : intake_state{};
-    if (theirs.text && !(written(record_content(*theirs.text)) == written(b))) {
-      intake_state ours = record_content(*local);
-      ours.order = order;
-      ours.advisor = static_cast<std::int64_t>(advisor_code);
-      ours.employee = val_whole(record_value(*local, "PRACOWNIK").value_or(""));
-      intake_merge m = merge_intakes(b, ours, record_content(*theirs.text));
+    intake_state ours = record_content(*local);
+    ours.order = order;
+    ours.advisor = static_cast<std::int64_t>(advisor_code);
+    ours.employee = val_whole(record_value(*local, "PRACOWNIK").value_or(""));
+    std::optional<intake_state> merged;
+    if (theirs.text) merged = merged_if_changed(files.base(), ours, *theirs.text);
+    if (merged) {
       fs::path folder = rt.resolve(advisor_folder_name(advisor_code));
-      if (!write_intake_record(folder, m.state, rt.clock().now())) return d;
+      if (!write_intake_record(folder, *merged, rt.clock().now())) return d;
       files.set_base(*theirs.text);
       d.merged = true;
       local = files.unsent();

@@ -44,6 +44,11 @@ struct intake_merge {
 };
 intake_merge merge_intakes(const intake_state& base, const intake_state& ours,
                            const intake_state& theirs);
+// The merge of `ours` with the exchange folder's record `theirs` when that record says
+// something else than the base (a missing base counts as an empty intake); nothing when it
+// does not, and `ours` then stands as it is.
+std::optional<intake_state> merged_if_changed(const std::optional<std::string>& base,
+                                              const intake_state& ours, const std::string& theirs);
 
 // One order's files in one advisor folder.
 class intake_files {

@@ -8,7 +8,8 @@ one is given). FOLDER (relative to
 ROOT) may be listed and read but not written. Unlike pyftpdlib, pure-ftpd converts line ends
 in ASCII mode as many servers in the field do: an upload's CR LF is stored as LF, and a
 download turns every LF into CR LF, also one that follows a CR already. It must run as root
-(it changes to the user's identity itself); the files it writes belong to the user "ftp".
+(it changes to the user's identity itself); the files it writes belong to the user "ftp" (or "nobody"
+where there is no such user).
 Runs until it is stopped.
 """
 import argparse
@@ -55,7 +56,11 @@ def main():
     if os.geteuid() != 0 or not os.path.exists(daemon):
         print("pure-ftpd needs root and the package pure-ftpd", file=sys.stderr)
         return 2
-    ftp = pwd.getpwnam("ftp")
+    # Debian's usual account for anonymous FTP, or nobody on a machine without one.
+    try:
+        ftp = pwd.getpwnam("ftp")
+    except KeyError:
+        ftp = pwd.getpwnam("nobody")
     root = os.path.realpath(a.root)
     # Everything below ROOT belongs to the server's user, except the read-only folders.
     for folder, dirs, files in os.walk(root):

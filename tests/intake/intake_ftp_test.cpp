@@ -170,6 +170,85 @@ TEST(IntakeFtp, TypicalIntakeThroughAServerThatConvertsLineEnds) {
   EXPECT_EQ(*office.get("z_004711.zlc"), stored);
 }
 
+// Line ends as the office's files reach the card through each server: pyftpdlib passes bytes
+// as stored, so it is given what a converting server delivers (CR CR LF) or stores (LF
+// alone); pure-ftpd converts a stored CR LF into CR CR LF itself. Whatever arrives, the card
+// shows the office's notes and marks as written, the record it sends back carries each line
+// once, and further open/save cycles change nothing.
+TEST(IntakeFtp, LineEndsChangedOnTheWayReadAsTheOfficeWroteThem) {
+  using test::ftp_server_kind;
+  struct {
+    ftp_server_kind kind;
+    const char* end;  // the line end of the files as they lie on the server
+  } cases[] = {{ftp_server_kind::pyftpdlib, "\r\r\n"},
+               {ftp_server_kind::pyftpdlib, "\n"},
+               {ftp_server_kind::pure_ftpd, "\r\n"},
+               {ftp_server_kind::pure_ftpd, "\n"}};
+  std::string skipped;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.kind == ftp_server_kind::pure_ftpd ? "pure-ftpd" : "pyftpdlib") << " "
+                 << testing::PrintToString(std::string(c.end)));
+    if (auto why = test::ftp_server_unavailable(c.kind)) {
+      skipped = *why;
+      continue;
+    }
+    test::own_ftp_server server(c.kind);
+    test::intake_env env;
+    use_ftp(env, server.target());
+    auto stored = [&](const std::string& crlf_text) {
+      std::string out;
+      for (char ch : crlf_text)
+        if (ch == '\n')
+          out += c.end;
+        else if (ch != '\r')
+          out += ch;
+      return out;
+    };
+    auto put = [&](const std::string& name, const std::string& bytes) {
+      test::write_bytes(server.target().disk / (server.target().tag + name), bytes);
+    };
+    put("z_004711.zlc", stored(test::signed_record(test::crlf_lines(
+                            {"LICZNIK   |   51000", "PALIWO    | 75", "UWAGI     |z rekordu",
+                             "ZNAK      |   30   40", "ZNAK      |   50   60"}))));
+    put("u_004711.zlc", stored(test::crlf_lines({"UWAGI     |Wymienić pióra wycieraczek.",
+                                                 "UWAGI     |", "UWAGI     |Klient czeka."})));
+    if (c.kind == ftp_server_kind::pure_ftpd && std::string_view(c.end) == "\r\n") {
+      // What the card's own text download gets: the server's CR CR LF.
+      test::test_env scratch;
+      ASSERT_TRUE(FtpGet(scratch.rt, server.target().host, server.target().user,
+                         server.target().password,
+                         server.target().folder + server.target().tag + "u_004711.zlc",
+                         (scratch.tmp / "u.zlc").string(), 1));
+      EXPECT_NE(test::read_bytes(scratch.tmp / "u.zlc").find("\r\r\n"), std::string::npos);
+    }
+    c_zlec rows;
+    ASSERT_TRUE(rows.read_file(test::intake_data("zlecenia.txt")));
+    no_checklist nav;
+    std::string after_first;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      akt_zlec card(env.rt, rows, nav, 4711, 2);
+      card.open();
+      EXPECT_EQ(card.notes(), "Wymienić pióra wycieraczek.\r\n\r\nKlient czeka.\r\n");
+      EXPECT_EQ(card.odometer_text(), "51000");
+      EXPECT_EQ(card.mark_count(), 2);
+      card.save();
+      std::string sent =
+          test::read_bytes(server.target().disk / (server.target().tag + "z_004711.zlc"));
+      EXPECT_EQ(checksum_of_record(sent), checksum_check::matches);
+      std::vector<std::string> uwagi;
+      for (const auto& l : test::lines_of_text(sent))
+        if (l.starts_with("UWAGI")) uwagi.push_back(l);
+      EXPECT_EQ(uwagi, (std::vector<std::string>{"UWAGI     |Wymienić pióra wycieraczek.",
+                                                 "UWAGI     |", "UWAGI     |Klient czeka."}));
+      if (cycle == 0) after_first = sent;
+      EXPECT_EQ(sent, after_first);
+    }
+    EXPECT_TRUE(env.ui.messages().empty());
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
 struct ftp_intake : test::intake_env {
   explicit ftp_intake(test::own_ftp_server& s) : server(s) {
     use_ftp(*this, s.target());

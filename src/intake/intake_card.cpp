@@ -78,6 +78,10 @@ void akt_zlec::open() {
   intake_state start;
   if (ours) {
     start = *ours;
+    if (step.unreachable())
+      rt_.ui().show_notice(
+          {"Brak połączenia z wymianą: karta zaczyna od zapisu tego tabletu, który czeka na "
+           "wysłanie."});
     std::optional<intake_state> merged;
     if (theirs.text) merged = merged_if_changed(base, *ours, *theirs.text);
     if (merged) {

@@ -338,6 +338,19 @@ TEST(IntakeCard, FailedSendKeepsTheRecordAndTheNextOpeningSendsItAgain) {
   EXPECT_EQ(m.timeout_ms, 4000);
   ASSERT_TRUE(env.in_advisor_folder("z_004711.zlc"));
 
+  // Opened while the share is still away: the card starts from the waiting record and says so.
+  env.ui.clear();
+  {
+    akt_zlec offline = env.open_card(4711);
+    EXPECT_EQ(offline.odometer_text(), "4321");
+    ASSERT_FALSE(env.ui.notices().empty());
+    EXPECT_EQ(env.ui.notices()[0].text,
+              "Brak połączenia z wymianą: karta zaczyna od zapisu tego tabletu, który czeka na "
+              "wysłanie.");
+    offline.end();
+  }
+  ASSERT_TRUE(env.in_advisor_folder("z_004711.zlc"));
+
   // Back again, with the record sent at the first opening gone from the share (as an FTP send
   // deletes it first): the card goes on from the unsent record and sends it.
   fs::rename(share.string() + ".away", share);

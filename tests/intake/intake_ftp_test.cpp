@@ -351,6 +351,11 @@ TEST(IntakeFtp, SilentServerCostsOneTimeOutPerStep) {
   env.ui.clear();
   EXPECT_LT(seconds([&] { env.board.activate(); }), 3.5);
   EXPECT_TRUE(env.ui.messages().empty());
+  env.ui.clear();
+  test::model_screens screens(env.rt);
+  zlecenia list(env.rt, screens, 2);
+  EXPECT_LT(seconds([&] { list.activate(); }), 3.5);
+  EXPECT_EQ(env.ui.messages().size(), 1u);
 }
 
 // The outbox against each way the exchange fails, each mended and then reached through a board

@@ -340,24 +340,34 @@ outbox_round_result outbox_round(runtime& rt) {
   exchange_step step(rt, true);
   for (const waiting& w : queue) {
     delivery d = deliver_intake(rt, step, w.code, w.order, true);
+    r.damaged += d.damaged;
     if (!d.sent) {
-      r.stopped = true;
-      break;
+      // An exchange that cannot be reached is not asked again in this round; one record the
+      // exchange refuses does not hold back those behind it.
+      ++r.failed;
+      if (step.unreachable()) {
+        r.stopped = true;
+        break;
+      }
+      continue;
     }
     ++r.sent;
     r.merged += d.merged;
   }
   r.waiting -= r.sent;
-  if (r.stopped) {
+  std::string damaged = r.damaged ? " Uszkodzone pliki z wymiany odłożono do folderu uszkodzone: " +
+                                        std::to_string(r.damaged) + "."
+                                  : std::string();
+  if (r.failed) {
     rt.ui().show_notice({"Przyjęcia czekające na wysłanie: " + std::to_string(r.waiting) +
                              ". Wymiana nie przyjmuje plików, następna próba za " +
-                             std::to_string(outbox_interval_seconds(rt)) + " s.",
+                             std::to_string(outbox_interval_seconds(rt)) + " s." + damaged,
                          5000});
   } else {
     std::string text = "Wysłano czekające przyjęcia: " + std::to_string(r.sent);
     if (r.merged)
       text += ", w tym połączone z nowszym zapisem z wymiany: " + std::to_string(r.merged);
-    rt.ui().show_notice({text + ".", 3000});
+    rt.ui().show_notice({text + "." + damaged, damaged.empty() ? 3000 : 5000});
   }
   return r;
 }

@@ -111,14 +111,18 @@ std::optional<intake_state> held_intake(const runtime& rt, double advisor_code, 
 void release_held_intake(const runtime& rt, double advisor_code, int order);
 
 // One round of the outbox over every advisor folder of the working folder: intakes held in
-// memory are written, then the waiting records are sent, oldest first, until the first one
-// that does not go (the exchange is then not asked again in this round). Shows one notice
-// while it runs and one with the outcome; never a message box.
+// memory are written, then the waiting records are sent, oldest first, until the exchange is
+// found unreachable (it is then not asked again in this round); a record that the exchange
+// refuses (a full disk, a folder it may not write) stays and the next one is tried. Shows one
+// notice while it runs and one with the outcome, which also names the damaged records of the
+// exchange folder kept aside on the way; never a message box.
 struct outbox_round_result {
   int sent = 0;
   int waiting = 0;  // still in the outbox afterwards
   int merged = 0;
-  bool stopped = false;  // a send failed and the round ended there
+  int failed = 0;        // sends that did not go
+  int damaged = 0;       // the exchange folder's record was damaged and is kept aside
+  bool stopped = false;  // the exchange was unreachable and the round ended there
 };
 outbox_round_result outbox_round(runtime& rt);
 

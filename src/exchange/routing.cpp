@@ -137,10 +137,20 @@ std::string exchange_share_name(const runtime& rt, std::string_view name) {
   return fun_pth(connection(rt).share_folder) + std::string(name);
 }
 
+namespace {
+std::string waiting_text(const runtime& rt, const std::string& host) {
+  return "Łączenie z serwerem " + host + " (najwyżej " +
+         std::to_string(net_timeouts_of(rt).connect_s) + " s)";
+}
+}  // namespace
+
+std::string ftp_waiting_text(const runtime& rt) {
+  return waiting_text(rt, login_of(rt).host);
+}
+
 void exchange_step::waiting_for(const std::string& host) {
   if (quiet_) return;
-  rt_.ui().show_notice({"Łączenie z serwerem " + host + " (najwyżej " +
-                        std::to_string(net_timeouts_of(rt_).connect_s) + " s)..."});
+  rt_.ui().show_notice({waiting_text(rt_, host) + "..."});
 }
 
 namespace {

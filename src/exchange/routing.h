@@ -47,6 +47,10 @@ class exchange_step {
 // FTP when it is switched on, otherwise the share when that is, otherwise none.
 exchange_mode exchange_mode_now(const runtime& rt);
 
+// What a transfer to the FTP server waits for: "Łączenie z serwerem HOST (najwyżej N s)", N
+// being the connection time-out that a server that does not answer costs.
+std::string ftp_waiting_text(const runtime& rt);
+
 // The file's name in the advisor folder (doks_ and the advisor code as six digits),
 // relative to the working folder: doks_000012\name.
 std::string advisor_file_name(double advisor_code, std::string_view name);

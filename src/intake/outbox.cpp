@@ -336,7 +336,10 @@ outbox_round_result outbox_round(runtime& rt) {
   r.waiting = static_cast<int>(queue.size() + in_memory);
   if (queue.empty() || exchange_mode_now(rt) == exchange_mode::none) return r;
 
-  rt.ui().show_notice({"Wysyłanie czekających przyjęć (" + std::to_string(queue.size()) + ")..."});
+  // A round may wait for a server that does not answer: the notice says for what.
+  std::string busy = "Wysyłanie czekających przyjęć (" + std::to_string(queue.size()) + ")";
+  if (exchange_mode_now(rt) == exchange_mode::ftp) busy += ". " + ftp_waiting_text(rt);
+  rt.ui().show_notice({busy + "..."});
   exchange_step step(rt, true);
   for (const waiting& w : queue) {
     delivery d = deliver_intake(rt, step, w.code, w.order, true);

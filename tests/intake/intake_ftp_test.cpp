@@ -351,6 +351,11 @@ TEST(IntakeFtp, SilentServerCostsOneTimeOutPerStep) {
   env.ui.clear();
   EXPECT_LT(seconds([&] { env.board.activate(); }), 3.5);
   EXPECT_TRUE(env.ui.messages().empty());
+  bool said = false;
+  for (const auto& n : env.ui.notices())
+    said |= n.text ==
+            "Wysyłanie czekających przyjęć (1). Łączenie z serwerem " + host + " (najwyżej 2 s)...";
+  EXPECT_TRUE(said);
   env.ui.clear();
   test::model_screens screens(env.rt);
   zlecenia list(env.rt, screens, 2);

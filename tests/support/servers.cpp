@@ -186,7 +186,8 @@ void own_ftp_server::start(int port) {
   std::vector<std::string> argv;
   if (kind_ == ftp_server_kind::pure_ftpd) {
     if (auto why = ftp_server_unavailable(kind_)) throw std::runtime_error(*why);
-    argv = {"python3", (scripts_folder() / "pure_ftpd_test_server.py").string()};
+    // The system's interpreter, whose crypt module hashes the test user's password.
+    argv = {python_with("crypt"), (scripts_folder() / "pure_ftpd_test_server.py").string()};
   } else {
     argv = {python_with("pyftpdlib"), (scripts_folder() / "ftp_test_server.py").string()};
   }

@@ -10,11 +10,13 @@
 #include <tuple>
 
 #include "exchange/routing.h"
+#include "family/core/codepage.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
 #include "family/text/letter_case.h"
 #include "family/text/lines.h"
+#include "intake/outbox.h"
 #include "workshop/connection.h"
 #include "workshop/slot.h"
 
@@ -117,6 +119,7 @@ bool c_zlec::read_file(const std::filesystem::path& path) {
   std::vector<char> buf(1 << 20);
   std::string pending;  // a line that runs over the end of a chunk
   bool ok = true;
+  bool first = true;
   for (;;) {
     ssize_t n = ::read(fd, buf.data(), buf.size());
     if (n < 0 && errno == EINTR) continue;
@@ -126,6 +129,19 @@ bool c_zlec::read_file(const std::filesystem::path& path) {
     }
     if (n == 0) break;
     std::string_view chunk(buf.data(), static_cast<std::size_t>(n));
+    if (first) {
+      first = false;
+      if (chunk.starts_with("\xEF\xBB\xBF")) chunk.remove_prefix(3);
+      // A list saved as UTF-8 would shift every column after a Polish letter; it is read
+      // whole and converted instead.
+      if (looks_like_utf8(chunk, true)) {
+        ::close(fd);
+        std::optional<std::string> bytes = hlv::read_file(path);
+        if (!bytes) return false;
+        read_text(text_file_as_cp1250(*bytes));
+        return true;
+      }
+    }
     line_splitter lines(chunk, list_lines);
     while (auto piece = lines.next()) {
       // Only the first 208 columns are ever read, so an overlong line need not be kept.
@@ -238,6 +254,7 @@ void zlecenia::activate() {
   rows_ = std::make_unique<c_zlec>();
   order_ = list_order::by_order;
   current_.reset();
+  waiting_ = waiting_orders(rt_, advisor_);
   ++activations_;
   rt_.ui().show_notice({"Czekaj, trwa wyczytywanie aktualnej listy zleceń..."});
   info_ = "wczytywanie listy zleceń";
@@ -248,7 +265,8 @@ void zlecenia::activate() {
     rt_.ui().clear_notice();
     return;
   }
-  fetch_into_advisor_folder(rt_, "zlecenia.txt", advisor_, true);
+  exchange_step step(rt_);
+  fetch_into_advisor_folder(rt_, "zlecenia.txt", advisor_, true, &step);
   rt_.ui().clear_notice();
   if (auto copy = find_existing(rt_.resolve(advisor_file_name(advisor_, "zlecenia.txt"))))
     rows_->read_file(*copy);
@@ -310,6 +328,10 @@ void zlecenia::ok() {
 std::optional<std::size_t> zlecenia::current_position() const {
   if (!current_) return std::nullopt;
   return rows_->position(order_, *current_);
+}
+
+bool zlecenia::intake_waits(std::size_t position) const {
+  return waiting_.contains(row_at(position).zlecenie);
 }
 
 std::string zlecenia::cell(std::size_t position, std::size_t column) const {

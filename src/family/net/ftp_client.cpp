@@ -35,6 +35,7 @@ struct ftp_connection {
   // A listing or a change of folder moved the server's own current folder away from the
   // login folder, so relative names are sent made absolute from then on.
   bool server_moved = false;
+  bool lost = false;  // the last operation timed out or lost the connection
 
   ~ftp_connection() {
     if (easy) curl_easy_cleanup(easy);
@@ -102,6 +103,34 @@ std::string url_for(const ftp_connection& c, std::string_view name) {
     start = slash + 1;
   }
   return url;
+}
+
+// Failures that say nothing about the file and everything about the line or the server.
+bool connection_failure(CURLcode rc) {
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_LOGIN_DENIED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Runs the prepared request and notes whether a failure was the connection's.
+CURLcode perform(ftp_connection& c) {
+  CURLcode rc = curl_easy_perform(c.easy);
+  c.lost = connection_failure(rc);
+  return rc;
 }
 
 std::size_t discard(char*, std::size_t size, std::size_t n, void*) {
@@ -177,22 +206,31 @@ int log_exchange(CURL*, curl_infotype type, char* data, std::size_t size, void* 
 
 // Runs one command the family's call stands for (DELE, MKD, CWD) and tells whether the
 // server accepted it.
-bool run_command(ftp_connection& c, std::string_view verb, const std::string& argument) {
-  if (breaks_command_line(argument)) return false;
+bool run_commands(ftp_connection& c,
+                  std::initializer_list<std::pair<std::string_view, std::string>> commands) {
   prepare(c);
   reply_log log;
   slist quote;
-  std::string command = std::string(verb) + " " + argument;
-  quote.add("*" + command);
+  std::string last;
+  for (const auto& [verb, argument] : commands) {
+    if (breaks_command_line(argument)) return false;
+    last = std::string(verb) + " " + argument;
+    quote.add("*" + last);
+  }
   curl_easy_setopt(c.easy, CURLOPT_URL, ("ftp://" + c.host + "/").c_str());
   curl_easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(c.easy, CURLOPT_QUOTE, quote.p);
   curl_easy_setopt(c.easy, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(c.easy, CURLOPT_DEBUGFUNCTION, log_exchange);
   curl_easy_setopt(c.easy, CURLOPT_DEBUGDATA, &log);
-  CURLcode rc = curl_easy_perform(c.easy);
-  int code = log.code_of(command);
+  CURLcode rc = perform(c);
+  // Each command but the last must have been taken for the last one to be answered at all.
+  int code = log.code_of(last);
   return rc == CURLE_OK && code >= 200 && code < 300;
+}
+
+bool run_command(ftp_connection& c, std::string_view verb, const std::string& argument) {
+  return run_commands(c, {{verb, argument}});
 }
 
 void set_transfer_type(ftp_connection& c, slist& prequote, int transfer_type) {
@@ -316,7 +354,7 @@ bool ftp_get_file(inet_handle conn, std::string_view remote, const std::filesyst
   curl_easy_setopt(c->easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c->easy, CURLOPT_WRITEFUNCTION, write_to_fd);
   curl_easy_setopt(c->easy, CURLOPT_WRITEDATA, &sink);
-  CURLcode rc = curl_easy_perform(c->easy);
+  CURLcode rc = perform(*c);
   bool ok = rc == CURLE_OK && !sink.failed && ::fsync(sink.fd) == 0;
   if (ok) {
     // Keep the permissions of the copy being replaced.
@@ -349,7 +387,7 @@ bool ftp_put_file(inet_handle conn, const std::filesystem::path& local, std::str
   curl_easy_setopt(c->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
   curl_easy_setopt(c->easy, CURLOPT_READFUNCTION, read_from_fd);
   curl_easy_setopt(c->easy, CURLOPT_READDATA, &fd);
-  CURLcode rc = curl_easy_perform(c->easy);
+  CURLcode rc = perform(*c);
   ::close(fd);
   return rc == CURLE_OK;
 }
@@ -357,6 +395,17 @@ bool ftp_put_file(inet_handle conn, const std::filesystem::path& local, std::str
 bool ftp_delete_file(inet_handle conn, std::string_view remote) {
   ftp_connection* c = connection(conn);
   return c && !remote.empty() && run_command(*c, "DELE", resolved(*c, remote));
+}
+
+bool ftp_rename_file(inet_handle conn, std::string_view from, std::string_view to) {
+  ftp_connection* c = connection(conn);
+  return c && !from.empty() && !to.empty() &&
+         run_commands(*c, {{"RNFR", resolved(*c, from)}, {"RNTO", resolved(*c, to)}});
+}
+
+bool ftp_connection_lost(inet_handle conn) {
+  ftp_connection* c = connection(conn);
+  return c && c->lost;
 }
 
 bool ftp_create_directory(inet_handle conn, std::string_view folder) {
@@ -405,7 +454,7 @@ bool ftp_find_files(inet_handle conn, std::string_view search,
   curl_easy_setopt(c->easy, CURLOPT_WRITEFUNCTION, append_to);
   curl_easy_setopt(c->easy, CURLOPT_WRITEDATA, &text);
   c->server_moved = true;
-  CURLcode rc = curl_easy_perform(c->easy);
+  CURLcode rc = perform(*c);
   if (rc != CURLE_OK && rc != CURLE_REMOTE_FILE_NOT_FOUND) return false;
   // The listing reader drops the CR of a CR LF with whatever else closes a line.
   for_each_line(text, line_rule::lf_only, [&](std::string_view line) {

@@ -38,6 +38,11 @@ inet_handle internet_connect(inet_handle open, std::string_view host, std::strin
 // False when `h` is no open handle.
 bool internet_close(inet_handle h);
 
+// True when the last operation on `conn` failed because the server stopped answering or the
+// connection broke, rather than because the server refused it: later operations would only
+// wait again. False for no handle.
+bool ftp_connection_lost(inet_handle conn);
+
 // Open handles of the process, for checks that nothing is left open.
 std::size_t open_internet_handles();
 
@@ -48,6 +53,9 @@ bool ftp_get_file(inet_handle conn, std::string_view remote, const std::filesyst
 bool ftp_put_file(inet_handle conn, const std::filesystem::path& local, std::string_view remote,
                   int transfer_type);
 bool ftp_delete_file(inet_handle conn, std::string_view remote);
+// Renames `from` to `to` on the server (RNFR, RNTO); whether an existing `to` is replaced is
+// the server's choice.
+bool ftp_rename_file(inet_handle conn, std::string_view from, std::string_view to);
 bool ftp_create_directory(inet_handle conn, std::string_view folder);
 bool ftp_set_current_directory(inet_handle conn, std::string_view folder);
 // The current remote folder: the login folder until it is set.

@@ -27,6 +27,12 @@ inline constexpr rgb_color tile_frame{90, 90, 90};
 inline constexpr rgb_color tile_focus_frame{0, 0, 160};
 inline constexpr rgb_color tile_text{0, 0, 0};
 
+// What waits in the outbox: the badge on an advisor's tile (white count on red) and the rows
+// of the order list whose intake waits.
+inline constexpr rgb_color outbox_badge{200, 0, 0};
+inline constexpr rgb_color outbox_badge_text{255, 255, 255};
+inline constexpr rgb_color waiting_row{255, 224, 160};
+
 // A picture area without its picture: white, a grey frame and the grey text saying so.
 inline constexpr rgb_color picture_background{255, 255, 255};
 inline constexpr rgb_color picture_placeholder{120, 120, 120};

@@ -21,6 +21,10 @@ installation_settings load_installation(runtime& rt) {
       s.host = as_text(v);
     else if (n == "inst_haslo")
       s.general_password = as_text(v);
+    else if (n == "inst_konsola")
+      s.console_phrase = as_text(v);
+    else if (n == "inst_kon_dl")
+      s.console_phrase_length = static_cast<int>(as_number(v));
   }
   return s;
 }

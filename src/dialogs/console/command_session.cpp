@@ -368,15 +368,12 @@ int l_set(lua_State* L, command_session& s) {
 int l_vars(lua_State* L, command_session& s) {
   std::string prefix;
   if (given(L, 1) && !arg_text(L, 1, prefix)) return bad(s, "vars: podaj początek nazw.");
-  int shown = 0;
   for (const auto& name : s.rt().vars().names_with_prefix(prefix)) {
     push_value(L, s.rt().vars().get(name));
     s.print(name + " = " + describe(L, -1, 0));
     lua_pop(L, 1);
-    ++shown;
   }
-  lua_pushinteger(L, shown);
-  return 1;
+  return 0;
 }
 
 // ---- tables ---------------------------------------------------------------------------------
@@ -410,6 +407,10 @@ int l_use(lua_State* L, command_session& s) {
   table* t = reg.open(name, req);
   if (!t) return layer_failed(s);
   reg.select(t->area());
+  // On its first record, as a table opened to be looked at is.
+  watch w(s);
+  t->go_top();
+  if (w.reported()) return layer_failed(s);
   lua_pushinteger(L, t->area());
   return 1;
 }
@@ -622,8 +623,8 @@ std::string shown(const scalar& v) {
     return t;
   }
   if (const auto* b = std::get_if<bool>(&v)) return *b ? ".T." : ".F.";
-  if (const auto* dt = std::get_if<date>(&v)) return dtoc(*dt);
-  if (const auto* tt = std::get_if<datetime>(&v)) return ttoc(*tt);
+  if (const auto* dt = std::get_if<date>(&v)) return std::string(rtrim(dtoc(*dt)));
+  if (const auto* tt = std::get_if<datetime>(&v)) return std::string(rtrim(ttoc(*tt)));
   return "";
 }
 

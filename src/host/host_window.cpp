@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/console/comm_line.h"
+#include "dialogs/games/games.h"
 #include "dialogs/help/rkm_help.h"
 #include "dialogs/signin/get_user.h"
 #include "dialogs/signin/signed_user.h"
@@ -15,6 +17,32 @@
 #include "ui/kit/touch.h"
 
 namespace hlv::host {
+
+namespace {
+
+// The service console, in both its forms, and the biorhythm screens.
+QHBoxLayout* console_and_games(QWidget* parent, runtime& rt, ui::dialogs_navigator& nav) {
+  auto* console = new QPushButton(QStringLiteral("Wiersz poleceń"), parent);
+  auto* small = new QPushButton(QStringLiteral("Konsola (mała)"), parent);
+  auto* bio = new QPushButton(QStringLiteral("Biorytmy"), parent);
+  auto* pow = new QPushButton(QStringLiteral("Powinowactwa"), parent);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(12);
+  for (QPushButton* b : {console, small, bio, pow}) {
+    ui::make_touch_button(b);
+    row->addWidget(b, 1);
+  }
+  QObject::connect(console, &QPushButton::clicked, parent, [&rt, &nav] { comm_line(rt, nav, nav); });
+  QObject::connect(small, &QPushButton::clicked, parent, [&rt, &nav] {
+    comm_lib::comm_line form(rt, nav);
+    nav.open_comm_line(form);
+  });
+  QObject::connect(bio, &QPushButton::clicked, parent, [&rt, &nav] { game1(rt, nav); });
+  QObject::connect(pow, &QPushButton::clicked, parent, [&rt, &nav] { game2(rt, nav); });
+  return row;
+}
+
+}  // namespace
 
 host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
     : rt_(rt), nav_(nav), user_(new QLabel(this)), topic_(new QComboBox(this)) {
@@ -49,6 +77,7 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   layout->setSpacing(18);
   layout->addWidget(user_);
   layout->addLayout(row);
+  layout->addLayout(console_and_games(this, rt_, nav_));
   layout->addLayout(topic_row);
   layout->addStretch(1);
   layout->addWidget(end, 0, Qt::AlignRight);

@@ -5,6 +5,8 @@
 //   hlv_family_host [MODULE [FOLDER]]
 //   hlv_family_host --hash          reads a password from standard input and prints the
 //                                   line for HLV_INST.MEM that makes it the general password
+//   hlv_family_host --console-hash  reads the console access phrase from standard input and
+//                                   prints the lines for HLV_INST.MEM that make it so
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -19,6 +21,7 @@
 #include "family/core/clock.h"
 #include "family/core/environment.h"
 #include "family/core/runtime.h"
+#include "family/core/helpers.h"
 #include "family/files/mem_file.h"
 #include "family/program/comm_ini.h"
 #include "family/tables/table_access.h"
@@ -31,22 +34,33 @@
 
 namespace {
 
-int print_hash() {
+// The lines of HLV_INST.MEM for a secret read from standard input, kept only as its hash.
+int print_hash(bool console) {
   std::string typed;
   std::getline(std::cin, typed);
-  auto hash = hlv::hash_password(hlv::from_utf8(typed));
+  std::string secret = hlv::from_utf8(typed);
+  auto hash = hlv::hash_password(secret);
   if (!hash) {
     std::cerr << "hlv_family_host: no hash could be made\n";
     return 1;
   }
-  std::cout << hlv::format_mem({{"inst_haslo", *hash}}).substr(std::string("HLV-MEM 1\n").size());
+  std::vector<hlv::named_value> lines;
+  if (console) {
+    // Only the phrase's own characters are checked: what is typed after it does not count.
+    lines = {{"inst_konsola", *hash},
+             {"inst_kon_dl", static_cast<double>(hlv::trim(secret).size())}};
+  } else {
+    lines = {{"inst_haslo", *hash}};
+  }
+  std::cout << hlv::format_mem(lines).substr(std::string("HLV-MEM 1\n").size());
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--hash") return print_hash();
+  if (argc == 2 && std::string(argv[1]) == "--hash") return print_hash(false);
+  if (argc == 2 && std::string(argv[1]) == "--console-hash") return print_hash(true);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("HLV_FAMILY_HOST"));
   hlv::ui::apply_touch_style();

@@ -48,6 +48,7 @@ void lay_out(QWidget* w, Box* command, QPlainTextEdit* log, QPushButton* run, QP
   command->setMinimumHeight(touch_height);
   command->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   for (QPushButton* b : {run, end}) make_touch_button(b);
+  // Enter in the command box presses "Wykonaj".
   run->setDefault(true);
   end->setAutoDefault(false);
   auto* row = new QHBoxLayout;
@@ -88,8 +89,6 @@ com_line_view::com_line_view(com_line& model, QWidget* parent)
   lay_out(this, command_, log_, run_button, end);
   command_->setAccessibleName(QStringLiteral("Polecenie"));
   connect(run_button, &QPushButton::clicked, this, &com_line_view::run);
-  // Enter in the box runs the line, as "Wykonaj" does.
-  connect(command_->lineEdit(), &QLineEdit::returnPressed, this, &com_line_view::run);
   connect(end, &QPushButton::clicked, this, [this] { after(&com_line::koniec); });
   render_state();
   command_->setFocus();
@@ -133,7 +132,6 @@ comm_line_view::comm_line_view(comm_lib::comm_line& model, QWidget* parent)
   auto* end = new QPushButton(qs(console_base::end_caption()), this);
   lay_out(this, command_, log_, run_button, end);
   connect(run_button, &QPushButton::clicked, this, &comm_line_view::run);
-  connect(command_, &QLineEdit::returnPressed, this, &comm_line_view::run);
   connect(end, &QPushButton::clicked, this, [this] { after(&comm_lib::comm_line::koniec); });
   command_->setFocus();
 }

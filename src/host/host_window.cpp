@@ -48,7 +48,8 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
     : rt_(rt), nav_(nav), user_(new QLabel(this)), topic_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("HLV_%1 - dialogi rodziny  %2")
                      .arg(ui::qs(module_code(rt)), ui::qs(firm_header(rt))));
-  setMinimumSize(760, 420);
+  // As high as its rows of buttons need.
+  setMinimumWidth(760);
   QFont big = user_->font();
   big.setPointSize(big.pointSize() + 2);
   user_->setFont(big);
@@ -100,14 +101,16 @@ void host_window::sign_in_again() {
 
 void host_window::refresh() {
   auto& v = rt_.vars();
-  if (!user_signed_in(rt_)) {
+  if (!user_signed_in(rt_))
     user_->setText(QStringLiteral("Nikt nie jest zalogowany."));
-    return;
-  }
-  user_->setText(QStringLiteral("Zalogowany: %1 %2 (%3)\nUprawnienia: %4\nFolder bazowy: %5")
-                     .arg(ui::qs(v.text("has_imie")), ui::qs(v.text("has_nazwisko")),
-                          ui::qs(v.text("has_user")), ui::qs(v.text("has_status")),
-                          ui::qs(v.text("has_folder"))));
+  else
+    user_->setText(QStringLiteral("Zalogowany: %1 %2 (%3)\nUprawnienia: %4\nFolder bazowy: %5")
+                       .arg(ui::qs(v.text("has_imie")), ui::qs(v.text("has_nazwisko")),
+                            ui::qs(v.text("has_user")), ui::qs(v.text("has_status")),
+                            ui::qs(v.text("has_folder"))));
+  // More lines about the user: the window grows so that its buttons stay whole.
+  if (layout()) layout()->activate();
+  if (height() < sizeHint().height()) resize(width(), sizeHint().height());
 }
 
 }  // namespace hlv::host

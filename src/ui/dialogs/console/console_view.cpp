@@ -31,10 +31,17 @@ void show_log(QPlainTextEdit* box, const std::string& log) {
   box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
 }
 
+// Commands read best in a font of even widths, as large as the screen's other text.
+QFont command_font(const QWidget* w) {
+  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  f.setPointSize(w->font().pointSize());
+  return f;
+}
+
 QPlainTextEdit* make_log(QWidget* parent) {
   auto* log = new QPlainTextEdit(parent);
   log->setReadOnly(true);
-  log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  log->setFont(command_font(parent));
   log->setAccessibleName(QStringLiteral("Wykonane polecenia"));
   log->setFocusPolicy(Qt::ClickFocus);
   return log;
@@ -46,7 +53,7 @@ void lay_out(QWidget* w, Box* command, QPlainTextEdit* log, QPushButton* run, QP
   auto* label = new QLabel(QStringLiteral("Polecenie:"), w);
   label->setBuddy(command);
   command->setMinimumHeight(touch_height);
-  command->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  command->setFont(command_font(w));
   for (QPushButton* b : {run, end}) make_touch_button(b);
   // Enter in the command box presses "Wykonaj".
   run->setDefault(true);
@@ -114,7 +121,11 @@ void com_line_view::render_state() {
   if (command_->count() != static_cast<int>(lines.size())) {
     QSignalBlocker hold(command_);
     command_->clear();
-    for (const auto& l : lines) command_->addItem(qs(l));
+    for (const auto& l : lines) {
+      command_->addItem(qs(l));
+      // Lines of the list a finger can pick.
+      command_->setItemData(command_->count() - 1, QSize(0, touch_height - 12), Qt::SizeHintRole);
+    }
     command_->setCurrentIndex(-1);
     command_->setEditText(text);
   }

@@ -115,6 +115,7 @@ games1_view::games1_view(games1& model, QWidget* parent)
     legend->addLayout(row);
   }
   auto* dates = new QFormLayout;
+  dates->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   dates->addRow(qs(games1::birth_label()), birth_);
   dates->addRow(qs(games1::day_label()), day_);
   auto* back = back_button(this, games1::back_caption());
@@ -150,6 +151,7 @@ games2_view::games2_view(games2& model, QWidget* parent)
       first_(make_date_box(this, model.first())),
       second_(make_date_box(this, model.second())) {
   auto* dates = new QFormLayout;
+  dates->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   dates->addRow(qs(games2::first_label()), first_);
   dates->addRow(qs(games2::second_label()), second_);
   auto* layout = new QVBoxLayout(this);

@@ -32,7 +32,8 @@ QHBoxLayout* console_and_games(QWidget* parent, runtime& rt, ui::dialogs_navigat
     ui::make_touch_button(b);
     row->addWidget(b, 1);
   }
-  QObject::connect(console, &QPushButton::clicked, parent, [&rt, &nav] { comm_line(rt, nav, nav); });
+  QObject::connect(console, &QPushButton::clicked, parent,
+                   [&rt, &nav] { comm_line(rt, nav, nav); });
   QObject::connect(small, &QPushButton::clicked, parent, [&rt, &nav] {
     comm_lib::comm_line form(rt, nav);
     nav.open_comm_line(form);

@@ -49,9 +49,8 @@ void console_base::open() {
     closed_ = true;
     return;
   }
-  session_ = std::make_unique<command_session>(rt_, [this](std::string line) {
-    append_log(std::move(line));
-  });
+  session_ = std::make_unique<command_session>(
+      rt_, [this](std::string line) { append_log(std::move(line)); });
   started();
 }
 
@@ -94,8 +93,7 @@ void com_line::executed(const std::string& line) {
   ++count_;
   array history(static_cast<std::size_t>(count_), 1);
   if (const auto* old = std::get_if<array>(&rt_.vars().get("tb_line")))
-    for (std::size_t r = 1; r <= old->rows() && r < history.rows(); ++r)
-      history.at(r) = old->at(r);
+    for (std::size_t r = 1; r <= old->rows() && r < history.rows(); ++r) history.at(r) = old->at(r);
   history.at(static_cast<std::size_t>(count_)) = line;
   rt_.vars().set("tb_line", std::move(history));
 }

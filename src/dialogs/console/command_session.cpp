@@ -540,8 +540,9 @@ int l_field(lua_State* L, command_session& s) {
 bool field_value(lua_State* L, int i, const table& t, const std::string& field, scalar& out) {
   if (!to_scalar(L, i, out)) return false;
   int f = t.structure().field_index(field);
-  if (f >= 0) out = shaped_like(blank_of(t.structure().fields[static_cast<std::size_t>(f)].type),
-                                std::move(out));
+  if (f >= 0)
+    out = shaped_like(blank_of(t.structure().fields[static_cast<std::size_t>(f)].type),
+                      std::move(out));
   return true;
 }
 
@@ -704,24 +705,24 @@ struct binding_entry {
 };
 
 const binding_entry bindings[] = {
-    {"print", bound<l_print>},     {"get", bound<l_get>},         {"set", bound<l_set>},
-    {"vars", bound<l_vars>},       {"opendb", bound<l_opendb>},   {"use", bound<l_use>},
-    {"area", bound<l_area>},       {"close", bound<l_close>},     {"closeall", bound<l_closeall>},
-    {"top", bound<l_top>},         {"bottom", bound<l_bottom>},   {"go", bound<l_go>},
-    {"skip", bound<l_skip>},       {"seek", bound<l_seek>},       {"order", bound<l_order>},
-    {"eof", bound<l_eof>},         {"recno", bound<l_recno>},     {"reccount", bound<l_reccount>},
-    {"field", bound<l_field>},     {"replace", bound<l_replace>}, {"append", bound<l_append>},
-    {"delete", bound<l_delete>},   {"lock", bound<l_lock>},       {"unlock", bound<l_unlock>},
-    {"browse", bound<l_browse>},   {"sql", bound<l_sql>},         {"message", bound<l_message>},
+    {"print", bound<l_print>},   {"get", bound<l_get>},         {"set", bound<l_set>},
+    {"vars", bound<l_vars>},     {"opendb", bound<l_opendb>},   {"use", bound<l_use>},
+    {"area", bound<l_area>},     {"close", bound<l_close>},     {"closeall", bound<l_closeall>},
+    {"top", bound<l_top>},       {"bottom", bound<l_bottom>},   {"go", bound<l_go>},
+    {"skip", bound<l_skip>},     {"seek", bound<l_seek>},       {"order", bound<l_order>},
+    {"eof", bound<l_eof>},       {"recno", bound<l_recno>},     {"reccount", bound<l_reccount>},
+    {"field", bound<l_field>},   {"replace", bound<l_replace>}, {"append", bound<l_append>},
+    {"delete", bound<l_delete>}, {"lock", bound<l_lock>},       {"unlock", bound<l_unlock>},
+    {"browse", bound<l_browse>}, {"sql", bound<l_sql>},         {"message", bound<l_message>},
 };
 
 // Only what a console needs of Lua's library: nothing that runs programs, reaches files or
 // loads code from outside the line typed.
 void open_limited_library(lua_State* L) {
   const luaL_Reg libs[] = {
-      {LUA_GNAME, luaopen_base},          {LUA_TABLIBNAME, luaopen_table},
-      {LUA_STRLIBNAME, luaopen_string},   {LUA_MATHLIBNAME, luaopen_math},
-      {LUA_UTF8LIBNAME, luaopen_utf8},    {LUA_COLIBNAME, luaopen_coroutine},
+      {LUA_GNAME, luaopen_base},        {LUA_TABLIBNAME, luaopen_table},
+      {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math},
+      {LUA_UTF8LIBNAME, luaopen_utf8},  {LUA_COLIBNAME, luaopen_coroutine},
       {LUA_OSLIBNAME, luaopen_os},
   };
   for (const auto& lib : libs) {
@@ -775,11 +776,9 @@ command_session::~command_session() {
   if (L_) lua_close(L_);
 }
 
-void command_session::report(int number, std::string text, std::string_view line,
-                             bool to_handler) {
+void command_session::report(int number, std::string text, std::string_view line, bool to_handler) {
   log_("Błąd " + std::to_string(number) + ": " + text);
-  if (to_handler)
-    rt_.raise({number, std::move(text), std::string(line), "COMM_LINE", 1});
+  if (to_handler) rt_.raise({number, std::move(text), std::string(line), "COMM_LINE", 1});
 }
 
 bool command_session::execute(std::string_view line) {
@@ -788,8 +787,8 @@ bool command_session::execute(std::string_view line) {
   lua_settop(L_, 0);
   // An expression prints its values; anything else runs as a statement.
   std::string as_expression = "return " + std::string(line);
-  bool expression = luaL_loadbufferx(L_, as_expression.data(), as_expression.size(), "=wiersz",
-                                     "t") == LUA_OK;
+  bool expression =
+      luaL_loadbufferx(L_, as_expression.data(), as_expression.size(), "=wiersz", "t") == LUA_OK;
   if (!expression) {
     lua_settop(L_, 0);
     if (luaL_loadbufferx(L_, line.data(), line.size(), "=wiersz", "t") != LUA_OK) {

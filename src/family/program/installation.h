@@ -33,8 +33,8 @@ inline constexpr const char* installation_file = "HLV_INST.MEM";
 struct installation_settings {
   std::string header[3];  // code set "L", as stored
   std::string host;
-  std::string general_password;  // stored form: a password hash
-  std::string console_phrase;    // stored form: a password hash
+  std::string general_password;   // stored form: a password hash
+  std::string console_phrase;     // stored form: a password hash
   int console_phrase_length = 0;  // 0: unknown, the whole typed text is checked
 };
 

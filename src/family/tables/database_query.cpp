@@ -128,7 +128,8 @@ bool query_database(runtime& rt, std::string_view database, std::string_view sql
   fs::path catalog = reg.database_path(database);
 
   connection c;
-  if (sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+  if (sqlite3_open_v2(":memory:", &c.db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK)
     return fail(table_err::no_memory, "Brak pamięci na zapytanie.");
   sqlite3_busy_timeout(c.db, 5000);
@@ -139,8 +140,7 @@ bool query_database(runtime& rt, std::string_view database, std::string_view sql
     statement st;
     std::string sql_attach = "ATTACH ?1 AS " + sql_quote_name(schema);
     std::string uri = read_only_uri(file);
-    if (sqlite3_prepare_v2(c.db, sql_attach.c_str(), -1, &st.s, nullptr) != SQLITE_OK)
-      return false;
+    if (sqlite3_prepare_v2(c.db, sql_attach.c_str(), -1, &st.s, nullptr) != SQLITE_OK) return false;
     sqlite3_bind_text(st.s, 1, uri.c_str(), -1, SQLITE_TRANSIENT);
     return sqlite3_step(st.s) == SQLITE_DONE;
   };
@@ -171,7 +171,8 @@ bool query_database(runtime& rt, std::string_view database, std::string_view sql
   if (sqlite3_prepare_v2(c.db, text.c_str(), static_cast<int>(text.size()), &st.s, &tail) !=
           SQLITE_OK ||
       !st.s)
-    return fail(table_err::syntax, "Błąd w poleceniu SQL: " + store_to_cp1250(sqlite3_errmsg(c.db)));
+    return fail(table_err::syntax,
+                "Błąd w poleceniu SQL: " + store_to_cp1250(sqlite3_errmsg(c.db)));
   if (!trim(std::string_view(tail)).empty())
     return fail(table_err::syntax, "Polecenie SQL ma być jedno, bez dalszego tekstu po nim.");
   if (!sqlite3_stmt_readonly(st.s))

@@ -39,7 +39,7 @@ TEST_F(console_test, TheAccessPhraseInAnyLetterCaseAndWithMoreTypedAfterItOpensT
   };
   const phrase_case cases[] = {
       {{"ABC DEF"}, true},
-      {{"abc defghij"}, true},   // what follows the phrase does not count
+      {{"abc defghij"}, true},                   // what follows the phrase does not count
       {{"abc de", "abc xyz", "Abc Def"}, true},  // the dialog stays open until it is right
       {{"abcdef", "abc de"}, false},             // then "Rezygnacja"
       {{}, false},
@@ -83,8 +83,7 @@ TEST_F(console_test, TheHistoryHoldsTheLinesInTheOrderTheyRanAndAPickedLineRunsA
   EXPECT_EQ(w.count(), 4);
   EXPECT_EQ(w.history().back(), "set('n', 1)");
   EXPECT_EQ(std::get<array>(env.rt.vars().get("tb_line")).rows(), 4u);
-  EXPECT_EQ(w.log(),
-            "\rset('n', 1)\rset('n', get('n') + 1)\rprint(get('n'))\r2\rset('n', 1)");
+  EXPECT_EQ(w.log(), "\rset('n', 1)\rset('n', get('n') + 1)\rprint(get('n'))\r2\rset('n', 1)");
   // A line that fails is in the history too, and the console goes on.
   w.set_command("set('n'");
   w.wykonaj();

@@ -26,8 +26,8 @@ struct session_test : ::testing::Test {
 
 TEST_F(session_test, NothingThatRunsProgramsReachesFilesOrLoadsModulesIsThere) {
   for (const char* absent :
-       {"os.execute", "io", "package", "require", "loadfile", "dofile", "load",
-        "string.dump", "debug", "os.remove", "os.rename", "os.exit", "os.getenv", "os.tmpname"}) {
+       {"os.execute", "io", "package", "require", "loadfile", "dofile", "load", "string.dump",
+        "debug", "os.remove", "os.rename", "os.exit", "os.getenv", "os.tmpname"}) {
     SCOPED_TRACE(absent);
     EXPECT_EQ(run(std::string("return ") + absent + " == nil"), "true");
   }
@@ -86,11 +86,14 @@ TEST_F(session_test, VariablesKeepTheirKinds) {
 
 TEST_F(session_test, SqlReadsTheCurrentDatabaseWithItsValuesAsParameters) {
   EXPECT_FALSE(s.execute("sql('SELECT 1')"));  // no database yet
-  EXPECT_EQ(last(), "Błąd 13: Nie ma otwartej bazy danych: otwórz ją poleceniem opendb(\"nazwa\").");
+  EXPECT_EQ(last(),
+            "Błąd 13: Nie ma otwartej bazy danych: otwórz ją poleceniem opendb(\"nazwa\").");
   ASSERT_TRUE(s.execute("opendb('WKS')"));
   log.clear();
-  ASSERT_TRUE(s.execute("sql('SELECT kod, imie FROM klienci WHERE kod >= ? ORDER BY kod', '0001')"));
-  EXPECT_EQ(log, (std::vector<std::string>{"kod | imie", "0001 | Jan", "0002 | Ewa", "(2 wierszy)"}));
+  ASSERT_TRUE(
+      s.execute("sql('SELECT kod, imie FROM klienci WHERE kod >= ? ORDER BY kod', '0001')"));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"kod | imie", "0001 | Jan", "0002 | Ewa", "(2 wierszy)"}));
   // A value stays a value, whatever it holds.
   EXPECT_EQ(run("return #sql('SELECT * FROM klienci WHERE kod = ?', \"0001' OR '1'='1\")"), "0");
   EXPECT_EQ(run("local r = sql('SELECT count(*) AS n FROM klienci') return r[1].n"), "2");
@@ -118,12 +121,12 @@ TEST_F(session_test, AFailingCommandReportsAndLeavesEverythingElseAsItWas) {
   table& theirs = other.open_at("klienci", 1);
   ASSERT_TRUE(theirs.lock_record());
   const failing_command cases[] = {
-      {"set('licznik', 2", command_err::syntax},                     // does not parse
-      {"use('brak'); set('licznik', 2)", table_err::file_missing},   // a missing table
+      {"set('licznik', 2", command_err::syntax},                    // does not parse
+      {"use('brak'); set('licznik', 2)", table_err::file_missing},  // a missing table
       {"go(1); replace('imie', 'Zenon'); set('licznik', 2)", table_err::record_locked},
-      {"nieznana(); set('licznik', 2)", command_err::failed},        // no such function
-      {"set('licznik', {}); v = 2", command_err::bad_argument},      // a value of no kind
-      {"area(99); go(1); set('licznik', 2)", table_err::no_table},   // an empty work area
+      {"nieznana(); set('licznik', 2)", command_err::failed},       // no such function
+      {"set('licznik', {}); v = 2", command_err::bad_argument},     // a value of no kind
+      {"area(99); go(1); set('licznik', 2)", table_err::no_table},  // an empty work area
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -25,8 +25,8 @@ struct console_env : test_env {
     rt.vars().set("glob_sys", std::string("WKS"));
     create_table_access_globals(rt);
     rt.vars().set("glob_open", std::string("NOSELECT"));
-    table_structure s = structure_of("kod C(4), imie C(20), kasa N(8,2), od D",
-                                     {{"kod", "UPPER(kod)"}});
+    table_structure s =
+        structure_of("kod C(4), imie C(20), kasa N(8,2), od D", {{"kod", "UPPER(kod)"}});
     EXPECT_TRUE(create_database(rt, "WKS"));
     EXPECT_TRUE(create_table(rt, "klienci", s, "WKS"));
     table* t = rt.tables().open("klienci", {});
@@ -39,9 +39,9 @@ struct console_env : test_env {
   void set_phrase(const std::string& phrase) {
     auto hash = hash_password(phrase);
     ASSERT_TRUE(hash);
-    ASSERT_TRUE(save_mem_values(rt, "HLV_INST.MEM",
-                                {{"inst_konsola", *hash},
-                                 {"inst_kon_dl", static_cast<double>(phrase.size())}}));
+    ASSERT_TRUE(save_mem_values(
+        rt, "HLV_INST.MEM",
+        {{"inst_konsola", *hash}, {"inst_kon_dl", static_cast<double>(phrase.size())}}));
   }
   // A field of a customer as the file now holds it, read by another program.
   std::string stored(std::string_view kod, std::string_view field) {

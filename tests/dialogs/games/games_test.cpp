@@ -22,17 +22,16 @@ TEST(Uklad, TheCyclesPeaksTroughsAndZeros) {
     double offset;
   };
   const uklad_case cases[] = {
-      {7, 'P', -150},    {21, 'P', 150},  {0, 'F', 0},      {0, 'P', 0},     {0, 'I', 0},
-      {23 * 40, 'F', 0}, {14, 'P', 0},    {-7, 'P', 150},   {9, 'X', 0},
-      {5, 'f', 0},       {3300, 'I', 0},
+      {7, 'P', -150}, {21, 'P', 150}, {0, 'F', 0}, {0, 'P', 0}, {0, 'I', 0},    {23 * 40, 'F', 0},
+      {14, 'P', 0},   {-7, 'P', 150}, {9, 'X', 0}, {5, 'f', 0}, {3300, 'I', 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.days) + c.cycle);
     EXPECT_NEAR(uklad(birth, days_after(birth, c.days), c.cycle), c.offset, 1e-9);
   }
   // A quarter of the physical period, in whole days, lies just short of the peak.
-  EXPECT_NEAR(uklad(birth, days_after(birth, 6), 'F'), -150 * std::sin(2 * 3.14159265358979 * 6 / 23),
-              1e-9);
+  EXPECT_NEAR(uklad(birth, days_after(birth, 6), 'F'),
+              -150 * std::sin(2 * 3.14159265358979 * 6 / 23), 1e-9);
 }
 
 struct games_test : ::testing::Test {
@@ -144,7 +143,7 @@ TEST(Affinity, TheDistanceOfThePhasesGoesRoundThePeriod) {
     double percent;
   };
   const affinity_case cases[] = {
-      {0, 14, 28, 0},        // opposite phases
+      {0, 14, 28, 0},                      // opposite phases
       {2, 22, 23, 100 - 3 / 11.5 * 100},   // across the start of the period
       {1, 11, 23, 100 - 10 / 11.5 * 100},  // both in its first half
       {13, 20, 23, 100 - 7 / 11.5 * 100},  // both in its second half

@@ -133,9 +133,9 @@ void com_line_view::render_state() {
 }
 
 comm_line_view::comm_line_view(comm_lib::comm_line& model, QWidget* parent)
-    : maly_form_view(model, parent,
-                     {.escape = &comm_lib::comm_line::koniec,
-                      .close_request = &comm_lib::comm_line::koniec}),
+    : maly_form_view(
+          model, parent,
+          {.escape = &comm_lib::comm_line::koniec, .close_request = &comm_lib::comm_line::koniec}),
       command_(new QLineEdit(this)),
       log_(make_log(this)) {
   resize(760, 420);

@@ -17,12 +17,14 @@ namespace hlv::ui {
 namespace {
 
 QDate to_qdate(date d) {
-  return d.empty() ? QDate() : QDate(d.year(), static_cast<int>(d.month()), static_cast<int>(d.day()));
+  return d.empty() ? QDate()
+                   : QDate(d.year(), static_cast<int>(d.month()), static_cast<int>(d.day()));
 }
 
 date from_qdate(QDate d) {
-  return d.isValid() ? date(d.year(), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()))
-                     : date();
+  return d.isValid()
+             ? date(d.year(), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()))
+             : date();
 }
 
 // A date box in the family's form; the model says which dates count.

@@ -44,8 +44,8 @@ TEST(ComLineView, LinesRunFromTheBoxAndComeBackInItsList) {
       button(w, "Wykonaj")->click();
       EXPECT_EQ(w->focusWidget(), box);  // the focus is back in the box
     }
-    EXPECT_EQ(items(box), (QStringList{"set('n', 1)", "set('n', get('n') * 10)",
-                                       "print('n =', get('n'))"}));
+    EXPECT_EQ(items(box),
+              (QStringList{"set('n', 1)", "set('n', get('n') * 10)", "print('n =', get('n'))"}));
     // The first line picked from the list and run again goes to the end of the list.
     box->setCurrentIndex(0);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
@@ -77,7 +77,8 @@ TEST(CommLineView, TheClassAsksForItsPhraseOverItselfAndRunsLines) {
       ASSERT_NE(view, nullptr);
       QTest::keyClicks(view->command_box(), QStringLiteral("set('licznik', get('licznik') + 1)"));
       QTest::keyClick(view->command_box(), Qt::Key_Return);
-      EXPECT_EQ(view->log_box()->toPlainText(), QStringLiteral("set('licznik', get('licznik') + 1)"));
+      EXPECT_EQ(view->log_box()->toPlainText(),
+                QStringLiteral("set('licznik', get('licznik') + 1)"));
       EXPECT_TRUE(view->log_box()->isReadOnly());
       ran = true;
       button(w, "Koniec")->click();

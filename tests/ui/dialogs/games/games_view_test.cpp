@@ -35,8 +35,8 @@ TEST(Games1View, TheChartOfTodayAtItsPixels) {
       {712, 160, black}, {712, 161, black}, {712, 162, white}, {712, 159, white},  // the axis
       {401, 131, black}, {402, 188, black}, {403, 131, white}, {401, 129, white},  // the day
       {20, 156, black},  {21, 156, white},  {20, 154, white},                      // another day
-      {404, 164, red},                        // on the birth date all dots sit on the axis
-      {544, 14, blue},   {824, 314, blue},    // the psychic peak and trough
+      {404, 164, red},                      // on the birth date all dots sit on the axis
+      {544, 14, blue},   {824, 314, blue},  // the psychic peak and trough
   };
   for (const auto& p : pixels) {
     SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -48,6 +49,13 @@ inline QStringList controls_outside(QWidget& window) {
                  .arg(r.height());
   }
   return out;
+}
+
+// The push button of `window` with that caption (UTF-8), or nothing.
+inline QPushButton* button_captioned(QWidget* window, const char* caption) {
+  for (auto* b : window->findChildren<QPushButton*>())
+    if (b->text() == QString::fromUtf8(caption)) return b;
+  return nullptr;
 }
 
 // The accessible names that more than one control of `window` carries.

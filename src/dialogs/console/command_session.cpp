@@ -256,7 +256,9 @@ std::string describe(lua_State* L, int i, int depth) {
 bool print_rows(lua_State* L, int i, command_session& s) {
   i = lua_absindex(L, i);
   if (!lua_getmetatable(L, i)) return false;
-  lua_getfield(L, -1, "columns");
+  // Raw reads only: what a command left behind may carry metamethods that fail.
+  lua_pushliteral(L, "columns");
+  lua_rawget(L, -2);
   if (lua_type(L, -1) != LUA_TTABLE) {
     lua_pop(L, 2);
     return false;
@@ -277,20 +279,27 @@ bool print_rows(lua_State* L, int i, command_session& s) {
     lua_rawgeti(L, i, r);
     std::string line;
     for (std::size_t c = 0; c < names.size(); ++c) {
-      lua_getfield(L, -1, names[c].c_str());
+      lua_pushlstring(L, names[c].data(), names[c].size());
+      lua_rawget(L, -2);
       line += (c ? " | " : "") + describe(L, -1, 1);
       lua_pop(L, 1);
     }
     lua_pop(L, 1);
     s.print(line);
   }
-  s.print("(" + std::to_string(rows) + " wierszy)");
+  s.print("(wierszy: " + std::to_string(rows) + ")");
   return true;
 }
 
 void print_value(lua_State* L, int i, command_session& s) {
   if (lua_type(L, i) == LUA_TTABLE && print_rows(L, i, s)) return;
   s.print(describe(L, i, 0));
+}
+
+// The values of a line that is an expression, one after the other.
+int l_show(lua_State* L, command_session& s) {
+  for (int i = 1; i <= lua_gettop(L); ++i) print_value(L, i, s);
+  return 0;
 }
 
 // ---- variables ------------------------------------------------------------------------------
@@ -817,7 +826,19 @@ bool command_session::execute(std::string_view line) {
     report(f.number, f.text, line, !f.reported);
     return false;
   }
-  for (int i = 1; i <= lua_gettop(L_); ++i) print_value(L_, i, *this);
+  // The values are shown under protection too: showing them may run out of memory.
+  int results = lua_gettop(L_);
+  if (results > 0) {
+    lua_pushlightuserdata(L_, this);
+    lua_pushcclosure(L_, bound<l_show>, 1);
+    lua_insert(L_, 1);
+    if (lua_pcall(L_, results, 0, 0) != LUA_OK) {
+      std::string why = lua_type(L_, -1) == LUA_TSTRING ? lua_text(L_, -1) : failure_.text;
+      lua_settop(L_, 0);
+      report(command_err::failed, why, line, true);
+      return false;
+    }
+  }
   lua_settop(L_, 0);
   return true;
 }

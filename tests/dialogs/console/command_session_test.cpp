@@ -38,6 +38,17 @@ TEST_F(session_test, NothingThatRunsProgramsReachesFilesOrLoadsModulesIsThere) {
   EXPECT_FALSE(s.execute("return package.loadlib('libc.so.6', 'system')"));
 }
 
+TEST_F(session_test, ValuesWhoseMetamethodsFailAreShownAllTheSame) {
+  const char* hostile =
+      "local bad = setmetatable({}, {__index = function() error('nie') end, "
+      "__tostring = function() error('nie') end}) "
+      "return setmetatable({bad}, {columns = {'a'}}), bad";
+  EXPECT_TRUE(s.execute(hostile));
+  EXPECT_EQ(last(), "{}");
+  EXPECT_TRUE(s.execute("print(setmetatable({}, {__tostring = function() error('x') end}))"));
+  EXPECT_EQ(last(), "{}");
+}
+
 TEST_F(session_test, ASessionChangesATableAndAVariableAndBothStayChanged) {
   env.rt.vars().set("con_full", std::string("N"));
   ASSERT_TRUE(s.execute("opendb('WKS')"));
@@ -93,7 +104,7 @@ TEST_F(session_test, SqlReadsTheCurrentDatabaseWithItsValuesAsParameters) {
   ASSERT_TRUE(
       s.execute("sql('SELECT kod, imie FROM klienci WHERE kod >= ? ORDER BY kod', '0001')"));
   EXPECT_EQ(log,
-            (std::vector<std::string>{"kod | imie", "0001 | Jan", "0002 | Ewa", "(2 wierszy)"}));
+            (std::vector<std::string>{"kod | imie", "0001 | Jan", "0002 | Ewa", "(wierszy: 2)"}));
   // A value stays a value, whatever it holds.
   EXPECT_EQ(run("return #sql('SELECT * FROM klienci WHERE kod = ?', \"0001' OR '1'='1\")"), "0");
   EXPECT_EQ(run("local r = sql('SELECT count(*) AS n FROM klienci') return r[1].n"), "2");

@@ -38,7 +38,16 @@ namespace {
 int print_hash(bool console) {
   std::string typed;
   std::getline(std::cin, typed);
-  std::string secret = hlv::from_utf8(typed);
+  std::string secret(hlv::trim(hlv::from_utf8(typed)));
+  // The register's prompt takes four characters: a longer password could never be typed.
+  if (!console && (secret.empty() || secret.size() > 4)) {
+    std::cerr << "hlv_family_host: the general password has 1 to 4 characters\n";
+    return 1;
+  }
+  if (console && secret.empty()) {
+    std::cerr << "hlv_family_host: the console's access phrase is empty\n";
+    return 1;
+  }
   auto hash = hlv::hash_password(secret);
   if (!hash) {
     std::cerr << "hlv_family_host: no hash could be made\n";
@@ -47,8 +56,7 @@ int print_hash(bool console) {
   std::vector<hlv::named_value> lines;
   if (console) {
     // Only the phrase's own characters are checked: what is typed after it does not count.
-    lines = {{"inst_konsola", *hash},
-             {"inst_kon_dl", static_cast<double>(hlv::trim(secret).size())}};
+    lines = {{"inst_konsola", *hash}, {"inst_kon_dl", static_cast<double>(secret.size())}};
   } else {
     lines = {{"inst_haslo", *hash}};
   }

@@ -13,7 +13,7 @@
 namespace hlv {
 namespace {
 
-using test::button_captioned;
+using test::button;
 
 QStringList items(QComboBox* box) {
   QStringList out;
@@ -37,7 +37,7 @@ TEST(ComLineView, LinesRunFromTheBoxAndComeBackInItsList) {
     EXPECT_EQ(w->focusWidget(), box);
     for (const char* line : {"set('n', 1)", "set('n', get('n') * 10)", "print('n =', get('n'))"}) {
       box->setEditText(QString::fromUtf8(line));
-      button_captioned(w, "Wykonaj")->click();
+      button(w, "Wykonaj")->click();
       EXPECT_EQ(w->focusWidget(), box);  // the focus is back in the box
     }
     EXPECT_EQ(items(box),
@@ -67,7 +67,7 @@ TEST(CommLineView, TheClassAsksForItsPhraseOverItselfAndRunsLines) {
   test::when_modal([&](QWidget* phrase) {
     EXPECT_EQ(phrase->windowTitle(), QStringLiteral("Obsługa wiersza polecenia"));
     QTest::keyClicks(phrase->findChild<QLineEdit*>(), QStringLiteral("abc def"));
-    button_captioned(phrase, "Gotowe")->click();
+    button(phrase, "Gotowe")->click();
     test::when_modal([&](QWidget* w) {
       auto* view = qobject_cast<ui::comm_line_view*>(w);
       ASSERT_NE(view, nullptr);
@@ -77,7 +77,7 @@ TEST(CommLineView, TheClassAsksForItsPhraseOverItselfAndRunsLines) {
                 QStringLiteral("set('licznik', get('licznik') + 1)"));
       EXPECT_TRUE(view->log_box()->isReadOnly());
       ran = true;
-      button_captioned(w, "Koniec")->click();
+      button(w, "Koniec")->click();
     });
   });
   nav.open_comm_line(form);
@@ -91,7 +91,7 @@ TEST(CommLineView, WithoutThePhraseTheFormGoesBeforeAnythingIsTyped) {
   env.set_phrase("abc def");
   ui::dialogs_navigator nav;
   comm_lib::comm_line form(env.rt, nav);
-  test::when_modal([](QWidget* phrase) { button_captioned(phrase, "Rezygnacja")->click(); });
+  test::when_modal([](QWidget* phrase) { button(phrase, "Rezygnacja")->click(); });
   nav.open_comm_line(form);  // returns: no console waits for input
   EXPECT_TRUE(form.closed());
   EXPECT_EQ(form.log(), "");

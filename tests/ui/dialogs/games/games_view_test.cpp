@@ -78,7 +78,7 @@ TEST(Games2View, TheBarsOfTheStartAndTheirWidths) {
   view.second_box()->setDate(QDate(2026, 12, 12));
   EXPECT_EQ(view.label(0)->text(), QStringLiteral("Cykl fizyczny - 100 %"));
   EXPECT_EQ(painted(view.bar(2)).pixelColor(games2::full_bar - 1, 10), colours[2]);
-  test::when_modal([](QWidget* w) { test::button_captioned(w, "Powrót do pracy")->click(); });
+  test::when_modal([](QWidget* w) { test::button(w, "Powrót do pracy")->click(); });
   view.exec();
   EXPECT_TRUE(model.closed());
 }

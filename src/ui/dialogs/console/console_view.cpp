@@ -150,6 +150,10 @@ comm_line_view::comm_line_view(comm_lib::comm_line& model, QWidget* parent)
 void comm_line_view::start() {
   model_.open();
   render();
+  if (model_.closed()) return;
+  // Back from the phrase: typing goes to the command box at once.
+  activateWindow();
+  command_->setFocus();
 }
 
 void comm_line_view::run() {

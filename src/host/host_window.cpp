@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/console/comm_line.h"
+#include "dialogs/games/games.h"
 #include "dialogs/help/rkm_help.h"
 #include "dialogs/signin/get_user.h"
 #include "dialogs/signin/signed_user.h"
@@ -16,11 +18,39 @@
 
 namespace hlv::host {
 
+namespace {
+
+// The service console, in both its forms, and the biorhythm screens.
+QHBoxLayout* console_and_games(QWidget* parent, runtime& rt, ui::dialogs_navigator& nav) {
+  auto* console = new QPushButton(QStringLiteral("Wiersz poleceń"), parent);
+  auto* small = new QPushButton(QStringLiteral("Konsola (mała)"), parent);
+  auto* bio = new QPushButton(QStringLiteral("Biorytmy"), parent);
+  auto* pow = new QPushButton(QStringLiteral("Powinowactwa"), parent);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(12);
+  for (QPushButton* b : {console, small, bio, pow}) {
+    ui::make_touch_button(b);
+    row->addWidget(b, 1);
+  }
+  QObject::connect(console, &QPushButton::clicked, parent,
+                   [&rt, &nav] { comm_line(rt, nav, nav); });
+  QObject::connect(small, &QPushButton::clicked, parent, [&rt, &nav] {
+    comm_lib::comm_line form(rt, nav);
+    nav.open_comm_line(form);
+  });
+  QObject::connect(bio, &QPushButton::clicked, parent, [&rt, &nav] { game1(rt, nav); });
+  QObject::connect(pow, &QPushButton::clicked, parent, [&rt, &nav] { game2(rt, nav); });
+  return row;
+}
+
+}  // namespace
+
 host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
     : rt_(rt), nav_(nav), user_(new QLabel(this)), topic_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("HLV_%1 - dialogi rodziny  %2")
                      .arg(ui::qs(module_code(rt)), ui::qs(firm_header(rt))));
-  setMinimumSize(760, 420);
+  // As high as its rows of buttons need.
+  setMinimumWidth(760);
   QFont big = user_->font();
   big.setPointSize(big.pointSize() + 2);
   user_->setFont(big);
@@ -49,6 +79,7 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   layout->setSpacing(18);
   layout->addWidget(user_);
   layout->addLayout(row);
+  layout->addLayout(console_and_games(this, rt_, nav_));
   layout->addLayout(topic_row);
   layout->addStretch(1);
   layout->addWidget(end, 0, Qt::AlignRight);
@@ -71,14 +102,16 @@ void host_window::sign_in_again() {
 
 void host_window::refresh() {
   auto& v = rt_.vars();
-  if (!user_signed_in(rt_)) {
+  if (!user_signed_in(rt_))
     user_->setText(QStringLiteral("Nikt nie jest zalogowany."));
-    return;
-  }
-  user_->setText(QStringLiteral("Zalogowany: %1 %2 (%3)\nUprawnienia: %4\nFolder bazowy: %5")
-                     .arg(ui::qs(v.text("has_imie")), ui::qs(v.text("has_nazwisko")),
-                          ui::qs(v.text("has_user")), ui::qs(v.text("has_status")),
-                          ui::qs(v.text("has_folder"))));
+  else
+    user_->setText(QStringLiteral("Zalogowany: %1 %2 (%3)\nUprawnienia: %4\nFolder bazowy: %5")
+                       .arg(ui::qs(v.text("has_imie")), ui::qs(v.text("has_nazwisko")),
+                            ui::qs(v.text("has_user")), ui::qs(v.text("has_status")),
+                            ui::qs(v.text("has_folder"))));
+  // More lines about the user: the window grows so that its buttons stay whole.
+  if (layout()) layout()->activate();
+  if (height() < sizeHint().height()) resize(width(), sizeHint().height());
 }
 
 }  // namespace hlv::host

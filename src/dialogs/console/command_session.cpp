@@ -6,6 +6,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -533,6 +534,23 @@ int l_reccount(lua_State* L, command_session& s) {
   return 1;
 }
 
+// The user table's stored passwords never reach the log: an older installation may still
+// hold one in clear until that user signs in again, and even a hash is nothing to show.
+bool secret_field(std::string_view name) {
+  std::string n(trim(name));
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return n == "pasword" || n == "wis_pass";
+}
+const std::string hidden_value = "********";
+
+void push_field(lua_State* L, std::string_view name, const scalar& v) {
+  const auto* text = std::get_if<std::string>(&v);
+  if (secret_field(name) && text && !trim(*text).empty())
+    push_scalar(L, scalar(hidden_value));
+  else
+    push_scalar(L, v);
+}
+
 int l_field(lua_State* L, command_session& s) {
   table* t = current_table(s);
   if (!t) return no_table(s);
@@ -541,7 +559,7 @@ int l_field(lua_State* L, command_session& s) {
   watch w(s);
   const scalar& v = t->get(name);
   if (w.reported()) return layer_failed(s);
-  push_scalar(L, v);
+  push_field(L, name, v);
   return 1;
 }
 
@@ -650,7 +668,10 @@ int l_browse(lua_State* L, command_session& s) {
   for (; listed < n && !t->eof(); ++listed) {
     std::string line = std::to_string(t->recno()) + ":";
     for (std::size_t f = 0; f < fields.size(); ++f)
-      line += (f ? " | " : " ") + fields[f].name + "=" + shown(t->get(static_cast<int>(f)));
+      line += (f ? " | " : " ") + fields[f].name + "=" +
+              (secret_field(fields[f].name) && !shown(t->get(static_cast<int>(f))).empty()
+                   ? hidden_value
+                   : shown(t->get(static_cast<int>(f))));
     s.print(line);
     t->skip(1);
     if (w.reported()) return layer_failed(s);
@@ -684,7 +705,7 @@ int l_sql(lua_State* L, command_session& s) {
   for (std::size_t i = 0; i < r.rows.size(); ++i) {
     lua_createtable(L, 0, static_cast<int>(r.columns.size()));
     for (std::size_t c = 0; c < r.columns.size(); ++c) {
-      push_scalar(L, r.rows[i][c]);
+      push_field(L, r.columns[c], r.rows[i][c]);
       lua_setfield(L, -2, r.columns[c].c_str());
     }
     lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));

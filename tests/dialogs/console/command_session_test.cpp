@@ -121,6 +121,26 @@ TEST_F(session_test, SqlReadsTheCurrentDatabaseWithItsValuesAsParameters) {
   EXPECT_EQ(run("return sql('SELECT count(*) AS n FROM klienci')[1].n"), "1");
 }
 
+TEST_F(session_test, StoredPasswordsNeverReachTheLog) {
+  table_structure users = test::structure_of("login C(10), pasword C(120), wis_pass C(20)", {});
+  ASSERT_TRUE(create_table(env.rt, "kody", users, "WKS"));
+  table* t = env.rt.tables().open("kody", {});
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->append({{"login", std::string("ADAM")},
+                         {"pasword", std::string("tajne1")},
+                         {"wis_pass", std::string("xyz")}}));
+  ASSERT_TRUE(t->append({{"login", std::string("EWA")}}));
+  env.rt.tables().close_all();
+  ASSERT_TRUE(s.execute("opendb('WKS'); use('kody'); browse()"));
+  ASSERT_TRUE(s.execute("top(); return field('PASWORD'), field('login')"));
+  ASSERT_TRUE(s.execute("sql('SELECT login, pasword FROM kody ORDER BY login')"));
+  for (const std::string& line : log) EXPECT_EQ(line.find("tajne1"), std::string::npos) << line;
+  EXPECT_EQ(log[0], "1: login=ADAM | pasword=******** | wis_pass=********");
+  // An empty password stays empty: the log still tells who has none.
+  EXPECT_EQ(log[1], "2: login=EWA | pasword= | wis_pass=");
+  EXPECT_EQ(run("top(); return field('pasword') == '********'"), "true");
+}
+
 struct failing_command {
   const char* line;
   int number;

@@ -1,7 +1,7 @@
 #include "family/accounts/account_patterns.h"
 
 #include "family/core/helpers.h"
-#include "family/tables/table_registry.h"
+#include "family/tables/table_lookup.h"
 
 namespace hlv {
 
@@ -18,11 +18,6 @@ std::string padded(std::string_view account) {
 bool given(std::string_view pattern) {
   std::string_view p = rtrim(pattern);
   return !p.empty() && p != any_account;
-}
-
-// A key that the table holds exactly (seek finds keys that merely begin with the text).
-bool holds_key(table& t, const std::string& key) {
-  return t.seek(key) && rtrim(t.key()) == rtrim(key);
 }
 
 }  // namespace
@@ -73,27 +68,18 @@ bool test_zgod4(std::string_view account, std::string_view a, std::string_view b
 }
 
 std::string test_kat(runtime& rt, std::string_view account, std::string_view category) {
-  table_registry& reg = rt.tables();
-  const int selected = reg.current_area();
-  std::string result = " ";
-  if (table* kats = reg.find("kats")) {
-    std::string pattern = padded(account);
-    const std::string cat(category);
-    if (holds_key(*kats, cat + pattern)) {
-      result = pattern;
-    } else {
-      for (std::size_t i = account_width; i-- > 0;) {
-        if (i == 3 || i == 8) continue;
-        pattern[i] = '?';
-        if (holds_key(*kats, cat + pattern)) {
-          result = pattern;
-          break;
-        }
-      }
-    }
+  table_lookup kats(rt, "kats");
+  if (!kats.open()) return " ";
+  const int order = kats.get()->order();
+  std::string pattern = padded(account);
+  const std::string cat(category);
+  if (kats.find(order, cat + pattern)) return pattern;
+  for (std::size_t i = account_width; i-- > 0;) {
+    if (i == 3 || i == 8) continue;
+    pattern[i] = '?';
+    if (kats.find(order, cat + pattern)) return pattern;
   }
-  reg.select(selected);
-  return result;
+  return " ";
 }
 
 std::string get_kat(runtime& rt, std::string_view category, std::string_view account,

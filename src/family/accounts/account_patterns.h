@@ -33,7 +33,7 @@ bool test_zgod4(std::string_view account, std::string_view a, std::string_view b
 // the category number followed by a pattern) that covers the account: the account itself,
 // else the account with "?" in place of its characters from the last one back, the dashes
 // kept. One blank when no pattern covers it. `category` is the category number as its key
-// writes it. The table selected before is selected again.
+// writes it. The table selected before is selected again and kats stays on its record.
 std::string test_kat(runtime& rt, std::string_view account, std::string_view category);
 std::string get_kat(runtime& rt, std::string_view category, std::string_view account,
                     std::string_view unused = {});

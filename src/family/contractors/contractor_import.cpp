@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "family/contractors/contractor_files.h"
-#include "family/contractors/keyed_lookup.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
+#include "family/tables/table_lookup.h"
 
 namespace hlv {
 
@@ -30,7 +30,7 @@ std::optional<std::string> contents(runtime& rt, const fs::path& file) {
 
 // Finds the customer by code or appends it, with all the values in the same write.
 bool store_customer(runtime& rt, std::int64_t code, field_values values, const fs::path& file) {
-  keyed_lookup odb(rt, "odb");
+  table_lookup odb(rt, "odb");
   if (!odb.get()) {
     tell_failure(rt.ui(), "Tabela odbiorców nie jest otwarta: plik " + file.filename().string() +
                               " nie został wczytany" + stays);
@@ -38,7 +38,7 @@ bool store_customer(runtime& rt, std::int64_t code, field_values values, const f
   }
   const double kod = static_cast<double>(code);
   bool written;
-  if (odb.find(str(kod, 6))) {
+  if (odb.find(1, str(kod, 6))) {
     written = odb.get()->replace(values);
   } else {
     values.insert(values.begin(), {"kod", kod});

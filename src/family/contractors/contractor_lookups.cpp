@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "family/contractors/keyed_lookup.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
+#include "family/tables/table_lookup.h"
 #include "family/text/text_clean.h"
 
 namespace hlv {
@@ -14,8 +14,8 @@ std::string fun_zaleg(runtime& rt, std::string_view tax_number) {
   const std::string key = cnv_nip(tax_number);
   // A blank number would find every contractor without one.
   if (trim(key).empty()) return {};
-  keyed_lookup odc(rt, "odc");
-  if (!odc.find(key)) return {};
+  table_lookup odc(rt, "odc");
+  if (!odc.find(1, key)) return {};
   const table& t = *odc.get();
   std::string out = "Centr.baz.dan.> " + std::string(trim(t.text("nazwa_1"))) + "   ";
   std::int64_t sum = 0;  // in grosze, so that amounts that cancel out add up to exactly 0
@@ -33,9 +33,9 @@ std::string info_odz(runtime& rt, double code, std::string_view own) {
   const std::string param = rt.vars().text("std_param");
   const auto own_unit = param.size() > 25 ? val_whole(param.substr(25, 2)) : -1;
   const bool without_own = trim(own) == "NIE";
-  keyed_lookup odz(rt, "odz");
+  table_lookup odz(rt, "odz");
   std::string out;
-  if (!odz.find(str(code, 6))) return out;
+  if (!odz.find(1, str(code, 6))) return out;
   for (int unit = 0; unit <= 4; ++unit) {
     if (without_own && unit == own_unit) continue;
     const double v = odz.get()->number("odz_" + std::to_string(unit) + "_ks");
@@ -46,10 +46,10 @@ std::string info_odz(runtime& rt, double code, std::string_view own) {
 
 std::string fun_ktrg(runtime& rt, std::string_view type, double c1, double c2, double c3, double c4,
                      double c5) {
-  keyed_lookup ktrg(rt, "ktrg");
+  table_lookup ktrg(rt, "ktrg");
   std::string out;
   for (double code : {c1, c2, c3, c4, c5})
-    if (ktrg.find(std::string(type) + str(code, 6)))
+    if (ktrg.find(1, std::string(type) + str(code, 6)))
       out += std::string(trim(ktrg.get()->text("opis"))) + ", ";
   return out;
 }

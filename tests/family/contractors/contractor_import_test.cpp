@@ -131,13 +131,16 @@ TEST(ContractorImport, AnExistingCustomerIsUpdatedInPlace) {
   ASSERT_TRUE(c.odb->append({{"kod", 7.0}, {"nazwa", std::string("Stara nazwa")}}));
   ASSERT_TRUE(c.odb->append({{"kod", 8.0}, {"nazwa", std::string("Inny")}}));
   c.put("N1.KOV", kov("7", "Nowa nazwa"));
+  c.put("N2.KOV", kov("8", std::string(50, 'a') + std::string(40, 'b')));  // 90 characters
   imp_kov(c.rt);
   EXPECT_EQ(c.odb->reccount(), 2);
   ASSERT_TRUE(c.customer(7));
   EXPECT_EQ(rtrim(c.odb->text("nazwa")), "Nowa nazwa");
   EXPECT_EQ(rtrim(c.odb->text("nazwa_3")), "");  // " " cut to nothing by the field
   ASSERT_TRUE(c.customer(8));
-  EXPECT_EQ(rtrim(c.odb->text("nazwa")), "Inny");
+  EXPECT_EQ(c.odb->text("nazwa"), std::string(50, 'a') + std::string(30, 'b'));
+  EXPECT_EQ(c.odb->text("nazwa_1"), std::string(50, 'a'));
+  EXPECT_EQ(rtrim(c.odb->text("nazwa_2")), std::string(30, 'b'));
 }
 
 TEST(ContractorImport, BadFilesStayWaitingAndChangeNothing) {

@@ -19,7 +19,18 @@ namespace {
 
 constexpr const char* stays = ". Plik pozostaje w folderze importu.";
 
+// One contractor's file is a few hundred bytes; anything near this is no contractor file, and
+// is not read into memory whole.
+constexpr std::uintmax_t largest_file = 1 << 20;
+
 std::optional<std::string> contents(runtime& rt, const fs::path& file) {
+  std::error_code ec;
+  if (const auto size = fs::file_size(file, ec); !ec && size > largest_file) {
+    tell_failure(rt.ui(), "Plik kontrahenta " + file.filename().string() +
+                              " nie został wczytany: plik jest za duży (" + std::to_string(size) +
+                              " bajtów)" + stays);
+    return std::nullopt;
+  }
   std::string error;
   auto bytes = read_file(file, &error);
   if (!bytes)

@@ -5,8 +5,9 @@
 // A file is taken whole or not at all: each customer is written in one write, and a file
 // that cannot be read or is not a contractor file of its format stays in the import folder
 // under its name, with a message, so that it is read again at the next import (a file that
-// another system is still copying in is read whole then). A file read is renamed with "$" as
-// the last character of its name.
+// another system is still copying in is read whole then). A file over 1 MiB is no
+// contractor's and is not read. A file read is renamed with "$" as the last character of its
+// name.
 #pragma once
 
 #include <string_view>

@@ -161,18 +161,20 @@ TEST(ContractorImport, BadFilesStayWaitingAndChangeNothing) {
       {"WIDE.KOV", kov("1234567", "Firma"), "pole 1 nie jest liczbą"},
       {"EMPTY.KOV", "", "plik jest pusty"},
   };
+  c.put("HUGE.KOV", kov("5", std::string(2 << 20, 'N')));  // no contractor file
   for (const auto& k : cases) c.put(k.name, k.bytes);
   imp_kov(c.rt);
   EXPECT_EQ(c.odb->reccount(), 0);
-  EXPECT_THAT(c.folder(),
-              ElementsAre("CODE.KOV", "EMPTY.KOV", "ONE.KOV", "SHORT.KOV", "TABS.KOV", "WIDE.KOV"));
+  EXPECT_THAT(c.folder(), ElementsAre("CODE.KOV", "EMPTY.KOV", "HUGE.KOV", "ONE.KOV", "SHORT.KOV",
+                                      "TABS.KOV", "WIDE.KOV"));
   const auto messages = c.ui.messages();
-  ASSERT_EQ(messages.size(), std::size(cases));
+  ASSERT_EQ(messages.size(), std::size(cases) + 1);
   for (const auto& m : messages) {
     EXPECT_EQ(m.title, "Nic z tego...");
     EXPECT_THAT(m.text, HasSubstr("Plik pozostaje w folderze importu.")) << m.text;
   }
-  EXPECT_THAT(messages[4].text,  // reported in name order
+  EXPECT_THAT(messages[2].text, HasSubstr("HUGE.KOV nie został wczytany: plik jest za duży"));
+  EXPECT_THAT(messages[5].text,  // reported in name order
               HasSubstr("Plik kontrahenta TABS.KOV nie został wczytany: wiersz ma 22 pól"));
   for (const auto& k : cases) {
     kov_record r;

@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr std::size_t name_width = 100;
 constexpr const char* picture_list_path = "/sounds/wks_p.xml";
+// Deeper than any list needs: elements and entities nested further make a damaged list.
+constexpr int max_depth = 256;
 
 // What a reader that drops white space between elements counts as a node.
 bool counts(const xmlNode* n) {
@@ -29,14 +32,6 @@ bool counts(const xmlNode* n) {
   for (const xmlChar* p = n->content; p && *p; ++p)
     if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') return true;
   return false;
-}
-
-// The node's text in Windows-1250; false when it holds characters Windows-1250 has not, which
-// are then shown as "?".
-bool node_text(const xmlNode* n, std::string& out) {
-  std::unique_ptr<xmlChar, decltype(xmlFree)> text(xmlNodeGetContent(n), xmlFree);
-  std::string_view utf8 = text ? reinterpret_cast<const char*>(text.get()) : "";
-  return from_utf8(utf8, out);
 }
 
 // A Windows-1250 document is read with the program's own code page table, which takes every
@@ -76,19 +71,52 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   });
 }
 
+// The text of a node as a reader returns it, with entity references replaced. It is built
+// here rather than by xmlNodeGetContent so that entities inside entities, or one entity named
+// many times, cannot grow the texts past `budget`, which every text of the document shares;
+// false when they would. External entities are never loaded and give no text.
+bool gather_text(const xmlNode* n, std::string& out, std::size_t& budget, int depth) {
+  if (depth > max_depth) return false;
+  switch (n->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE: {
+      std::string_view piece = n->content ? reinterpret_cast<const char*>(n->content) : "";
+      if (piece.size() > budget) return false;
+      budget -= piece.size();
+      out += piece;
+      return true;
+    }
+    case XML_ENTITY_REF_NODE: {
+      const xmlEntity* ent = xmlGetDocEntity(n->doc, n->name);
+      if (!ent || ent->etype != XML_INTERNAL_GENERAL_ENTITY) return true;
+      for (const xmlNode* c = ent->children; c; c = c->next)
+        if (!gather_text(c, out, budget, depth + 1)) return false;
+      return true;
+    }
+    case XML_ELEMENT_NODE:
+      for (const xmlNode* c = n->children; c; c = c->next)
+        if (!gather_text(c, out, budget, depth + 1)) return false;
+      return true;
+    default:
+      return true;
+  }
+}
+
+// The node's text in Windows-1250 into `out`, and in `representable` whether Windows-1250
+// holds all its characters (those it has not are shown as "?"). False when the document's
+// texts grow past the budget.
+bool node_text(const xmlNode* n, std::string& out, bool& representable, std::size_t& budget) {
+  std::string utf8;
+  if (!gather_text(n, utf8, budget, 0)) return false;
+  representable = from_utf8(utf8, out);
+  return true;
+}
+
 void tell(runtime& rt, std::string text, const char* title, int timeout_ms, hlv::icon i) {
   rt.ui().show_message({std::move(text), title, buttons::ok, i, timeout_ms});
 }
 
 }  // namespace
-
-bool plain_file_name(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  // Control characters (a tab or a line break of a pretty-printed list) make no file name.
-  for (char c : name)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-  return name.find_first_of(":\\/") == std::string_view::npos;
-}
 
 bool program_file_name(std::string_view name) {
   auto dot = name.rfind('.');
@@ -97,8 +125,11 @@ bool program_file_name(std::string_view name) {
          equal_ignoring_case(name, "LANG.GER");
 }
 
-bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out) {
+bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out,
+                        std::size_t limit) {
   out.clear();
+  if (document.size() > limit || document.size() > INT_MAX) return false;
+  std::size_t budget = limit;
   use_own_cp1250();
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
       xmlReadMemory(document.data(), static_cast<int>(document.size()), "wks_p.xml", nullptr,
@@ -114,7 +145,11 @@ bool parse_picture_list(std::string_view document, std::vector<picture_entry>& o
     for (const xmlNode* part = entry->children; part; part = part->next) {
       if (!counts(part)) continue;
       std::string text;
-      bool ok = node_text(part, text);
+      bool ok = true;
+      if (!node_text(part, text, ok, budget)) {
+        out.clear();
+        return false;
+      }
       if (first) {
         e.name = std::string(xml_trim(text).substr(0, name_width));
         name_ok = ok;
@@ -146,7 +181,8 @@ void check_pictures(runtime& rt) {
   rt.ui().show_notice({"Importuję dodatkowe elementy programu, czekaj..."});
   std::string document;
   std::vector<picture_entry> entries;
-  if (!http_get(rt, host, picture_list_path, document) || !parse_picture_list(document, entries)) {
+  if (!http_get(rt, host, picture_list_path, document) ||
+      !parse_picture_list(document, entries, http_body_limit(rt))) {
     rt.ui().clear_notice();
     tell_failure(
         rt.ui(),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "family/core/runtime.h"
+#include "family/files/files.h"  // plain_file_name, the rule for the names in the list
 
 namespace hlv {
 
@@ -31,12 +32,11 @@ struct picture_entry {
 // within it, the first child node's text, without white space around it, is the name and the
 // last further one's text the content.
 // White space between nodes, comments and processing instructions are no nodes here. The
-// document's declared encoding is honoured. False when the document is not well-formed.
-bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out);
-
-// A name that stays inside the working folder: no drive, no "\" or "/", not "." or "..", no
-// control characters.
-bool plain_file_name(std::string_view name);
+// document's declared encoding is honoured. Entities declared in the document are replaced
+// in the texts, external ones by nothing. False when the document is not well-formed, is
+// longer than `limit` bytes, or its texts together would grow past `limit` bytes.
+bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out,
+                        std::size_t limit);
 
 // A name of the program's own settings and key files (*.MEM, LANG.GER, *.key, in any letter
 // case), which a picture list must not replace.

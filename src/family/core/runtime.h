@@ -36,7 +36,7 @@ class runtime {
 
   // The family folder: what the family's programs keep per user outside any working folder
   // (printer list, protected-value key). HALVIK_HOME, else $XDG_DATA_HOME/halvik, else
-  // ~/.local/share/halvik.
+  // ~/.local/share/halvik, HOME or the user's home folder; empty when there is none.
   const std::filesystem::path& family_folder() const { return family_; }
   void set_family_folder(std::filesystem::path folder) { family_ = std::move(folder); }
 

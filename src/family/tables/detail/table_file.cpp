@@ -303,6 +303,11 @@ std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusiv
            "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
     return nullptr;
   }
+  if (exclusive && t->locks_.read_only()) {
+    err = {table_err::access_denied,
+           "Brak dostępu do pliku '" + lck.string() + "' (tylko do odczytu)."};
+    return nullptr;
+  }
   if (!(exclusive ? t->locks_.hold_exclusive() : t->locks_.hold_shared())) {
     err = {table_err::access_denied, "Plik '" + fs_name(file) +
                                          "' jest używany przez innego użytkownika" +
@@ -624,8 +629,25 @@ void table_file::before_write() {
   for (auto* s : streams_) s->drop_ahead();
 }
 
+bool table_file::locks_usable(table_error& err) const {
+  if (locks_.read_only()) {
+    err = {table_err::read_only, "Plik blokad tabeli '" + display_name() +
+                                     "' jest tylko do odczytu: tabelę można tylko czytać."};
+    return false;
+  }
+  if (!locks_.intact()) {
+    err = {table_err::file_locked, "Plik blokad tabeli '" + display_name() +
+                                       "' został usunięty albo podmieniony: zamknij tabelę "
+                                       "i otwórz ją ponownie."};
+    return false;
+  }
+  return true;
+}
+
 bool table_file::write_guard(long rec, table_error& err) {
-  if (in_memory() || locks_.owns_record(rec)) return true;
+  if (in_memory()) return true;
+  if (!locks_usable(err)) return false;
+  if (locks_.owns_record(rec)) return true;
   if (locks_.lock_record(rec)) return true;
   if (locks_.other_holder(rec) == lock_file::holder::table)
     err = {table_err::file_locked,
@@ -674,6 +696,7 @@ bool table_file::append(const std::vector<record>& rows, long& first, table_erro
   // came first, and the append fails, or is refused until then. (A file written whole under
   // a temporary name has no lock file; nobody else sees it.)
   auto count = static_cast<long>(rows.size());
+  if (locks_.is_open() && !locks_usable(err)) return end_write(false, err);
   if (locks_.is_open() && !locks_.lock_new(first, count)) {
     err = {table_err::file_locked,
            "Plik '" + display_name() + "' jest używany przez innego użytkownika."};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
@@ -104,7 +105,7 @@ bool gen_cHDX(runtime& rt, std::string_view postings, std::string_view path, boo
   if (!t) return false;
   const int selected = reg.current_area();
   std::filesystem::path file = rt.resolve(path);
-  const std::string stem = file.stem().string();
+  const std::string stem = fs_name(file.stem());
   file.replace_extension(".cHDX");
 
   package p;
@@ -141,7 +142,7 @@ bool gen_cHDX(runtime& rt, std::string_view postings, std::string_view path, boo
 
   std::string error;
   if (!write_file_atomic(file, p.text(), &error)) {
-    tell_failure(rt.ui(), "Nie udało się zapisać pliku " + file.filename().string() + ": " + error);
+    tell_failure(rt.ui(), "Nie udało się zapisać pliku " + fs_name(file.filename()) + ": " + error);
     return false;
   }
   return true;

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "family/core/codepage.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
-#include "family/text/codepage.h"
 #include "family/text/lines.h"
 
 namespace hlv {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "family/contractors/contractor_files.h"
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
@@ -26,7 +27,7 @@ constexpr std::uintmax_t largest_file = 1 << 20;
 std::optional<std::string> contents(runtime& rt, const fs::path& file) {
   std::error_code ec;
   if (const auto size = fs::file_size(file, ec); !ec && size > largest_file) {
-    tell_failure(rt.ui(), "Plik kontrahenta " + file.filename().string() +
+    tell_failure(rt.ui(), "Plik kontrahenta " + fs_name(file.filename()) +
                               " nie został wczytany: plik jest za duży (" + std::to_string(size) +
                               " bajtów)" + stays);
     return std::nullopt;
@@ -34,7 +35,7 @@ std::optional<std::string> contents(runtime& rt, const fs::path& file) {
   std::string error;
   auto bytes = read_file(file, &error);
   if (!bytes)
-    tell_failure(rt.ui(), "Nie można odczytać pliku kontrahenta " + file.filename().string() +
+    tell_failure(rt.ui(), "Nie można odczytać pliku kontrahenta " + fs_name(file.filename()) +
                               ": " + error + stays);
   return bytes;
 }
@@ -43,7 +44,7 @@ std::optional<std::string> contents(runtime& rt, const fs::path& file) {
 bool store_customer(runtime& rt, std::int64_t code, field_values values, const fs::path& file) {
   table_lookup odb(rt, "odb");
   if (!odb.get()) {
-    tell_failure(rt.ui(), "Tabela odbiorców nie jest otwarta: plik " + file.filename().string() +
+    tell_failure(rt.ui(), "Tabela odbiorców nie jest otwarta: plik " + fs_name(file.filename()) +
                               " nie został wczytany" + stays);
     return false;
   }
@@ -57,7 +58,7 @@ bool store_customer(runtime& rt, std::int64_t code, field_values values, const f
   }
   if (!written)
     tell_failure(rt.ui(), "Nie można zapisać kontrahenta " + std::to_string(code) +
-                              " w tabeli odbiorców: plik " + file.filename().string() +
+                              " w tabeli odbiorców: plik " + fs_name(file.filename()) +
                               " nie został wczytany" + stays);
   return written;
 }
@@ -71,6 +72,7 @@ std::string phones(std::string_view a, std::string_view b) {
 }
 
 void rename_read(runtime& rt, const fs::path& file) {
+  // The file system's own name: its last character, the extension's, is ASCII.
   std::string name = file.filename().string();
   name.back() = '$';
   const fs::path done = file.parent_path() / name;
@@ -78,7 +80,7 @@ void rename_read(runtime& rt, const fs::path& file) {
   fs::remove(done, ec);
   fs::rename(file, done, ec);
   if (ec)
-    tell_failure(rt.ui(), "Nie można zmienić nazwy pliku " + file.filename().string() + ": " +
+    tell_failure(rt.ui(), "Nie można zmienić nazwy pliku " + fs_name(file.filename()) + ": " +
                               system_error_text(ec.value()));
 }
 
@@ -91,7 +93,7 @@ bool czyt_kov(runtime& rt, std::string_view file) {
   kov_record r;
   std::string error;
   if (!read_kov(*bytes, r, error)) {
-    tell_failure(rt.ui(), "Plik kontrahenta " + path.filename().string() +
+    tell_failure(rt.ui(), "Plik kontrahenta " + fs_name(path.filename()) +
                               " nie został wczytany: " + error + stays);
     return false;
   }
@@ -140,17 +142,17 @@ void imp_kov(runtime& rt) {
 
   bool shown = false;
   auto import = [&](const fs::path& f, bool (*read)(runtime&, std::string_view)) {
-    const std::string name = f.filename().string();
-    rt.ui().show_notice({"C Z E K A J . . . trwa aktualizacja danych o kontrahentach - " + name});
+    rt.ui().show_notice(
+        {"C Z E K A J . . . trwa aktualizacja danych o kontrahentach - " + fs_name(f.filename())});
     shown = true;
-    if (read(rt, f.string())) rename_read(rt, f);
+    if (read(rt, fs_name(f))) rename_read(rt, f);
   };
   for (const auto& f : files)
-    if (wildcard_match("*.KOV", f.filename().string())) import(f, czyt_kov);
-  for (const auto& f : files) {
-    const std::string name = f.filename().string();
-    if (wildcard_match("?????.XML", name) && f.stem().string().size() == 5) import(f, czyt_kox);
-  }
+    if (wildcard_match("*.KOV", fs_name(f.filename()))) import(f, czyt_kov);
+  // Five characters of the family's names: a letter beyond ASCII is one character there.
+  for (const auto& f : files)
+    if (wildcard_match("?????.XML", fs_name(f.filename())) && fs_name(f.stem()).size() == 5)
+      import(f, czyt_kox);
   if (shown) rt.ui().clear_notice();
 }
 

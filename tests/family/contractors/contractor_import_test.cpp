@@ -7,9 +7,10 @@
 #include <cstdlib>
 
 #include "family/contractors/contractor_files.h"
+#include "family/core/codepage.h"
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
-#include "family/text/codepage.h"
 #include "support/message_matcher.h"
 #include "support/table_fixture.h"
 
@@ -50,7 +51,7 @@ struct import_case : test::test_env {
     rt.vars().set("frst_pthi", std::string("import"));
   }
   void put(std::string_view name, std::string_view bytes) {
-    test::write_bytes(tmp / "import" / name, bytes);
+    test::write_bytes(tmp / "import" / fs_path(name), bytes);
   }
   void put_sample(std::string_view name) {
     fs::copy_file(fs::path(std::getenv("HLV_TEST_DATA")) / "contractors" / name,
@@ -59,7 +60,7 @@ struct import_case : test::test_env {
   std::vector<std::string> folder() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(tmp / "import"))
-      names.push_back(e.path().filename().string());
+      names.push_back(fs_name(e.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -79,12 +80,14 @@ TEST(ContractorImport, ImportsWaitingFilesAndMarksThemRead) {
   c.put("K0002.XML", "<TYP>10</TYP>\r\n<AKRONIM>K00458</AKRONIM>\r\n<NAZWA1>Inny typ\r\n");
   c.put("AB.XML", "<TYP>16</TYP>\r\n<AKRONIM>K00459</AKRONIM>\r\n<NAZWA1>Za krótka nazwa\r\n");
   c.put("K00003.XML", "<TYP>16</TYP>\r\n<AKRONIM>K00460</AKRONIM>\r\n<NAZWA1>Za długa\r\n");
+  // Five letters of the family's code page, though more bytes in the file system's name.
+  c.put("ŁÓDŹ1.XML", "<TYP>24</TYP>\r\n<AKRONIM>K00461</AKRONIM>\r\n<NAZWA1>Łódzka\r\n");
   imp_kov(c.rt);
 
   EXPECT_THAT(c.folder(), ElementsAre("A0001.KO$", "AB.XML", "K00003.XML", "K0001.XM$", "K0002.XM$",
-                                      "ZERO.KO$"));
+                                      "ZERO.KO$", "ŁÓDŹ1.XM$"));
   EXPECT_THAT(test::read_bytes(c.tmp / "import" / "A0001.KO$"), HasSubstr("ŁUKPOL"));
-  EXPECT_EQ(c.odb->reccount(), 2);
+  EXPECT_EQ(c.odb->reccount(), 3);
 
   ASSERT_TRUE(c.customer(123));
   const table& o = *c.odb;
@@ -112,6 +115,8 @@ TEST(ContractorImport, ImportsWaitingFilesAndMarksThemRead) {
   EXPECT_EQ(rtrim(o.text("nazwa_4")), "ul. Świętej Anny 2 &amp; 4");  // only &quot; is decoded
   EXPECT_EQ(rtrim(o.text("nip")), "677-00-11-222");
   EXPECT_EQ(rtrim(o.text("regon")), "120000000");
+  ASSERT_TRUE(c.customer(461));
+  EXPECT_EQ(rtrim(o.text("nazwa")), "Łódzka");
 
   // A notice per file, gone at the end; nothing to tell.
   std::vector<std::string> notices;
@@ -121,7 +126,8 @@ TEST(ContractorImport, ImportsWaitingFilesAndMarksThemRead) {
       ElementsAre("C Z E K A J . . . trwa aktualizacja danych o kontrahentach - A0001.KOV",
                   "C Z E K A J . . . trwa aktualizacja danych o kontrahentach - ZERO.KOV",
                   "C Z E K A J . . . trwa aktualizacja danych o kontrahentach - K0001.XML",
-                  "C Z E K A J . . . trwa aktualizacja danych o kontrahentach - K0002.XML"));
+                  "C Z E K A J . . . trwa aktualizacja danych o kontrahentach - K0002.XML",
+                  "C Z E K A J . . . trwa aktualizacja danych o kontrahentach - ŁÓDŹ1.XML"));
   EXPECT_FALSE(c.ui.current_notice());
   EXPECT_TRUE(c.ui.messages().empty());
 }

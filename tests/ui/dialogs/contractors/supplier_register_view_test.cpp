@@ -7,8 +7,8 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "family/core/codepage.h"
 #include "family/core/helpers.h"
-#include "family/text/codepage.h"
 #include "support/qt_app.h"
 #include "support/table_fixture.h"
 #include "ui/dialogs/contractors/contractors_navigator.h"

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/contractors/supplier_register.h"
+#include "dialogs/contractors/supplier_table.h"
 #include "dialogs/help/rkm_help.h"
 #include "dialogs/signin/get_user.h"
 #include "dialogs/signin/signed_user.h"
@@ -32,13 +34,14 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
 
   auto* again = new QPushButton(QStringLiteral("Zaloguj ponownie"), this);
   auto* users = new QPushButton(QStringLiteral("Użytkownicy systemu"), this);
+  auto* suppliers = new QPushButton(QStringLiteral("Kartoteka dostawców"), this);
   auto* help = new QPushButton(QStringLiteral("Pomoc"), this);
   auto* end = new QPushButton(QStringLiteral("Koniec pracy"), this);
-  for (QPushButton* b : {again, users, help, end}) ui::make_touch_button(b);
+  for (QPushButton* b : {again, users, suppliers, help, end}) ui::make_touch_button(b);
 
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
-  for (QPushButton* b : {again, users, help}) row->addWidget(b, 1);
+  for (QPushButton* b : {again, users, suppliers, help}) row->addWidget(b, 1);
   auto* topic_row = new QHBoxLayout;
   auto* topic_label = new QLabel(QStringLiteral("Temat pomocy:"), this);
   topic_label->setBuddy(topic_);
@@ -57,6 +60,11 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   connect(users, &QPushButton::clicked, this, [this] {
     SYS_KODY(rt_, nav_, module_code(rt_));
     refresh();
+  });
+  connect(suppliers, &QPushButton::clicked, this, [this] {
+    // The module's supplier table; the register tells the user when there is none.
+    open_dst(rt_);
+    dostawcy(rt_, nav_, [](runtime& r) { toggle_removed(r); });
   });
   connect(help, &QPushButton::clicked, this,
           [this] { nav_.open_help(ui::cp(topic_->currentData().toString())); });

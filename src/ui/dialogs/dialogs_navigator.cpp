@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "ui/dialogs/contractors/supplier_register_view.h"
 #include "ui/dialogs/help/rkm_help_view.h"
 #include "ui/dialogs/signin/get_user_view.h"
 #include "ui/dialogs/signin/small_forms_view.h"
@@ -75,6 +76,11 @@ void dialogs_navigator::print_dr_kody(const dr_kody_report& report) {
   dialog.setWindowTitle(qs(report.title));
   if (dialog.exec() != QDialog::Accepted) return;
   ui::print_dr_kody(report, printer);
+}
+
+void dialogs_navigator::open_dostawcy(supplier_register& dialog) {
+  supplier_register_view view(dialog, current_window());
+  view.exec();
 }
 
 }  // namespace hlv::ui

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "dialogs/contractors/supplier_register.h"
 #include "dialogs/help/rkm_help.h"
 #include "dialogs/signin/get_user.h"
 #include "dialogs/users/get_users.h"
@@ -12,7 +13,7 @@ namespace hlv::ui {
 
 class rkm_help_view;
 
-class dialogs_navigator : public signin_screens, public users_screens {
+class dialogs_navigator : public signin_screens, public users_screens, public supplier_screens {
  public:
   dialogs_navigator();
   ~dialogs_navigator() override;
@@ -29,6 +30,7 @@ class dialogs_navigator : public signin_screens, public users_screens {
   void open_get_users(get_users& dialog) override;
   // Qt's print dialog; its "print to file" gives the report as a PDF.
   void print_dr_kody(const dr_kody_report& report) override;
+  void open_dostawcy(supplier_register& dialog) override;
 
  private:
   struct help_window_state;

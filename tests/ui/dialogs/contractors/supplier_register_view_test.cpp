@@ -11,7 +11,7 @@
 #include "family/core/helpers.h"
 #include "support/qt_app.h"
 #include "support/table_fixture.h"
-#include "ui/dialogs/contractors/contractors_navigator.h"
+#include "ui/dialogs/dialogs_navigator.h"
 #include "ui/kit/qt_text.h"
 
 namespace hlv {
@@ -89,7 +89,7 @@ TEST_F(register_fixture, ShowsTheListAndTheCurrentSuppliersDetails) {
 }
 
 TEST_F(register_fixture, EscapeClosesAndTheNavigatorReturns) {
-  ui::contractors_navigator screens;
+  ui::dialogs_navigator screens;
   test::when_modal([](QWidget* w) {
     // Centred on the screen, without a removal action the button is disabled.
     auto* view = qobject_cast<ui::supplier_register_view*>(w);

@@ -1,6 +1,7 @@
 #include "host/host_window.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,7 +23,7 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
     : rt_(rt), nav_(nav), user_(new QLabel(this)), topic_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("HLV_%1 - dialogi rodziny  %2")
                      .arg(ui::qs(module_code(rt)), ui::qs(firm_header(rt))));
-  setMinimumSize(760, 420);
+  setMinimumSize(760, 480);
   QFont big = user_->font();
   big.setPointSize(big.pointSize() + 2);
   user_->setFont(big);
@@ -39,9 +40,15 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   auto* end = new QPushButton(QStringLiteral("Koniec pracy"), this);
   for (QPushButton* b : {again, users, suppliers, help, end}) ui::make_touch_button(b);
 
-  auto* row = new QHBoxLayout;
+  // Three buttons a row, so that each keeps its whole caption at the window's least width.
+  auto* row = new QGridLayout;
   row->setSpacing(12);
-  for (QPushButton* b : {again, users, suppliers, help}) row->addWidget(b, 1);
+  int placed = 0;
+  for (QPushButton* b : {again, users, help, suppliers}) {
+    row->addWidget(b, placed / 3, placed % 3);
+    ++placed;
+  }
+  for (int c = 0; c < 3; ++c) row->setColumnStretch(c, 1);
   auto* topic_row = new QHBoxLayout;
   auto* topic_label = new QLabel(QStringLiteral("Temat pomocy:"), this);
   topic_label->setBuddy(topic_);

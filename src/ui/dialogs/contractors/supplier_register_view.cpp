@@ -49,6 +49,7 @@ supplier_register_view::supplier_register_view(supplier_register& model, QWidget
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(40);  // a line a finger can take
   // The name lines take the room the other columns leave.
   QHeaderView* columns = grid_->horizontalHeader();
   columns->setSectionResizeMode(QHeaderView::ResizeToContents);

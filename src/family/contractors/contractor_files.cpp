@@ -83,7 +83,8 @@ bool read_kov(std::string_view bytes, kov_record& out, std::string& error) {
     from = tab + 1;
   }
   if (f.size() != kov_fields) {
-    error = "wiersz ma " + std::to_string(f.size()) + " pól zamiast " + std::to_string(kov_fields);
+    error = "liczba pól w wierszu " + std::to_string(f.size()) + " zamiast " +
+            std::to_string(kov_fields);
     return false;
   }
   kov_record r;

@@ -28,8 +28,7 @@ std::optional<std::string> contents(runtime& rt, const fs::path& file) {
   std::error_code ec;
   if (const auto size = fs::file_size(file, ec); !ec && size > largest_file) {
     tell_failure(rt.ui(), "Plik kontrahenta " + fs_name(file.filename()) +
-                              " nie został wczytany: plik jest za duży (" + std::to_string(size) +
-                              " bajtów)" + stays);
+                              " nie został wczytany: plik jest za duży (ponad 1 MiB)" + stays);
     return std::nullopt;
   }
   std::string error;

@@ -160,9 +160,9 @@ TEST(ContractorImport, BadFilesStayWaitingAndChangeNothing) {
     std::string bytes;
     const char* reason;
   } cases[] = {
-      {"TABS.KOV", kov_line(shifted), "wiersz ma 22 pól zamiast 21"},
-      {"SHORT.KOV", kov("5", "Firma", 20), "wiersz ma 20 pól zamiast 21"},
-      {"ONE.KOV", "5 Firma bez tabulatorów\r\n", "wiersz ma 1 pól zamiast 21"},
+      {"TABS.KOV", kov_line(shifted), "liczba pól w wierszu 22 zamiast 21"},
+      {"SHORT.KOV", kov("5", "Firma", 20), "liczba pól w wierszu 20 zamiast 21"},
+      {"ONE.KOV", "5 Firma bez tabulatorów\r\n", "liczba pól w wierszu 1 zamiast 21"},
       {"CODE.KOV", kov("Firma", "5"), "pole 1 nie jest liczbą"},
       {"WIDE.KOV", kov("1234567", "Firma"), "pole 1 nie jest liczbą"},
       {"EMPTY.KOV", "", "plik jest pusty"},
@@ -181,7 +181,7 @@ TEST(ContractorImport, BadFilesStayWaitingAndChangeNothing) {
   }
   EXPECT_THAT(messages[2].text, HasSubstr("HUGE.KOV nie został wczytany: plik jest za duży"));
   EXPECT_THAT(messages[5].text,  // reported in name order
-              HasSubstr("Plik kontrahenta TABS.KOV nie został wczytany: wiersz ma 22 pól"));
+              HasSubstr("Plik kontrahenta TABS.KOV nie został wczytany: liczba pól w wierszu 22"));
   for (const auto& k : cases) {
     kov_record r;
     std::string error;

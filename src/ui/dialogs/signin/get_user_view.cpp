@@ -57,12 +57,17 @@ get_user_view::get_user_view(get_user& model, QWidget* parent)
   buttons->addStretch(1);
   buttons->addWidget(confirm_);
   buttons->addWidget(cancel_);
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(24, 18, 24, 24);
+  body->setSpacing(14);
+  body->addLayout(grid);
+  body->addWidget(name_);
+  body->addLayout(buttons);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 24, 24, 24);
-  layout->setSpacing(14);
-  layout->addLayout(grid);
-  layout->addWidget(name_);
-  layout->addLayout(buttons);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(caption_strip(this, model.caption()));
+  layout->addLayout(body);
   name_controls(this);
 
   connect(login_, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -44,12 +44,9 @@ table* open_dst(runtime& rt) {
 bool toggle_removed(runtime& rt) {
   table* t = rt.tables().find(dst_alias);
   if (!t || t->eof()) return false;
-  const bool had_lock = t->record_locked();
-  if (!had_lock && !t->lock_record()) return false;
-  const bool removed = trim(t->text("stat_acc")) == "A";
-  const bool written = t->replace("stat_acc", std::string(removed ? " " : "A"));
-  if (!had_lock) t->unlock_record(t->recno());
-  return written;
+  // The write takes the record's lock for itself and gives it back; another workstation's
+  // lock goes to the error handler.
+  return t->replace("stat_acc", std::string(trim(t->text("stat_acc")) == "A" ? " " : "A"));
 }
 
 }  // namespace hlv

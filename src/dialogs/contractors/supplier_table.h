@@ -26,8 +26,9 @@ bool create_dst(runtime& rt, std::string_view database);
 table* open_dst(runtime& rt);
 
 // The removal behind the register's button as the family's modules do it: "A" in stat_acc
-// marks the current supplier removed, a removed one is restored; under the record's lock.
-// False (and the table layer has told the user) when the record could not be changed.
+// marks the current supplier removed, a removed one is restored; written under the record's
+// lock. False when there is no current supplier or the write failed (the error handler has
+// had the failure, another workstation's lock among them).
 bool toggle_removed(runtime& rt);
 
 }  // namespace hlv

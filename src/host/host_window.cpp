@@ -1,11 +1,14 @@
 #include "host/host_window.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "dialogs/console/comm_line.h"
+#include "dialogs/contractors/supplier_register.h"
+#include "dialogs/contractors/supplier_table.h"
 #include "dialogs/games/games.h"
 #include "dialogs/help/rkm_help.h"
 #include "dialogs/signin/get_user.h"
@@ -49,8 +52,8 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
     : rt_(rt), nav_(nav), user_(new QLabel(this)), topic_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("HLV_%1 - dialogi rodziny  %2")
                      .arg(ui::qs(module_code(rt)), ui::qs(firm_header(rt))));
-  // As high as its rows of buttons need.
-  setMinimumWidth(760);
+  // As high as its rows of buttons need, and never less than two rows.
+  setMinimumSize(760, 480);
   QFont big = user_->font();
   big.setPointSize(big.pointSize() + 2);
   user_->setFont(big);
@@ -62,13 +65,20 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
 
   auto* again = new QPushButton(QStringLiteral("Zaloguj ponownie"), this);
   auto* users = new QPushButton(QStringLiteral("Użytkownicy systemu"), this);
+  auto* suppliers = new QPushButton(QStringLiteral("Kartoteka dostawców"), this);
   auto* help = new QPushButton(QStringLiteral("Pomoc"), this);
   auto* end = new QPushButton(QStringLiteral("Koniec pracy"), this);
-  for (QPushButton* b : {again, users, help, end}) ui::make_touch_button(b);
+  for (QPushButton* b : {again, users, suppliers, help, end}) ui::make_touch_button(b);
 
-  auto* row = new QHBoxLayout;
+  // Three buttons a row, so that each keeps its whole caption at the window's least width.
+  auto* row = new QGridLayout;
   row->setSpacing(12);
-  for (QPushButton* b : {again, users, help}) row->addWidget(b, 1);
+  int placed = 0;
+  for (QPushButton* b : {again, users, help, suppliers}) {
+    row->addWidget(b, placed / 3, placed % 3);
+    ++placed;
+  }
+  for (int c = 0; c < 3; ++c) row->setColumnStretch(c, 1);
   auto* topic_row = new QHBoxLayout;
   auto* topic_label = new QLabel(QStringLiteral("Temat pomocy:"), this);
   topic_label->setBuddy(topic_);
@@ -88,6 +98,11 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   connect(users, &QPushButton::clicked, this, [this] {
     SYS_KODY(rt_, nav_, module_code(rt_));
     refresh();
+  });
+  connect(suppliers, &QPushButton::clicked, this, [this] {
+    // The module's supplier table; the register tells the user when there is none.
+    open_dst(rt_);
+    dostawcy(rt_, nav_, [](runtime& r) { toggle_removed(r); });
   });
   connect(help, &QPushButton::clicked, this,
           [this] { nav_.open_help(ui::cp(topic_->currentData().toString())); });

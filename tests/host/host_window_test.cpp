@@ -11,12 +11,15 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "dialogs/contractors/supplier_table.h"
 #include "dialogs/signin/password.h"
 #include "dialogs/signin/signed_user.h"
 #include "dialogs/signin/signin_env.h"
+#include "family/core/codepage.h"
 #include "family/files/mem_file.h"
 #include "support/qt_app.h"
 #include "ui/dialogs/console/console_view.h"
+#include "ui/dialogs/contractors/supplier_register_view.h"
 #include "ui/dialogs/games/games_view.h"
 #include "ui/dialogs/help/rkm_help_view.h"
 
@@ -143,6 +146,50 @@ TEST(HostWindow, OffersTheConsoleBehindItsPhraseAndTheBiorhythms) {
   });
   button(&window, "Biorytmy")->click();
   EXPECT_TRUE(chart);
+}
+
+TEST(HostWindow, OpensTheModulesSupplierRegisterWhoseButtonRemovesAndRestores) {
+  test::signin_env env("SKL");
+  create_signed_user(env.rt);
+  ui::dialogs_navigator nav;
+  host::host_window window(env.rt, nav);
+
+  window.show();
+  // Without the module's supplier table the register says so and opens no window.
+  button(&window, "Kartoteka dostawców")->click();
+  ASSERT_FALSE(env.ui.messages().empty());
+  EXPECT_EQ(env.ui.messages().back().text,
+            from_utf8("Kartoteka dostawców: tabela DST nie jest otwarta."));
+
+  ASSERT_TRUE(create_dst(env.rt, "SKL"));
+  {
+    test::signin_env::other_rt o(env);
+    table* t = o.rt.tables().open(dst_name, {});
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->append({{"kod", 17.0}, {"nazwa", std::string("WIMAR")}}));
+    ASSERT_TRUE(t->append({{"kod", 3.0}, {"nazwa", std::string("AUTOPART")}}));
+  }
+  std::vector<QString> captions;
+  int rows = -1;
+  test::when_modal([&](QWidget* w) {
+    auto* view = qobject_cast<ui::supplier_register_view*>(w);
+    ASSERT_NE(view, nullptr);
+    rows = view->grid1()->rowCount();
+    captions.push_back(view->removal_button()->text());
+    view->removal_button()->click();
+    captions.push_back(view->removal_button()->text());
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  button(&window, "Kartoteka dostawców")->click();
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Usuń"), QStringLiteral("Przywróć")}));
+  // The first by code is marked removed in the file.
+  test::signin_env::other_rt o(env);
+  table* t = o.rt.tables().open(dst_name, {});
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->go_to(2));
+  EXPECT_EQ(t->number("kod"), 3);
+  EXPECT_EQ(t->text("stat_acc"), "A");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "ui/dialogs/console/console_view.h"
+#include "ui/dialogs/contractors/supplier_register_view.h"
 #include "ui/dialogs/games/games_view.h"
 #include "ui/dialogs/help/rkm_help_view.h"
 #include "ui/dialogs/signin/get_user_view.h"
@@ -96,6 +97,11 @@ void dialogs_navigator::open_games1(games1& screen) {
 
 void dialogs_navigator::open_games2(games2& screen) {
   games2_view view(screen, current_window());
+  view.exec();
+}
+
+void dialogs_navigator::open_dostawcy(supplier_register& dialog) {
+  supplier_register_view view(dialog, current_window());
   view.exec();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dialogs/console/comm_line.h"
+#include "dialogs/contractors/supplier_register.h"
 #include "dialogs/games/games.h"
 #include "dialogs/help/rkm_help.h"
 #include "dialogs/signin/get_user.h"
@@ -17,7 +18,8 @@ class rkm_help_view;
 class dialogs_navigator : public signin_screens,
                           public users_screens,
                           public console_screens,
-                          public games_screens {
+                          public games_screens,
+                          public supplier_screens {
  public:
   dialogs_navigator();
   ~dialogs_navigator() override;
@@ -39,6 +41,7 @@ class dialogs_navigator : public signin_screens,
   void open_comm_line(comm_lib::comm_line& form) override;
   void open_games1(games1& screen) override;
   void open_games2(games2& screen) override;
+  void open_dostawcy(supplier_register& dialog) override;
 
  private:
   struct help_window_state;

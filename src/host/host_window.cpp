@@ -6,10 +6,12 @@
 #include <QVBoxLayout>
 
 #include "dialogs/help/rkm_help.h"
+#include "dialogs/printers/ustaw_druk.h"
 #include "dialogs/signin/get_user.h"
 #include "dialogs/signin/signed_user.h"
 #include "dialogs/signin/user_table.h"
 #include "dialogs/users/get_users.h"
+#include "family/print/print_run.h"
 #include "family/program/installation.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
@@ -39,6 +41,12 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
   for (QPushButton* b : {again, users, help}) row->addWidget(b, 1);
+  // The printer settings of this workstation, and the print dialog of every print run.
+  rt_.printing().set_port(&print_port_);
+  auto* printers = new QPushButton(QStringLiteral("Ustawienia drukarek"), this);
+  ui::make_touch_button(printers);
+  row->addWidget(printers, 1);
+  connect(printers, &QPushButton::clicked, this, [this] { ustaw_druk(rt_, printers_); });
   auto* topic_row = new QHBoxLayout;
   auto* topic_label = new QLabel(QStringLiteral("Temat pomocy:"), this);
   topic_label->setBuddy(topic_);

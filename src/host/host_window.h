@@ -7,6 +7,8 @@
 
 #include "family/core/runtime.h"
 #include "ui/dialogs/dialogs_navigator.h"
+#include "ui/dialogs/printers/printers_navigator.h"
+#include "ui/dialogs/printers/qt_print_port.h"
 
 namespace hlv::host {
 
@@ -23,6 +25,8 @@ class host_window : public QWidget {
   ui::dialogs_navigator& nav_;
   QLabel* user_;
   QComboBox* topic_;
+  ui::printers_navigator printers_;
+  ui::qt_print_port print_port_;
 };
 
 }  // namespace hlv::host

@@ -15,7 +15,7 @@ namespace hlv {
 struct fisk_fak_args {
   // The receipt's header text; for the period report (lp_fisk -2) the two dates,
   // "yyyy.mm.dd", the first and the last ten characters.
-  std::string description;
+  std::string description{};
   std::string price_kind = "N";  // "N" net, "M" net with the fisk_ksm letters, else gross
   double advance = 0;
 };

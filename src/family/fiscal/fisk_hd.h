@@ -18,11 +18,11 @@
 namespace hlv {
 
 struct fisk_hd_args {
-  std::string description;
+  std::string description{};
   std::string price_kind = "N";  // "N" net prices, "B" gross prices
   double advance = 0;
   std::string payment_form = "6";
-  std::string remark1, remark2;
+  std::string remark1{}, remark2{};
 };
 
 // True on success or when nothing had to be registered; every failure is told the user.

@@ -13,7 +13,7 @@
 namespace hlv {
 
 struct receipt_line {
-  std::string description;  // up to 40 characters
+  std::string description{};  // up to 40 characters
   double quantity = 0;
   double price = 0;  // unit price, net or gross as the price kind says
   double rate = 0;   // VAT rate in percent; -1 exempt ("zw"), -2 not subject ("np")

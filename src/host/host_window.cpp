@@ -45,7 +45,9 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   rt_.printing().set_port(&print_port_);
   auto* printers = new QPushButton(QStringLiteral("Ustawienia drukarek"), this);
   ui::make_touch_button(printers);
-  row->addWidget(printers, 1);
+  auto* printer_row = new QHBoxLayout;
+  printer_row->addWidget(printers);
+  printer_row->addStretch(1);
   connect(printers, &QPushButton::clicked, this, [this] { ustaw_druk(rt_, printers_); });
   auto* topic_row = new QHBoxLayout;
   auto* topic_label = new QLabel(QStringLiteral("Temat pomocy:"), this);
@@ -58,6 +60,7 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   layout->addWidget(user_);
   layout->addLayout(row);
   layout->addLayout(topic_row);
+  layout->addLayout(printer_row);
   layout->addStretch(1);
   layout->addWidget(end, 0, Qt::AlignRight);
 

@@ -1,5 +1,6 @@
 #include "ui/dialogs/printers/qt_print_port.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPrintDialog>
@@ -22,6 +23,10 @@ std::optional<std::string> qt_print_port::choose_printer(purpose why) {
     // Only the printer is chosen here; pages and copies belong to each print.
     dialog.setOptions({});
     dialog.setWindowTitle(QStringLiteral("Wybór drukarki"));
+    // Nothing is printed now: the button says what it does.
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+      if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+        ok->setText(QStringLiteral("Wybierz"));
   }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return cp(printer.printerName());
@@ -46,7 +51,9 @@ report_text_view::report_text_view(const QString& text, const QString& title, QW
   resize(900, 640);
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(touch_font_pt - 1);
+  text_->setFont(fixed);
   text_->setPlainText(text);
   text_->setAccessibleName(title);
   auto* close = new QPushButton(QStringLiteral("Zamknij"), this);

@@ -1,11 +1,14 @@
 #include "ui/dialogs/printers/ustaw_druk_view.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
@@ -19,7 +22,10 @@ ustaw_druk_view::ustaw_druk_view(ustaw_druk_form& model, QWidget* parent)
       save_bottom_(new QPushButton(qs(ustaw_druk_form::save_caption()), this)),
       cancel_(new QPushButton(qs(ustaw_druk_form::cancel_caption()), this)) {
   setMinimumSize(860, 560);
-  resize(1000, 700);
+  // A large screen shows more rows at once; fit_to_screen keeps a small one whole.
+  const QScreen* where =
+      parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  resize(1000, where ? std::max(700, where->availableGeometry().height() * 85 / 100) : 700);
   auto* inner = new QWidget;
   auto* grid = new QGridLayout(inner);
   grid->setHorizontalSpacing(12);

@@ -19,9 +19,10 @@ namespace hlv::ui {
 std::optional<std::string> qt_print_port::choose_printer(purpose why) {
   QPrinter printer;
   QPrintDialog dialog(&printer, current_window());
+  // What goes to the queue is a raw job of the program's own lines: pages, copies and a PDF
+  // file mean nothing to it, so the dialog offers only the printer.
+  dialog.setOptions({});
   if (why == purpose::assign) {
-    // Only the printer is chosen here; pages and copies belong to each print.
-    dialog.setOptions({});
     dialog.setWindowTitle(QStringLiteral("Wybór drukarki"));
     // Nothing is printed now: the button says what it does.
     if (auto* box = dialog.findChild<QDialogButtonBox*>())

@@ -57,8 +57,12 @@ std::optional<std::vector<printer_row>> read_printer_list(const std::filesystem:
   // The list is a few dozen lines; anything far larger is no printer list.
   auto text = read_file(file, nullptr, 1 << 20);
   if (!text) return std::nullopt;
+  return parse_printer_list(*text);
+}
+
+std::vector<printer_row> parse_printer_list(std::string_view text) {
   std::vector<printer_row> rows;
-  for_each_line(*text, line_rule::any_end, [&](std::string_view line) {
+  for_each_line(text, line_rule::any_end, [&](std::string_view line) {
     if (!line.empty() && line.back() == '\x1a') line.remove_suffix(1);
     auto tab = line.find('\t');
     if (tab == std::string_view::npos) return;
@@ -68,7 +72,8 @@ std::optional<std::vector<printer_row>> read_printer_list(const std::filesystem:
     std::string_view name = tab2 == std::string_view::npos ? "" : rest.substr(tab2 + 1);
     printer_row r;
     r.code = held(unquoted(code), 3);
-    r.number = static_cast<int>(val(unquoted(number)));
+    std::int64_t n = val_whole(unquoted(number));
+    r.number = n >= 0 && n <= 999 ? static_cast<int>(n) : 0;
     r.printer = held(unquoted(name), printer_name_width);
     rows.push_back(std::move(r));
   });

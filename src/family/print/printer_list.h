@@ -44,6 +44,9 @@ std::filesystem::path printer_list_path(const runtime& rt);
 // held in 3 characters and the name in 200. A line with no tab is no row. Nothing when the
 // file is missing or cannot be read.
 std::optional<std::vector<printer_row>> read_printer_list(const std::filesystem::path& file);
+// The same reading of the file's text. A row number beyond what a number field holds is 0,
+// no row.
+std::vector<printer_row> parse_printer_list(std::string_view text);
 
 // The file's text for `rows`, as the settings form writes it.
 std::string format_printer_list(const std::vector<printer_row>& rows);

@@ -13,10 +13,18 @@ ustaw_druk_form::ustaw_druk_form(runtime& rt) : rt_(rt) {
       rows_.push_back({g.code, static_cast<int>(i + 1), g.captions[i], true, ""});
 }
 
-std::string ustaw_druk_form::caption() const { return "Ustawienia drukarek"; }
-std::string ustaw_druk_form::tick_caption() { return "wybór przed wydrukiem"; }
-std::string ustaw_druk_form::printer_heading() { return "Drukuj bezpośrednio na:"; }
-std::string ustaw_druk_form::cancel_caption() { return "Rezygnacja"; }
+std::string ustaw_druk_form::caption() const {
+  return "Ustawienia drukarek";
+}
+std::string ustaw_druk_form::tick_caption() {
+  return "wybór przed wydrukiem";
+}
+std::string ustaw_druk_form::printer_heading() {
+  return "Drukuj bezpośrednio na:";
+}
+std::string ustaw_druk_form::cancel_caption() {
+  return "Rezygnacja";
+}
 
 void ustaw_druk_form::load() {
   for (auto& r : rows_) {

@@ -15,7 +15,6 @@ namespace hlv {
 // end. Its exit status, or nothing when it could not be started (`error` says why) or ended
 // by a signal.
 std::optional<int> run_and_wait(const std::filesystem::path& program,
-                                const std::vector<std::string>& args,
-                                std::string* error = nullptr);
+                                const std::vector<std::string>& args, std::string* error = nullptr);
 
 }  // namespace hlv

@@ -14,9 +14,13 @@ namespace {
 
 const std::string dc2 = "\x12";
 
-std::string plain(std::string_view text) { return cnv_pl(text, "W", "N"); }
+std::string plain(std::string_view text) {
+  return cnv_pl(text, "W", "N");
+}
 
-std::string amount(double v) { return std::string(trim(str(v, 20, 2))); }
+std::string amount(double v) {
+  return std::string(trim(str(v, 20, 2)));
+}
 
 // The VAT letter's setting for a line at `rate`.
 std::string letter_setting(const runtime& rt, double rate, bool kind_m) {
@@ -81,7 +85,8 @@ std::optional<std::vector<std::string>> fisk_fak_lines(runtime& rt, const fisk_f
       return std::nullopt;
     }
     out.push_back(fisk_frame(strzero(++number, 2) + "$l" + description + "\r" + fit("x1.0", 16) +
-                             "\r" + *letter + "/" + amount(line_value) + "/" + amount(line_value) + "/"));
+                             "\r" + *letter + "/" + amount(line_value) + "/" + amount(line_value) +
+                             "/"));
     total = round_half_away(total + line_value, 2);
   }
   std::string first = v.text("has_imie").substr(0, 1), last = v.text("has_nazwisko").substr(0, 1);

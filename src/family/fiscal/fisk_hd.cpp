@@ -1,6 +1,7 @@
 #include "family/fiscal/fisk_hd.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,20 +28,30 @@ std::string line_description(const receipt_line& l, std::size_t width) {
 }
 
 // The request goes into place under its own name only if no request of that name waits there
-// already: a receipt still pending is never overwritten.
-bool place_request(const std::filesystem::path& file, const std::string& text,
-                   std::string* error) {
+// already: a receipt still pending is never overwritten. A folder without hard links (some
+// network shares) takes a rename that refuses to replace, and a folder that knows neither a
+// rename after a look.
+enum class placed { yes, pending, failed };
+
+placed place_request(const std::filesystem::path& file, const std::string& text) {
   auto temp = temp_name_beside(file);
-  if (!write_file_atomic(temp, text, error)) return false;
+  if (!write_file_atomic(temp, text)) return placed::failed;
   int rc = ::link(temp.c_str(), file.c_str());
-  int e = errno;
+  int e = rc == 0 ? 0 : errno;
+  if (rc != 0 && (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK)) {
+    rc = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+    e = rc == 0 ? 0 : errno;
+    if (rc != 0 && (e == EINVAL || e == ENOSYS)) {
+      std::error_code ec;
+      e = std::filesystem::exists(file, ec) ? EEXIST : 0;
+      if (e == 0 && ::rename(temp.c_str(), file.c_str()) != 0) e = errno;
+      rc = e == 0 ? 0 : -1;
+    }
+  }
   std::error_code ec;
   std::filesystem::remove(temp, ec);
-  if (rc != 0) {
-    if (error) *error = e == EEXIST ? "EEXIST" : system_error_text(e);
-    return false;
-  }
-  return true;
+  if (rc == 0) return placed::yes;
+  return e == EEXIST ? placed::pending : placed::failed;
 }
 
 // A setting that the fiscal settings file may hold as a number or as a text.
@@ -109,9 +120,8 @@ bool fisk_hd(runtime& rt, const fisk_hd_args& args) {
   }
 
   const auto file = fisk_request_file(rt);
-  std::string error;
-  if (!place_request(file, request, &error)) {
-    if (error == "EEXIST")
+  if (placed p = place_request(file, request); p != placed::yes) {
+    if (p == placed::pending)
       tell_failure(rt.ui(), "Poprzednie zlecenie fiskalizacji " + file.string() +
                                 " nie zostało jeszcze zakończone - fiskalizacja niemożliwa...");
     else
@@ -126,6 +136,7 @@ bool fisk_hd(runtime& rt, const fisk_hd_args& args) {
   else
     connection = {std::string(trim(v.text("fisk_ip"))), setting_text(v.get("fisk_port"))};
   connection.push_back(file.string());
+  std::string error;
   auto status = run_and_wait(*program, connection, &error);
 
   std::string answer;
@@ -134,9 +145,8 @@ bool fisk_hd(runtime& rt, const fisk_hd_args& args) {
   std::filesystem::remove(file, ec);
   if (!status) answer = "Nie mogę uruchomić " + program->string() + ": " + error;
   if (answer.rfind("GOTOWE", 0) != 0) {
-    rt.ui().show_message(
-        {"Fiskalizacja nie powiodła się...\n" + answer, "Hm...", buttons::ok, icon::exclamation,
-         failure_timeout_ms});
+    rt.ui().show_message({"Fiskalizacja nie powiodła się...\n" + answer, "Hm...", buttons::ok,
+                          icon::exclamation, failure_timeout_ms});
     return false;
   }
   return true;

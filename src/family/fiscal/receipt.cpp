@@ -40,10 +40,10 @@ void set_receipt_lines(runtime& rt, const std::vector<receipt_line>& lines) {
 
 bool grouping_wanted(const runtime& rt, const std::vector<receipt_line>& lines, double advance) {
   const auto& v = rt.vars();
-  bool negative = std::any_of(lines.begin(), lines.end(),
-                              [](const receipt_line& l) { return l.price < 0; });
-  return v.number("fisk_zbi") == 1 || v.number("lp_fisk") > v.number("fisk_il_zb") ||
-         advance > 0 || negative;
+  bool negative =
+      std::any_of(lines.begin(), lines.end(), [](const receipt_line& l) { return l.price < 0; });
+  return v.number("fisk_zbi") == 1 || v.number("lp_fisk") > v.number("fisk_il_zb") || advance > 0 ||
+         negative;
 }
 
 std::string fit(std::string_view text, std::size_t width) {

@@ -84,8 +84,7 @@ std::string format_printer_list(const std::vector<printer_row>& rows) {
   std::string out;
   for (const auto& r : rows) {
     out += '"' + r.code + "\"\t" + std::to_string(r.number) + "\t\"" +
-           std::string(rtrim(std::string_view(r.printer).substr(0, printer_name_width))) +
-           "\"\r\n";
+           std::string(rtrim(std::string_view(r.printer).substr(0, printer_name_width))) + "\"\r\n";
   }
   return out;
 }
@@ -95,8 +94,7 @@ bool write_printer_list(const std::filesystem::path& file, const std::vector<pri
   return write_file_atomic(file, format_printer_list(rows), error);
 }
 
-std::optional<std::string> assigned_printer(const runtime& rt, std::string_view code,
-                                            int number) {
+std::optional<std::string> assigned_printer(const runtime& rt, std::string_view code, int number) {
   auto rows = read_printer_list(printer_list_path(rt));
   if (!rows) return std::nullopt;
   for (const auto& r : *rows) {

@@ -57,8 +57,7 @@ bool write_printer_list(const std::filesystem::path& file, const std::vector<pri
 // that code and number decides. Nothing without the file, without such a line, or when its
 // printer name is empty; nothing either for a name that no print queue can have (a double
 // quote or a control character in it), which the print command could not hold.
-std::optional<std::string> assigned_printer(const runtime& rt, std::string_view code,
-                                            int number);
+std::optional<std::string> assigned_printer(const runtime& rt, std::string_view code, int number);
 
 // ask_druk: " NAME " and the printer name in double quotes, for the module's print command;
 // empty when the row has no printer, and the document then goes through the print dialog.

@@ -69,7 +69,9 @@ void ldr(runtime& rt, std::optional<std::string_view> line) {
   rt.printing().write(out);
 }
 
-void ldr(runtime& rt, print_line& line) { ldr(rt, std::string_view(line.take())); }
+void ldr(runtime& rt, print_line& line) {
+  ldr(rt, std::string_view(line.take()));
+}
 
 bool dymo_lab_dr(runtime& rt, std::string_view type, std::string_view data_file) {
   auto& v = rt.vars();
@@ -78,9 +80,9 @@ bool dymo_lab_dr(runtime& rt, std::string_view type, std::string_view data_file)
   if (!folder.empty()) {
     if (auto program = find_existing(rt.resolve(folder + "HV_LAB_PRINT.EXE"))) {
       std::string error;
-      if (!run_and_wait(*program,
-                        {std::string(type), data.string(), std::string(trim(v.text("std_lab_drk")))},
-                        &error))
+      if (!run_and_wait(
+              *program,
+              {std::string(type), data.string(), std::string(trim(v.text("std_lab_drk")))}, &error))
         tell_failure(rt.ui(), "Nie mogę uruchomić programu " + program->string() + ":\n" + error);
     }
   }

@@ -88,8 +88,8 @@ TEST_F(UstawDruk, ChosenPrinterIsSavedOnlyWhileItsBoxIsClear) {
   };
   put("\"WKS\"\t4\t\"\"", "\"WKS\"\t4\t\"Laser_WZ\"");
   EXPECT_EQ(read_bytes(file()), expected);
-  EXPECT_THAT(port.asked, ::testing::ElementsAre(print_port::purpose::assign,
-                                                 print_port::purpose::assign));
+  EXPECT_THAT(port.asked,
+              ::testing::ElementsAre(print_port::purpose::assign, print_port::purpose::assign));
 
   // At the next opening the saved row shows its printer, the others are ticked again.
   opened = false;

@@ -18,10 +18,16 @@ struct fiscal_env : test_env {
     v.set("fisk_line", 40.0);
     v.set("fisk_ek", false);
     v.set("pd_tppl", std::string("L"));
-    for (auto [name, letter] : std::vector<std::pair<const char*, const char*>>{
-             {"fisk_ks23", "A"}, {"fisk_ks22", "A"}, {"fisk_ks8", "B"}, {"fisk_ks5", "C"},
-             {"fisk_ks0", "D"}, {"fisk_kszw", "E"}, {"fisk_ksnp", "G"}, {"fisk_ksm23", "F"},
-             {"fisk_ksm22", "F"}, {"fisk_ksm0", "G"}})
+    for (auto [name, letter] : std::vector<std::pair<const char*, const char*>>{{"fisk_ks23", "A"},
+                                                                                {"fisk_ks22", "A"},
+                                                                                {"fisk_ks8", "B"},
+                                                                                {"fisk_ks5", "C"},
+                                                                                {"fisk_ks0", "D"},
+                                                                                {"fisk_kszw", "E"},
+                                                                                {"fisk_ksnp", "G"},
+                                                                                {"fisk_ksm23", "F"},
+                                                                                {"fisk_ksm22", "F"},
+                                                                                {"fisk_ksm0", "G"}})
       v.set(name, std::string(letter));
     v.set("has_folder", (tmp / "user").string());
     std::filesystem::create_directories(tmp / "user");

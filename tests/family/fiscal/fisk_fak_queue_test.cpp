@@ -36,7 +36,8 @@ TEST_F(FiskFakQueue, TheFramesArriveAsOneJobByteForByte) {
   // The check codes worked out by hand from the bytes of each command.
   const std::string expected =
       "\x12\x1bP0$e8E\x1b\\\r\n"
-      "\x1bP0;3$h \rR_1" + std::string(37, ' ') + "\r \r" + "9A" + "\x1b\\\r\n";
+      "\x1bP0;3$h \rR_1" +
+      std::string(37, ' ') + "\r \r" + "9A" + "\x1b\\\r\n";
   ASSERT_GE(jobs[0].size(), expected.size());
   EXPECT_EQ(jobs[0].substr(0, expected.size()), expected);
   EXPECT_EQ(jobs[0].substr(jobs[0].size() - 12), "\x12\x1bP3$d8C\x1b\\\r\n");

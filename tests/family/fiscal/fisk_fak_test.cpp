@@ -11,7 +11,9 @@ namespace {
 
 using test::is_message;
 
-std::string frame(const std::string& command) { return "\x1bP" + cnv_fisk(command) + "\x1b\\"; }
+std::string frame(const std::string& command) {
+  return "\x1bP" + cnv_fisk(command) + "\x1b\\";
+}
 
 struct FiskFak : ::testing::Test {
   FiskFak() {
@@ -31,8 +33,8 @@ TEST_F(FiskFak, ReceiptFramesLineByLine) {
   const std::string header = "Naprawa_nr_4711";
   const std::string h40 = header + std::string(25, ' ');
   const std::string expected =
-      "\x12" + frame("0$e") + "\r\n" +                                         //
-      frame("0;3$h \r" + h40 + "\r \r") + "\r\n" +                             //
+      "\x12" + frame("0$e") + "\r\n" +                                        //
+      frame("0;3$h \r" + h40 + "\r \r") + "\r\n" +                            //
       frame("01$lOlej_5W30" + std::string(23, ' ') + "    3.00\r" + "x1.0" +  //
             std::string(12, ' ') + "\rA/36.90/36.90/") +
       "\r\n" +  //
@@ -41,7 +43,7 @@ TEST_F(FiskFak, ReceiptFramesLineByLine) {
       "\r\n" +  //
       frame("1;0;3$eL.Z\r" + header + "\r" + std::string(40, ' ') + "\r" + std::string(40, ' ') +
             "\r0/50.40/") +
-      "\r\n" +                               //
+      "\r\n" +  //
       "\x12" + frame("3$d") + "\r\n";
   EXPECT_EQ(sent(), expected);
   EXPECT_EQ(env.rt.vars().text("pd_tppl"), "N");

@@ -104,7 +104,8 @@ TEST(FiskHdName, HasBlanksInTheFirstThousandSecondsOfTheDay) {
   struct {
     int h, m, s;
     const char* name;
-  } cases[] = {{0, 16, 39, "PAR_3456 999.FSK"}, {0, 0, 5, "PAR_3456   5.FSK"},
+  } cases[] = {{0, 16, 39, "PAR_3456 999.FSK"},
+               {0, 0, 5, "PAR_3456   5.FSK"},
                {23, 59, 59, "PAR_34566399.FSK"}};
   for (const auto& c : cases) {
     test::fiscal_env env(datetime{date{2026, 12, 22}, c.h, c.m, c.s});
@@ -140,9 +141,9 @@ TEST_F(FiskHd, RefusalsTellTheUserAndRunNothing) {
   env.rt.vars().set("fisk_prg", (env.tmp / "nowhere").string());
   EXPECT_FALSE(fisk_hd(env.rt, {}));
   ASSERT_EQ(env.ui.messages().size(), 3u);
-  EXPECT_THAT(env.ui.messages()[0],
-              is_message({.text = "Niedopuszczalny kod stawki: ()", .title = "Nic z tego...",
-                          .timeout_ms = 4000}));
+  EXPECT_THAT(env.ui.messages()[0], is_message({.text = "Niedopuszczalny kod stawki: ()",
+                                                .title = "Nic z tego...",
+                                                .timeout_ms = 4000}));
   EXPECT_THAT(env.ui.messages()[1], is_message({.text = "Niedopuszczalny kod stawki: (H)"}));
   EXPECT_THAT(env.ui.messages()[2],
               is_message({.text = "Brak programu komunikacyjnego FISK_PHD - fiskalizacja "

@@ -52,10 +52,18 @@ TEST(ControlTexts, PclWithoutScalingKeepsOnlyTheWrittenOutScalingOff) {
 TEST(ControlTexts, DotMatrixBuildsItsPitchesOnTenCharactersPerInch) {
   auto t = texts("E");
   for (const char* n : {"scl1", "scl0", "land1", "land0"}) EXPECT_EQ(t[n], "") << n;
-  EXPECT_EQ(t["nlq1"], "\x1bx1\x1b" "E");
-  EXPECT_EQ(t["nlq0"], "\x1bx0\x1b" "F");
-  EXPECT_EQ(t["n1"], "\x1b" "E\x1bG");
-  EXPECT_EQ(t["n0"], "\x1b" "F\x1bH");
+  EXPECT_EQ(t["nlq1"],
+            "\x1bx1\x1b"
+            "E");
+  EXPECT_EQ(t["nlq0"],
+            "\x1bx0\x1b"
+            "F");
+  EXPECT_EQ(t["n1"],
+            "\x1b"
+            "E\x1bG");
+  EXPECT_EQ(t["n0"],
+            "\x1b"
+            "F\x1bH");
   EXPECT_EQ(t["p5"], "\x12\x1bP\x1bW1");
   EXPECT_EQ(t["p10"], "\x12\x1bP\x1bW0");
   EXPECT_EQ(t["p12"], "\x12\x1bP\x1bW0\x1bM");

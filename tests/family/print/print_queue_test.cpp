@@ -51,8 +51,7 @@ TEST_F(PrintQueue, EachPrintRunIsOneRawJobOfExactlyItsBytes) {
   auto jobs = server->jobs("hlv_report", 2);
   ASSERT_EQ(jobs.size(), 2u);
   // Mazovia: ń is A4.
-  std::string first =
-      "\x1b&l1O\x1b&k5W\x1b&k5W\x1b(9E\x1b(s0p12h12v0b3TZestawienie zlece\xa4\r\n";
+  std::string first = "\x1b&l1O\x1b&k5W\x1b&k5W\x1b(9E\x1b(s0p12h12v0b3TZestawienie zlece\xa4\r\n";
   for (int i = 0; i < 300; ++i) first += "Wiersz " + std::to_string(i) + "\r\n";
   first += "\f\r\n";
   EXPECT_EQ(jobs[0], first);

@@ -61,11 +61,11 @@ TEST(PrinterList, AskDrukTakesTheFirstLineOfExactlyThatRow) {
     const char* expected;
   } cases[] = {
       {"SKL", 1, " NAME \"Laser_A\""},
-      {"SKL", 2, ""},    // the first line for the row has no printer
-      {"SKL", 3, ""},    // no line
-      {"skl", 1, ""},    // letter case counts
-      {"SKLX", 1, ""},   // four characters are another code
-      {"WKS", 1, ""},    // a quote in the name would break the print command
+      {"SKL", 2, ""},   // the first line for the row has no printer
+      {"SKL", 3, ""},   // no line
+      {"skl", 1, ""},   // letter case counts
+      {"SKLX", 1, ""},  // four characters are another code
+      {"WKS", 1, ""},   // a quote in the name would break the print command
   };
   for (const auto& c : cases)
     EXPECT_EQ(ask_druk(env.rt, c.code, c.number), c.expected) << c.code << c.number;

@@ -86,7 +86,10 @@ TEST_F(TextPrinter, PortRouteWritesToTheDeviceOfTheSettingWhenItIsReady) {
   ldr(env.rt, v.text("n1") + "Suma" + v.text("n0"));
   ldr(env.rt, v.text("wysuw"));
   stop_druk(env.rt);
-  EXPECT_EQ(read_bytes(device), "\x1b" "E\x1bGSuma\x1b" "F\x1bH\r\n\f\r\n");
+  EXPECT_EQ(read_bytes(device),
+            "\x1b"
+            "E\x1bGSuma\x1b"
+            "F\x1bH\r\n\f\r\n");
   EXPECT_TRUE(port.windows.empty());
 
   v.set("dev_lpt2", (env.tmp / "no_such_port").string());
@@ -128,9 +131,8 @@ TEST_F(LabelPrinter, RunsTheProgramWithEachArgumentWholeAndDeletesTheData) {
   v.set("std_lab_pth", std::string(std::getenv("HLV_TEST_DATA")) + "/print");
   v.set("std_lab_drk", std::string("DYMO \"Label\"; rm -rf x"));
   EXPECT_TRUE(dymo_lab_dr(env.rt, "99012", "etykieta.txt"));
-  EXPECT_EQ(read_bytes(env.tmp / "label.log"),
-            "3\n99012\n" + (env.tmp / "etykieta.txt").string() +
-                "\nDYMO \"Label\"; rm -rf x\nKOD;123\n");
+  EXPECT_EQ(read_bytes(env.tmp / "label.log"), "3\n99012\n" + (env.tmp / "etykieta.txt").string() +
+                                                   "\nDYMO \"Label\"; rm -rf x\nKOD;123\n");
   EXPECT_FALSE(std::filesystem::exists(env.tmp / "etykieta.txt"));
 }
 

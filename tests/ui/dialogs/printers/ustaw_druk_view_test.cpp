@@ -6,8 +6,8 @@
 #include <QScrollArea>
 #include <QTest>
 
-#include "family/print/print_run.h"
 #include "family/core/helpers.h"
+#include "family/print/print_run.h"
 #include "family/print/printer_list.h"
 #include "support/qt_app.h"
 #include "support/scripted_print_port.h"
@@ -81,7 +81,10 @@ TEST_F(UstawDrukView, EscapeClosesWithoutSavingAndBothSaveButtonsSave) {
 
 TEST(ReportTextView, ShowsTheReportInItsCodeSet) {
   // "Łódź" in code page 852.
-  EXPECT_EQ(ui::report_text("\x9d\xa2" "d\xab", "L"), QStringLiteral("Łódź"));
+  EXPECT_EQ(ui::report_text("\x9d\xa2"
+                            "d\xab",
+                            "L"),
+            QStringLiteral("Łódź"));
   ui::report_text_view view(QStringLiteral("Raport\r\nwiersz"), QStringLiteral("RAPORT.TXT"));
   view.show();
   EXPECT_TRUE(view.text()->isReadOnly());

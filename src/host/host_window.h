@@ -16,6 +16,8 @@ class host_window : public QWidget {
   Q_OBJECT
  public:
   host_window(runtime& rt, ui::dialogs_navigator& nav);
+  // The run may outlive the window: its print dialog goes with the window.
+  ~host_window() override;
   // Shows the signed-in user anew.
   void refresh();
   void sign_in_again();

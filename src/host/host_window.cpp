@@ -75,7 +75,9 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   refresh();
 }
 
-host_window::~host_window() { rt_.printing().set_port(nullptr); }
+host_window::~host_window() {
+  rt_.printing().set_port(nullptr);
+}
 
 void host_window::sign_in_again() {
   sign_in(rt_, nav_);

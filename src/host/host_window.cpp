@@ -11,10 +11,12 @@
 #include "dialogs/contractors/supplier_table.h"
 #include "dialogs/games/games.h"
 #include "dialogs/help/rkm_help.h"
+#include "dialogs/printers/ustaw_druk.h"
 #include "dialogs/signin/get_user.h"
 #include "dialogs/signin/signed_user.h"
 #include "dialogs/signin/user_table.h"
 #include "dialogs/users/get_users.h"
+#include "family/print/print_run.h"
 #include "family/program/installation.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
@@ -68,13 +70,16 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   auto* suppliers = new QPushButton(QStringLiteral("Kartoteka dostawców"), this);
   auto* help = new QPushButton(QStringLiteral("Pomoc"), this);
   auto* end = new QPushButton(QStringLiteral("Koniec pracy"), this);
-  for (QPushButton* b : {again, users, suppliers, help, end}) ui::make_touch_button(b);
+  auto* printers = new QPushButton(QStringLiteral("Ustawienia drukarek"), this);
+  for (QPushButton* b : {again, users, suppliers, help, printers, end}) ui::make_touch_button(b);
+  // The printer settings of this workstation, and the print dialog of every print run.
+  rt_.printing().set_port(&print_port_);
 
   // Three buttons a row, so that each keeps its whole caption at the window's least width.
   auto* row = new QGridLayout;
   row->setSpacing(12);
   int placed = 0;
-  for (QPushButton* b : {again, users, help, suppliers}) {
+  for (QPushButton* b : {again, users, help, suppliers, printers}) {
     row->addWidget(b, placed / 3, placed % 3);
     ++placed;
   }
@@ -104,10 +109,15 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
     open_dst(rt_);
     dostawcy(rt_, nav_, [](runtime& r) { toggle_removed(r); });
   });
+  connect(printers, &QPushButton::clicked, this, [this] { ustaw_druk(rt_, printers_); });
   connect(help, &QPushButton::clicked, this,
           [this] { nav_.open_help(ui::cp(topic_->currentData().toString())); });
   connect(end, &QPushButton::clicked, this, [] { QApplication::quit(); });
   refresh();
+}
+
+host_window::~host_window() {
+  rt_.printing().set_port(nullptr);
 }
 
 void host_window::sign_in_again() {

@@ -137,20 +137,16 @@ void rjc_obj::fire(rjc_timer t) {
 
 void rjc_obj::elapse(int ms) {
   while (ms > 0 && !closed_) {
-    // The running timer that falls due first, and how long until it does.
-    int next = -1, wait = ms + 1;
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-      const screen_timer& s = timers_[i];
-      if (s.running && s.interval_ms - s.elapsed_ms < wait) {
-        wait = std::max(0, s.interval_ms - s.elapsed_ms);
-        next = static_cast<int>(i);
-      }
-    }
-    int step = next < 0 ? ms : wait;
+    // Up to the moment the next running timer falls due, then every timer due by then.
+    int step = ms;
+    for (const screen_timer& s : timers_)
+      if (s.running) step = std::min(step, std::max(0, s.interval_ms - s.elapsed_ms));
     for (screen_timer& s : timers_)
       if (s.running) s.elapsed_ms += step;
     ms -= step;
-    if (next >= 0) fire(static_cast<rjc_timer>(next));
+    for (std::size_t i = 0; i < timers_.size(); ++i)
+      if (timers_[i].running && timers_[i].elapsed_ms >= timers_[i].interval_ms)
+        fire(static_cast<rjc_timer>(i));
   }
 }
 

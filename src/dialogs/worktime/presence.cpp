@@ -1,8 +1,5 @@
 #include "dialogs/worktime/presence.h"
 
-#include <chrono>
-#include <thread>
-
 #include "dialogs/signin/user_table.h"
 #include "family/core/helpers.h"
 #include "family/tables/module_table.h"
@@ -85,17 +82,6 @@ std::vector<day_row> ref_ob(runtime& rt) {
 
 namespace {
 
-// The table lock, tried again for a while: another terminal holds it only for the moment
-// of its own registration.
-bool lock_for(table& t, int patience_ms) {
-  constexpr int step_ms = 50;
-  for (int waited = 0;; waited += step_ms) {
-    if (t.lock_table()) return true;
-    if (waited >= patience_ms) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(step_ms));
-  }
-}
-
 class table_lock_held {
  public:
   explicit table_lock_held(table& t) : t_(t) {}
@@ -123,7 +109,7 @@ registration_outcome rej_ob(runtime& rt, std::string_view direction, int patienc
                           "zapisana.");
     return {registration::failed, {}};
   }
-  if (!lock_for(*lob, patience_ms)) {
+  if (!lock_within(*lob, lock_scope::whole_table, patience_ms)) {
     tell_failure(rt.ui(),
                  "Rejestr obecności jest zajęty przez inne stanowisko.\nRejestracja nie "
                  "została zapisana - spróbuj ponownie.");

@@ -1,5 +1,8 @@
 #include "family/tables/module_table.h"
 
+#include <chrono>
+#include <thread>
+
 #include "family/core/helpers.h"
 #include "family/tables/table_access.h"
 #include "family/tables/table_registry.h"
@@ -43,6 +46,15 @@ bool create_module_table(runtime& rt, std::string_view name, const table_structu
   std::string db = database_of(rt);
   if (!db.empty() && !create_database(rt, db)) return false;
   return create_table(rt, name, s, db);
+}
+
+bool lock_within(table& t, lock_scope scope, int patience_ms) {
+  constexpr int step_ms = 50;
+  for (int waited = 0;; waited += step_ms) {
+    if (scope == lock_scope::whole_table ? t.lock_table() : t.lock_record()) return true;
+    if (waited >= patience_ms) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(step_ms));
+  }
 }
 
 }  // namespace hlv

@@ -21,4 +21,9 @@ table* open_module_table(runtime& rt, std::string_view name, std::string_view al
 // missing), unless the file exists already.
 bool create_module_table(runtime& rt, std::string_view name, const table_structure& s);
 
+// The current record's lock (or the whole table's), tried again for up to `patience_ms`:
+// another workstation holds it only for the moment of its own write.
+enum class lock_scope { one_record, whole_table };
+bool lock_within(table& t, lock_scope scope, int patience_ms = 3000);
+
 }  // namespace hlv

@@ -1,0 +1,40 @@
+// The calendar table day: one record per month, schedule type ("F" company, "P" employee,
+// "M" workstation) and owner, with each day's kind ("R" working day, "W" day off, "S"
+// holiday) and working hours; and the employee and workstation tables that name the owners.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "family/core/runtime.h"
+#include "family/tables/table.h"
+#include "family/tables/table_structure.h"
+
+namespace hlv {
+
+inline constexpr const char* day_alias = "day";
+inline constexpr const char* prac_alias = "PRAC";
+inline constexpr const char* ms_alias = "MS";
+
+// Order 1 ("klucz"): STR(rok,4)+STR(miesiac,2)+typ_graf+STR(kod,8).
+table_structure calendar_structure();
+// PRAC: order 1 STR(nr_prac,6); MS: order 1 STR(kod,8).
+table_structure prac_structure();
+table_structure ms_structure();
+std::string calendar_key(int year, int month, std::string_view type, double owner);
+
+// The calendar open under day; nothing when it is not.
+table* calendar_table(runtime& rt);
+// Moves the calendar to the month record; false (the table at its end) when there is none.
+bool find_month(table& day, int year, int month, std::string_view type, double owner);
+
+// The names of a day's three fields: d_07, od_07, do_07.
+std::string day_field(const char* prefix, unsigned day);
+
+// The month record of a schedule: true when it exists or has been created (a company month
+// from the company's default week and holidays, any other as a copy of the company month,
+// which is created first when missing); false when the company month cannot be had. Without
+// an open calendar nothing is done and the result is true.
+bool dod_kal_m(runtime& rt, int year, int month, std::string_view type, double owner);
+
+}  // namespace hlv

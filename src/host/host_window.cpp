@@ -11,6 +11,7 @@
 #include "dialogs/signin/user_table.h"
 #include "dialogs/users/get_users.h"
 #include "family/program/installation.h"
+#include "host/worktime_buttons.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 
@@ -49,6 +50,7 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   layout->setSpacing(18);
   layout->addWidget(user_);
   layout->addLayout(row);
+  layout->addLayout(worktime_buttons(this, rt_, nav_, [this] { refresh(); }));
   layout->addLayout(topic_row);
   layout->addStretch(1);
   layout->addWidget(end, 0, Qt::AlignRight);
@@ -69,6 +71,16 @@ void host_window::sign_in_again() {
   refresh();
 }
 
+namespace {
+
+// The date last picked on a calendar (glob_data), for the host's own line.
+QString picked_date(const runtime& rt) {
+  date d = rt.vars().date("glob_data");
+  return d.empty() ? QString() : QStringLiteral("\nWybrana data: %1").arg(ui::qs(dtoc(d)));
+}
+
+}  // namespace
+
 void host_window::refresh() {
   auto& v = rt_.vars();
   if (!user_signed_in(rt_)) {
@@ -78,7 +90,8 @@ void host_window::refresh() {
   user_->setText(QStringLiteral("Zalogowany: %1 %2 (%3)\nUprawnienia: %4\nFolder bazowy: %5")
                      .arg(ui::qs(v.text("has_imie")), ui::qs(v.text("has_nazwisko")),
                           ui::qs(v.text("has_user")), ui::qs(v.text("has_status")),
-                          ui::qs(v.text("has_folder"))));
+                          ui::qs(v.text("has_folder"))) +
+                 picked_date(rt_));
 }
 
 }  // namespace hlv::host

@@ -2,7 +2,10 @@
 
 #include <chrono>
 
+#include "dialogs/schedule/crm_old.h"
+#include "family/contacts/crm_notes.h"
 #include "family/core/helpers.h"
+#include "family/tables/module_table.h"
 #include "family/core/number_text.h"
 #include "family/tables/table_registry.h"
 #include "family/text/dates.h"
@@ -45,6 +48,22 @@ std::string calendar_key(int year, int month, std::string_view type, double owne
   std::string t(type.substr(0, 1));
   if (t.empty()) t = " ";
   return str(year, 4) + str(month, 2) + t + str(owner, 8);
+}
+
+bool open_schedule_tables(runtime& rt) {
+  struct one {
+    const char* name;
+    const char* alias;
+    table_structure s;
+  };
+  const one tables[] = {{"kalendarz", day_alias, calendar_structure()},
+                        {"prac", prac_alias, prac_structure()},
+                        {"ms", ms_alias, ms_structure()},
+                        {"crm", crm_alias, crm_structure()}};
+  bool ok = true;
+  for (const one& t : tables)
+    ok = create_module_table(rt, t.name, t.s) && open_module_table(rt, t.name, t.alias, t.s) && ok;
+  return ok;
 }
 
 table* calendar_table(runtime& rt) {

@@ -23,6 +23,11 @@ table_structure prac_structure();
 table_structure ms_structure();
 std::string calendar_key(int year, int month, std::string_view type, double owner);
 
+// What a planning module does before it shows a calendar: the calendar (day), the employees
+// (PRAC), the workstations (MS) and the contact tasks (CRM) of its database open under their
+// aliases, each created empty when the module has none yet. False when one cannot be had.
+bool open_schedule_tables(runtime& rt);
+
 // The calendar open under day; nothing when it is not.
 table* calendar_table(runtime& rt);
 // Moves the calendar to the month record; false (the table at its end) when there is none.

@@ -1,6 +1,6 @@
 #include "host/worktime_buttons.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 
 #include "dialogs/schedule/calendar.h"
 #include "dialogs/schedule/kal_mies.h"
@@ -33,11 +33,13 @@ QLayout* worktime_buttons(QWidget* parent, runtime& rt, ui::dialogs_navigator& s
   auto* company = new QPushButton(QStringLiteral("Kalendarz firmy"), parent);
   auto* own = new QPushButton(QStringLiteral("Mój kalendarz"), parent);
   auto* pick = new QPushButton(QStringLiteral("Wybierz datę"), parent);
-  auto* row = new QHBoxLayout;
+  auto* row = new QGridLayout;
   row->setSpacing(12);
+  int at = 0;
   for (QPushButton* b : {presence, company, own, pick}) {
     ui::make_touch_button(b);
-    row->addWidget(b, 1);
+    row->addWidget(b, at / 2, at % 2);
+    ++at;
   }
   QObject::connect(presence, &QPushButton::clicked, parent, [&rt, &signin, after] {
     static ui::worktime_navigator screens;

@@ -11,7 +11,7 @@
 
 namespace hlv::host {
 
-// Lays the buttons out on one row; `after` runs when a dialog of theirs has closed, so that
+// Lays the buttons out two by two; `after` runs when a dialog of theirs has closed, so that
 // the host shows the signed-in user and the picked date anew.
 QLayout* worktime_buttons(QWidget* parent, runtime& rt, ui::dialogs_navigator& signin,
                           std::function<void()> after);

@@ -12,6 +12,18 @@ namespace hlv {
 
 crm_old::crm_old(runtime& rt, long record) : rt_(rt), record_(record) {}
 
+std::string crm_old::task_label() {
+  return "Treść zadania:";
+}
+
+std::string crm_old::closing_label() {
+  return "Opis końcowy";
+}
+
+std::string crm_old::method_label() {
+  return "Sposób";
+}
+
 const std::vector<std::string>& crm_old::methods() {
   static const std::vector<std::string> m = {"telefon", "e-mail, fax", "poczta", "callcenter",
                                              "osobiście"};

@@ -18,9 +18,9 @@ class crm_old {
   crm_old(runtime& rt, long record);
 
   static std::string customer_label() { return "Kontrahent"; }
-  static std::string task_label() { return "Treść zadania:"; }
-  static std::string closing_label() { return "Opis końcowy"; }
-  static std::string method_label() { return "Sposób"; }
+  static std::string task_label();
+  static std::string closing_label();
+  static std::string method_label();
   static std::string satisfaction_label() { return "Poziom satysfakcji klienta"; }
   static std::string save_caption() { return "Zapisz"; }
   static std::string cancel_caption() { return "Rezygnacja"; }

@@ -28,6 +28,10 @@ std::string end_hour(std::string_view to) {
 graf_dnia::graf_dnia(runtime& rt, date day, std::string type, double owner)
     : rt_(rt), day_(day), type_(std::move(type)), owner_(owner) {}
 
+std::string graf_dnia::only_label() {
+  return "Uwzględnij tylko:";
+}
+
 std::string graf_dnia::kind_caption(day_kind k) {
   switch (k) {
     case day_kind::holiday:

@@ -24,7 +24,7 @@ class graf_dnia {
   static std::string to_label() { return "Do godziny"; }
   static std::string count_label() { return "Zapisz grafik na kolejne:"; }
   static std::string days_label() { return "dni"; }
-  static std::string only_label() { return "Uwzględnij tylko:"; }
+  static std::string only_label();
   static std::string save_caption() { return "Zapisz"; }
   static constexpr int count_min = 1, count_max = 99;
 

@@ -19,6 +19,19 @@ kal_mies::kal_mies(runtime& rt, schedule_screens& screens, std::string type, dou
       zwrot_(std::move(zwrot)),
       prd_(prd) {}
 
+std::vector<std::string> kal_mies::weekday_titles() {
+  return {"Pn", "Wt", "Śr", "Cz", "Pt", "So", "Nd"};
+}
+
+std::string kal_mies::next_caption() {
+  return "Następny >";
+}
+
+std::string kal_mies::legend() {
+  return "Dotknięcie: zadanie kontaktowe dnia;  przytrzymanie albo prawy przycisk: grafik "
+         "dnia;  w wyborze daty dotknięcie albo dwukrotne dotknięcie wybiera dzień";
+}
+
 std::string kal_mies::caption() const {
   std::string whose = type_ == "F"   ? "firma"
                       : type_ == "P" ? "pracownik " + std::string(trim(str(owner_, 20)))

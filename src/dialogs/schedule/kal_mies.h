@@ -29,16 +29,12 @@ class kal_mies : public calendar_screen {
            std::string zwrot = {}, date_form* prd = nullptr);
 
   std::string caption() const;
-  static std::vector<std::string> weekday_titles() {
-    return {"Pn", "Wt", "Śr", "Cz", "Pt", "So", "Nd"};
-  }
+  static std::vector<std::string> weekday_titles();
   static std::string previous_caption() { return "< Poprzedni"; }
-  static std::string next_caption() { return "Następny >"; }
+  static std::string next_caption();
   static std::string close_caption() { return "Zamknij"; }
   // A legend line under the grid.
-  static std::string legend() {
-    return "Dotknięcie: zadanie kontaktowe dnia;  przytrzymanie / prawy przycisk: grafik dnia";
-  }
+  static std::string legend();
 
   void open();
   int year() const { return year_; }

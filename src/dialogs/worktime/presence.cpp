@@ -7,6 +7,11 @@
 
 namespace hlv {
 
+const char* const out_before_in = "Żeby WYJŚĆ należy najpierw WEJŚĆ";
+const char* const in_after_in = "Żeby WEJŚĆ należy najpierw WYJŚĆ";
+const char* const within_a_minute =
+    "Pomiędzy zapisami tego samego użytkownika musi upłynąć co najmniej jedna minuta";
+
 table_structure lob_structure() {
   table_structure s;
   std::string error;

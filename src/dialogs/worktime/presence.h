@@ -36,11 +36,10 @@ struct day_row {
 // time order, and returns it.
 std::vector<day_row> ref_ob(runtime& rt);
 
-// The refusals, shown in the work-time screen's info box.
-inline constexpr const char* out_before_in = "Żeby WYJŚĆ należy najpierw WEJŚĆ";
-inline constexpr const char* in_after_in = "Żeby WEJŚĆ należy najpierw WYJŚĆ";
-inline constexpr const char* within_a_minute =
-    "Pomiędzy zapisami tego samego użytkownika musi upłynąć co najmniej jedna minuta";
+// The refusals, shown in the work-time screen's info box (Windows-1250).
+extern const char* const out_before_in;
+extern const char* const in_after_in;
+extern const char* const within_a_minute;
 
 enum class registration { nobody, registered, refused, failed };
 struct registration_outcome {

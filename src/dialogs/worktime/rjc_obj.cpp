@@ -23,6 +23,18 @@ constexpr rgb_color default_list_background{255, 255, 230};
 
 }  // namespace
 
+std::string rjc_obj::in_caption() {
+  return "WEJŚCIE";
+}
+
+std::string rjc_obj::out_caption() {
+  return "WYJŚCIE";
+}
+
+std::vector<std::string> rjc_obj::column_titles() {
+  return {"Pracownik", "Wejście", "Wyjście"};
+}
+
 rjc_obj::rjc_obj(runtime& rt, signin_screens& signin, worktime_screens& screens)
     : rt_(rt), signin_(signin), screens_(screens) {}
 

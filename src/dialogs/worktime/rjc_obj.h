@@ -47,10 +47,10 @@ class rjc_obj {
   rjc_obj(runtime& rt, signin_screens& signin, worktime_screens& screens);
 
   static std::string caption() { return "Rejestr czasu pracy"; }
-  static std::string in_caption() { return "WEJŚCIE"; }
-  static std::string out_caption() { return "WYJŚCIE"; }
+  static std::string in_caption();
+  static std::string out_caption();
   static std::string close_caption() { return "Zamknij rejestr"; }
-  static std::vector<std::string> column_titles() { return {"Pracownik", "Wejście", "Wyjście"}; }
+  static std::vector<std::string> column_titles();
   static constexpr std::array<int, 3> column_widths{350, 100, 100};
   static constexpr int list_font_size = 16;
   // The family list colour std_bcol ("red,green,blue" or the packed number of the family's

@@ -34,7 +34,9 @@ rjc_obj_view::rjc_obj_view(rjc_obj& model, QWidget* parent)
   for (const std::string& t : rjc_obj::column_titles()) titles << qs(t);
   list_->setColumnCount(3);
   list_->setHorizontalHeaderLabels(titles);
-  QFont list_font = list_->font();
+  // The family laid its lists out in Arial: its widths hold the times at that size in a
+  // font of Arial's metrics.
+  QFont list_font(QStringLiteral("Arial"));
   list_font.setPointSize(rjc_obj::list_font_size);
   list_->setFont(list_font);
   list_->horizontalHeader()->setFont(list_font);

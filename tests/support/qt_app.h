@@ -1,23 +1,27 @@
 // Helpers for the window tests; tests/ui/main.cpp owns the QApplication.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
 namespace hlv::test {
 
-// Runs `act` once the next modal window is up (message box, dialog), from the event loop.
+// Runs `act` once the next modal window is up (message box, dialog) and active, from the
+// event loop: focus moves within a window that is not active yet send no focus events.
 inline void when_modal(std::function<void(QWidget*)> act) {
   auto* timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, [timer, act] {
     if (QWidget* w = QApplication::activeModalWidget()) {
       timer->stop();
       timer->deleteLater();
+      if (!QTest::qWaitForWindowActive(w)) ADD_FAILURE() << "the window did not become active";
       act(w);
     }
   });

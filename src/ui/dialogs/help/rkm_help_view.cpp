@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/dialogs/signin/small_forms_view.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 
@@ -29,11 +30,16 @@ rkm_help_view::rkm_help_view(rkm_help& model, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(close);
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(16, 12, 16, 16);
+  body->addWidget(topic);
+  body->addWidget(text, 1);
+  body->addLayout(buttons);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(16, 16, 16, 16);
-  layout->addWidget(topic);
-  layout->addWidget(text, 1);
-  layout->addLayout(buttons);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(caption_strip(this, rkm_help::caption()));
+  layout->addLayout(body);
   name_controls(this);
   connect(close, &QPushButton::clicked, this, [this] { after(&rkm_help::close); });
   text->setFocus();

@@ -37,7 +37,8 @@ get_user_view::get_user_view(get_user& model, QWidget* parent)
   QFont big = name_->font();
   big.setBold(true);
   name_->setFont(big);
-  // Enter moves on from box to box; only a tap or Enter on a button confirms.
+  // Enter moves on from box to box (the screens' rule); only a tap or Enter on a button
+  // confirms.
   for (QPushButton* b : {confirm_, cancel_}) {
     b->setAutoDefault(false);
     make_touch_button(b);
@@ -56,12 +57,17 @@ get_user_view::get_user_view(get_user& model, QWidget* parent)
   buttons->addStretch(1);
   buttons->addWidget(confirm_);
   buttons->addWidget(cancel_);
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(24, 18, 24, 24);
+  body->setSpacing(14);
+  body->addLayout(grid);
+  body->addWidget(name_);
+  body->addLayout(buttons);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 24, 24, 24);
-  layout->setSpacing(14);
-  layout->addLayout(grid);
-  layout->addWidget(name_);
-  layout->addLayout(buttons);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(caption_strip(this, model.caption()));
+  layout->addLayout(body);
   name_controls(this);
 
   connect(login_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -70,14 +76,6 @@ get_user_view::get_user_view(get_user& model, QWidget* parent)
     login_->setText(qs(model_.login()));
     login_->setCursorPosition(at);
   });
-  connect(login_, &QLineEdit::returnPressed, this,
-          [this] { password_->setFocus(Qt::TabFocusReason); });
-  connect(password_, &QLineEdit::returnPressed, this, [this] {
-    (model_.repeat_shown() ? static_cast<QWidget*>(repeat_) : confirm_)
-        ->setFocus(Qt::TabFocusReason);
-  });
-  connect(repeat_, &QLineEdit::returnPressed, this,
-          [this] { confirm_->setFocus(Qt::TabFocusReason); });
   connect(confirm_, &QPushButton::clicked, this, [this] {
     take_boxes();
     after(&get_user::confirm);

@@ -117,6 +117,9 @@ QWidget* get_users_view::build_register() {
     box->setMinimumHeight(box_height);
     box->setMaxLength(static_cast<int>(b.width));
     if (b.type == user_box::digits) take_digits(box, b.width);
+    // What is typed replaces the identifier's blanks of a new user and a number shown.
+    if (b.field == "kod" || b.type == user_box::digits || b.type == user_box::number)
+      select_whole_on_entry(box);
     label->setBuddy(box);
     boxes_[b.field] = box;
     int row = n % 8, col = (n / 8) * 2;
@@ -227,7 +230,7 @@ void get_users_view::render_state() {
     shown_register_ = true;
     QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     QRect area = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(1180, area.width() - 20), std::min(740, area.height() - 40));
+    resize(std::min(1280, area.width() - 20), std::min(900, area.height() - 40));
     move(area.center() - rect().center());
   }
   if (!open) return;

@@ -35,7 +35,7 @@ QPushButton* button(QWidget* w, const char* caption) {
 }
 QString name_label(QWidget* w) {
   for (auto* l : w->findChildren<QLabel*>())
-    if (l->buddy() == nullptr) return l->text();
+    if (l->buddy() == nullptr && l->text() != w->windowTitle()) return l->text();
   return {};
 }
 
@@ -44,6 +44,11 @@ TEST_F(view_fixture, TypedLoginAndPasswordSignIn) {
   EXPECT_EQ(view.windowTitle(), QStringLiteral("Logowanie użytkownika systemu WKS"));
   EXPECT_FALSE(view.windowFlags() & Qt::WindowCloseButtonHint);
   test::when_modal([](QWidget* w) {
+    // Without a frame the window shows its caption itself.
+    bool caption_shown = false;
+    for (auto* l : w->findChildren<QLabel*>())
+      caption_shown = caption_shown || (l->isVisible() && l->text() == w->windowTitle());
+    EXPECT_TRUE(caption_shown);
     QLineEdit* login = box(w, "Login");
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(name_label(w), QStringLiteral(".................."));
@@ -54,7 +59,14 @@ TEST_F(view_fixture, TypedLoginAndPasswordSignIn) {
     EXPECT_EQ(name_label(w), QStringLiteral("Adam Nowak"));
     QTest::keyClicks(box(w, "Hasło"), QStringLiteral("TAJNE"));
     EXPECT_FALSE(box(w, "Powtórz hasło")->isVisible());
-    button(w, "Zatwierdź...")->click();
+    // Enter moves on past the hidden repeat box to the button, and on the button confirms.
+    QTest::keyClick(box(w, "Hasło"), Qt::Key_Return);
+    ASSERT_EQ(w->focusWidget(), button(w, "Zatwierdź..."));
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+    if (w->isVisible()) {
+      ADD_FAILURE() << "Enter on the button did not confirm";
+      button(w, "Rezygnacja")->click();
+    }
   });
   view.exec();
   EXPECT_TRUE(model.signed_in());

@@ -1,6 +1,7 @@
 #include "ui/dialogs/users/get_users_view.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,7 +80,8 @@ TEST_F(view_fixture, OnlyThePromptUntilTheGeneralPasswordThenTheRegister) {
     button(w, "Dopisz nowego")->click();
     EXPECT_EQ(w->focusWidget(), box(w, "Identyfikator"));
     QLineEdit* login = box(w, "Identyfikator");
-    login->selectAll();
+    QCoreApplication::processEvents();  // as between two taps
+    EXPECT_EQ(login->text(), QStringLiteral("    "));
     QTest::keyClicks(login, QStringLiteral("ewa"));
     QTest::keyClicks(box(w, "Imi"), QStringLiteral("Ewa"));
     button(w, "Zapisz do bazy")->click();

@@ -51,6 +51,9 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   layout->addWidget(user_);
   layout->addLayout(row);
   layout->addLayout(worktime_buttons(this, rt_, nav_, [this] { refresh(); }));
+  // The window grows with what it shows (the signed-in user's lines), never squeezing the
+  // buttons over each other.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->addLayout(topic_row);
   layout->addStretch(1);
   layout->addWidget(end, 0, Qt::AlignRight);

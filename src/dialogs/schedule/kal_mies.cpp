@@ -57,6 +57,7 @@ void kal_mies::build() {
     c.row = (first + d - 1) / 7;
     c.column = (first + d - 1) % 7;
     c.number = std::to_string(d);
+    c.today = c.day == rt_.clock().today();
     unsigned u = static_cast<unsigned>(d);
     if (have) {
       c.kind = std::string(trim(day->text(day_field("d_", u))));

@@ -21,6 +21,7 @@ struct day_cell {
   std::string kind;    // "R", "W", "S" or empty
   std::string hours;   // "08:00-16:00" on a working day or a day off with hours
   rgb_color colour;
+  bool today = false;
 };
 
 class kal_mies : public calendar_screen {

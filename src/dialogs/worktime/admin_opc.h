@@ -23,6 +23,8 @@ class admin_opc {
   // The row the browser opens on (0-based), and the record number it shows.
   std::size_t current_row() const { return current_; }
   long current_record() const;
+  // The record number of each row.
+  const std::vector<long>& records() const { return records_; }
 
   void close() { closed_ = true; }
   bool closed() const { return closed_; }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/dialogs/signin/small_forms_view.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 
@@ -52,16 +53,21 @@ crm_old_view::crm_old_view(crm_old& model, QWidget* parent)
   buttons->addStretch(1);
   buttons->addWidget(save);
   buttons->addWidget(cancel);
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(20, 12, 20, 16);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 16, 20, 16);
-  layout->addWidget(label(crm_old::customer_label(), customer_));
-  layout->addWidget(customer_);
-  layout->addWidget(label(crm_old::task_label(), task_));
-  layout->addWidget(task_);
-  layout->addWidget(label(crm_old::closing_label(), closing_));
-  layout->addWidget(closing_, 1);
-  layout->addLayout(choices);
-  layout->addLayout(buttons);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(caption_strip(this, model.caption()));
+  layout->addLayout(body, 1);
+  body->addWidget(label(crm_old::customer_label(), customer_));
+  body->addWidget(customer_);
+  body->addWidget(label(crm_old::task_label(), task_));
+  body->addWidget(task_);
+  body->addWidget(label(crm_old::closing_label(), closing_));
+  body->addWidget(closing_, 1);
+  body->addLayout(choices);
+  body->addLayout(buttons);
   name_controls(this);
   resize(720, 600);
 

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/dialogs/signin/small_forms_view.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 
@@ -84,16 +85,21 @@ graf_dnia_view::graf_dnia_view(graf_dnia& model, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(save_);
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(20, 14, 20, 20);
+  body->setSpacing(12);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(20, 20, 20, 20);
-  layout->setSpacing(12);
-  layout->addWidget(day_);
-  layout->addWidget(kind_box);
-  layout->addLayout(hours);
-  layout->addLayout(count_row);
-  layout->addWidget(only);
-  layout->addLayout(week);
-  layout->addLayout(buttons);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(caption_strip(this, model.caption()));
+  layout->addLayout(body);
+  body->addWidget(day_);
+  body->addWidget(kind_box);
+  body->addLayout(hours);
+  body->addLayout(count_row);
+  body->addWidget(only);
+  body->addLayout(week);
+  body->addLayout(buttons);
   name_controls(this);
 
   connect(save_, &QPushButton::clicked, this, [this] {

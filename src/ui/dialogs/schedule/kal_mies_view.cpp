@@ -84,6 +84,7 @@ kal_mies_view::kal_mies_view(kal_mies& model, QWidget* parent)
     t->setFont(f);
     grid->addWidget(t, 0, c);
   }
+  for (int c = 0; c < 7; ++c) grid->setColumnStretch(c, 1);
   for (int i = 0; i < 6 * 7; ++i) {
     auto* b = new day_cell_button(this);
     b->setMinimumSize(96, 72);
@@ -147,10 +148,13 @@ void kal_mies_view::render_state() {
     day_cell_button* b = buttons_[static_cast<std::size_t>(d.row * 7 + d.column)];
     b->setText(qs(d.number + (d.hours.empty() ? "" : "\n" + d.hours)));
     QColor c = qc(d.colour);
+    // Today's cell has a heavier frame, as the board marks its tile with the focus.
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; "
-                                    "border: 1px solid #888; border-radius: 4px; "
-                                    "font-size: 13pt; }")
-                         .arg(c.name()));
+                                    "border: %2px solid %3; border-radius: 4px; "
+                                    "font-size: 11pt; }")
+                         .arg(c.name())
+                         .arg(d.today ? 3 : 1)
+                         .arg(d.today ? qc(tile_focus_frame).name() : QStringLiteral("#888")));
     b->setAccessibleName(qs(dtoc(d.day)));
     b->setVisible(true);
   }

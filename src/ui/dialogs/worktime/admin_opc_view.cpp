@@ -21,6 +21,9 @@ admin_opc_view::admin_opc_view(admin_opc& model, QWidget* parent)
   QStringList titles;
   for (const std::string& c : columns) titles << qs(c);
   grid_->setHorizontalHeaderLabels(titles);
+  QStringList numbers;
+  for (long rec : model.records()) numbers << QString::number(rec);
+  grid_->setVerticalHeaderLabels(numbers);
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size() && c < columns.size(); ++c)
       grid_->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(qs(rows[r][c])));

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "ui/dialogs/signin/small_forms_view.h"
 #include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
@@ -58,9 +59,6 @@ rjc_obj_view::rjc_obj_view(rjc_obj& model, QWidget* parent)
   info_->setFocusPolicy(Qt::NoFocus);
   info_->setMinimumHeight(touch_height);
   info_->setAccessibleName(QStringLiteral("Informacja"));
-  QFont info_font = info_->font();
-  info_font.setBold(true);
-  info_->setFont(info_font);
   QPalette info_pal = info_->palette();
   info_pal.setColor(QPalette::Text, QColor(170, 0, 0));
   info_->setPalette(info_pal);
@@ -89,11 +87,16 @@ rjc_obj_view::rjc_obj_view(rjc_obj& model, QWidget* parent)
   left->addWidget(date_);
   left->addWidget(list_, 1);
   left->addWidget(info_);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(16, 16, 16, 16);
-  layout->setSpacing(16);
-  layout->addLayout(left, 1);
-  layout->addLayout(side);
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(16, 12, 16, 16);
+  body->setSpacing(16);
+  body->addLayout(left, 1);
+  body->addLayout(side);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(caption_strip(this, model.caption()));
+  layout->addLayout(body, 1);
   name_controls(this);
 
   for (std::size_t i = 0; i < timers_.size(); ++i) {
@@ -109,7 +112,7 @@ rjc_obj_view::rjc_obj_view(rjc_obj& model, QWidget* parent)
   connect(close_, &QPushButton::clicked, this, [this] { after(&rjc_obj::close_register); });
   connect(close_, &QWidget::customContextMenuRequested, this,
           [this] { after(&rjc_obj::admin); });
-  resize(920, 640);
+  resize(1000, 680);
 }
 
 void rjc_obj_view::start() {

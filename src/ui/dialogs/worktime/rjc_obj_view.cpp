@@ -101,11 +101,7 @@ rjc_obj_view::rjc_obj_view(rjc_obj& model, QWidget* parent)
 
   for (std::size_t i = 0; i < timers_.size(); ++i) {
     timers_[i] = new QTimer(this);
-    connect(timers_[i], &QTimer::timeout, this,
-            [this, i] {
-              model_.fire(static_cast<rjc_timer>(i));
-              render();
-            });
+    connect(timers_[i], &QTimer::timeout, this, [this, i] { tick(static_cast<rjc_timer>(i)); });
   }
   connect(in_, &QPushButton::clicked, this, [this] { after(&rjc_obj::press_in); });
   connect(out_, &QPushButton::clicked, this, [this] { after(&rjc_obj::press_out); });
@@ -113,6 +109,11 @@ rjc_obj_view::rjc_obj_view(rjc_obj& model, QWidget* parent)
   connect(close_, &QWidget::customContextMenuRequested, this,
           [this] { after(&rjc_obj::admin); });
   resize(1000, 680);
+}
+
+void rjc_obj_view::tick(rjc_timer t) {
+  model_.fire(t);
+  render();
 }
 
 void rjc_obj_view::start() {

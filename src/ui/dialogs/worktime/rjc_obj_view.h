@@ -22,6 +22,8 @@ class rjc_obj_view : public model_dialog<rjc_obj> {
   // Opens the model and shows its state; the navigator calls it before exec().
   void start();
   QTimer* timer(rjc_timer t) const { return timers_[static_cast<std::size_t>(t)]; }
+  // What the Qt timer of `t` does when it times out.
+  void tick(rjc_timer t);
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -13,63 +13,44 @@
 #include "dialogs/worktime/presence.h"
 #include "host/host_window.h"
 #include "support/qt_app.h"
+#include "support/window_finders.h"
 #include "ui/dialogs/schedule/kal_mies_view.h"
 
 namespace hlv {
 namespace {
 
-QPushButton* button(QWidget* w, const char* caption) {
-  for (auto* b : w->findChildren<QPushButton*>())
-    if (b->text() == QString::fromUtf8(caption)) return b;
-  return nullptr;
-}
-QLineEdit* box(QWidget* w, const char* name) {
-  for (auto* e : w->findChildren<QLineEdit*>())
-    if (e->accessibleName().startsWith(QString::fromUtf8(name))) return e;
-  return nullptr;
-}
-void sign_in(QWidget* w, const char* login, const char* password) {
-  QTest::keyClicks(box(w, "Login"), QString::fromLatin1(login));
-  QTest::keyClick(box(w, "Login"), Qt::Key_Tab);
-  QTest::keyClicks(box(w, "Hasło"), QString::fromLatin1(password));
-  button(w, "Zatwierdź...")->click();
-}
-// The next modal window over `below`, once it is up.
-void when_over(QWidget* below, std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, below, act] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w && w != below) {
-      timer->stop();
-      timer->deleteLater();
-      act(w);
-    }
-  });
-  timer->start(10);
-}
+using test::box_of;
+using test::button_of;
+using test::sign_in_through;
+using test::when_modal_over;
 
-TEST(HostWorktime, AnEmployeeComesInOnTheRegisterAndTheListShowsHim) {
-  test::signin_env env("WKS");
-  env.add({{"ADAM", "Adam", "Nowak", "tajne", "A"}});
-  create_signed_user(env.rt);
+struct host_fixture : ::testing::Test {
+  host_fixture() {
+    env.add({{"ADAM", "Adam", "Nowak", "tajne", "A"}});
+    create_signed_user(env.rt);
+    window.show();
+  }
+  test::signin_env env{"WKS"};
   ui::dialogs_navigator nav;
-  host::host_window window(env.rt, nav);
-  window.show();
+  host::host_window window{env.rt, nav};
+};
+
+TEST_F(host_fixture, AnEmployeeComesInOnTheRegisterAndTheListShowsHim) {
   QStringList rows;
   QString refused;
   test::when_modal([&](QWidget* screen) {
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Rejestr czasu pracy"));
-    when_over(screen, [](QWidget* w) { sign_in(w, "adam", "tajne"); });
-    button(screen, "WEJŚCIE")->click();
+    when_modal_over(screen, [](QWidget* w) { sign_in_through(w, "adam", "tajne"); });
+    button_of(screen, "WEJŚCIE")->click();
     auto* list = screen->findChild<QTableWidget*>();
     for (int r = 0; r < list->rowCount(); ++r)
       rows << list->item(r, 0)->text() + " " + list->item(r, 1)->text();
-    when_over(screen, [](QWidget* w) { sign_in(w, "adam", "tajne"); });
-    button(screen, "WEJŚCIE")->click();
-    refused = box(screen, "Informacja")->text();
-    button(screen, "Zamknij rejestr")->click();
+    when_modal_over(screen, [](QWidget* w) { sign_in_through(w, "adam", "tajne"); });
+    button_of(screen, "WEJŚCIE")->click();
+    refused = box_of(screen, "Informacja")->text();
+    button_of(screen, "Zamknij rejestr")->click();
   });
-  button(&window, "Rejestr czasu pracy")->click();
+  button_of(&window, "Rejestr czasu pracy")->click();
   EXPECT_EQ(rows, QStringList{QStringLiteral("Adam Nowak 09:30:00")});
   EXPECT_TRUE(refused.startsWith(QStringLiteral("Pomiędzy zapisami")));
   table* lob = env.rt.tables().find(lob_alias);
@@ -78,21 +59,15 @@ TEST(HostWorktime, AnEmployeeComesInOnTheRegisterAndTheListShowsHim) {
   EXPECT_EQ(env.rt.vars().text("has_user"), "ADAM");  // the employee stays signed in
 }
 
-TEST(HostWorktime, ADatePickedOnTheCalendarShowsInTheHost) {
-  test::signin_env env("WKS");
-  env.add({{"ADAM", "Adam", "Nowak", "tajne", "A"}});
-  create_signed_user(env.rt);
-  ui::dialogs_navigator nav;
-  host::host_window window(env.rt, nav);
-  window.show();
-  test::when_modal([](QWidget* w) { sign_in(w, "adam", "tajne"); });
+TEST_F(host_fixture, ADatePickedOnTheCalendarShowsInTheHost) {
+  test::when_modal([](QWidget* w) { sign_in_through(w, "adam", "tajne"); });
   window.sign_in_again();
   test::when_modal([](QWidget* w) {
     auto* month = qobject_cast<ui::kal_mies_view*>(w);
     ASSERT_NE(month, nullptr);
     QTest::mouseClick(month->cell_of(24), Qt::LeftButton);
   });
-  button(&window, "Wybierz datę")->click();
+  button_of(&window, "Wybierz datę")->click();
   bool shown = false;
   for (auto* l : window.findChildren<QLabel*>())
     shown |= l->text().contains(QStringLiteral("Wybrana data: 2026.12.24"));

@@ -5,23 +5,12 @@
 #include "dialogs/schedule/crm_old.h"
 #include "family/contacts/crm_notes.h"
 #include "family/core/helpers.h"
-#include "family/tables/module_table.h"
 #include "family/core/number_text.h"
+#include "family/tables/module_table.h"
 #include "family/tables/table_registry.h"
 #include "family/text/dates.h"
 
 namespace hlv {
-
-namespace {
-
-table_structure structure_of(const std::string& fields, std::vector<order_def> orders) {
-  table_structure s;
-  std::string error;
-  make_structure(fields, orders, s, &error);
-  return s;
-}
-
-}  // namespace
 
 std::string day_field(const char* prefix, unsigned day) {
   return prefix + strzero(day, 2);
@@ -32,16 +21,16 @@ table_structure calendar_structure() {
   for (unsigned d = 1; d <= 31; ++d) fields += ", " + day_field("d_", d) + " C(1)";
   for (unsigned d = 1; d <= 31; ++d) fields += ", " + day_field("od_", d) + " C(5)";
   for (unsigned d = 1; d <= 31; ++d) fields += ", " + day_field("do_", d) + " C(5)";
-  return structure_of(fields, {{"klucz", "STR(rok,4)+STR(miesiac,2)+typ_graf+STR(kod,8)"}});
+  return module_structure(fields, {{"klucz", "STR(rok,4)+STR(miesiac,2)+typ_graf+STR(kod,8)"}});
 }
 
 table_structure prac_structure() {
-  return structure_of("nr_prac N(6), imie C(25), nazwisko C(30), stanowisko C(30)",
-                      {{"nr_prac", "STR(nr_prac,6)"}});
+  return module_structure("nr_prac N(6), imie C(25), nazwisko C(30), stanowisko C(30)",
+                          {{"nr_prac", "STR(nr_prac,6)"}});
 }
 
 table_structure ms_structure() {
-  return structure_of("kod N(8), nazwa C(40), bar_id C(20)", {{"kod", "STR(kod,8)"}});
+  return module_structure("kod N(8), nazwa C(40), bar_id C(20)", {{"kod", "STR(kod,8)"}});
 }
 
 std::string calendar_key(int year, int month, std::string_view type, double owner) {
@@ -88,7 +77,8 @@ void company_days(int year, int month, field_values& out) {
     date day(year, static_cast<unsigned>(month), static_cast<unsigned>(d));
     std::chrono::weekday wd{day.days()};
     bool holiday = false;
-    for (auto [m, dd] : holidays) holiday |= m == static_cast<unsigned>(month) && dd == static_cast<unsigned>(d);
+    for (auto [m, dd] : holidays)
+      holiday |= m == static_cast<unsigned>(month) && dd == static_cast<unsigned>(d);
     const char *kind = "R", *from = "08:00", *to = "16:00";
     if (holiday || wd == std::chrono::Sunday) {
       kind = "S", from = "00:00", to = "00:00";
@@ -112,8 +102,8 @@ field_values month_head(int year, int month, std::string_view type, double owner
 // Puts the caller's selected table and the calendar's order back.
 class keep_selection {
  public:
-  keep_selection(runtime& rt, table& t) : rt_(rt), t_(t), area_(rt.tables().current_area()),
-                                           order_(t.order()) {}
+  keep_selection(runtime& rt, table& t)
+      : rt_(rt), t_(t), area_(rt.tables().current_area()), order_(t.order()) {}
   ~keep_selection() {
     t_.set_order(order_);
     rt_.tables().select(area_);

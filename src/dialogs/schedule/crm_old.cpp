@@ -31,9 +31,9 @@ const std::vector<std::string>& crm_old::methods() {
 }
 
 const std::vector<std::string>& crm_old::satisfaction() {
-  static const std::vector<std::string> s = {
-      "1 - bardzo niezadowolony", "2 - niezadowolony", "3 - obojętny / brak danych",
-      "4 - zadowolony", "5 - bardzo zadowolony"};
+  static const std::vector<std::string> s = {"1 - bardzo niezadowolony", "2 - niezadowolony",
+                                             "3 - obojętny / brak danych", "4 - zadowolony",
+                                             "5 - bardzo zadowolony"};
   return s;
 }
 

@@ -24,8 +24,8 @@ class crm_old {
   static std::string satisfaction_label() { return "Poziom satysfakcji klienta"; }
   static std::string save_caption() { return "Zapisz"; }
   static std::string cancel_caption() { return "Rezygnacja"; }
-  static const std::vector<std::string>& methods();        // "telefon" ..., 1 to 5
-  static const std::vector<std::string>& satisfaction();   // "1 - bardzo niezadowolony" ...
+  static const std::vector<std::string>& methods();       // "telefon" ..., 1 to 5
+  static const std::vector<std::string>& satisfaction();  // "1 - bardzo niezadowolony" ...
 
   // Reads the task: caption, customer and task text; the choices preselected.
   void open();

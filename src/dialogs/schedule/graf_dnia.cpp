@@ -22,7 +22,8 @@ std::string start_hour(std::string_view from) {
 }
 
 std::string end_hour(std::string_view to) {
-  return std::max(std::string("00:01"), std::min(std::string(to.substr(0, 5)), std::string("23:59")));
+  return std::max(std::string("00:01"),
+                  std::min(std::string(to.substr(0, 5)), std::string("23:59")));
 }
 
 graf_dnia::graf_dnia(runtime& rt, date day, std::string type, double owner)
@@ -45,7 +46,7 @@ std::string graf_dnia::kind_caption(day_kind k) {
 }
 
 std::string graf_dnia::weekday_caption(int weekday) {
-  static const char* const names[] = {"poniedziałki", "wtorki", "środy",   "czwartki",
+  static const char* const names[] = {"poniedziałki", "wtorki", "środy",    "czwartki",
                                       "piątki",       "soboty", "niedziele"};
   return names[std::clamp(weekday, 0, 6)];
 }
@@ -54,6 +55,12 @@ namespace {
 
 std::string trimmed(const table* t, const char* field) {
   return t ? std::string(trim(t->text(field))) : std::string();
+}
+
+// The table moved to the owner of the key in its order 1, or nothing.
+table* owner_record(table* t, const std::string& key) {
+  if (!t || !t->set_order(1) || !t->seek(key) || t->key() != key) return nullptr;
+  return t;
 }
 
 std::string number_text(double n) {
@@ -70,21 +77,11 @@ void graf_dnia::open() {
     caption_ = "GRAFIK - firma: " + std::string(trim(lines[0])) + " " +
                std::string(trim(lines[1])) + " " + std::string(trim(lines[2]));
   } else if (type_ == "P") {
-    table* prac = reg.find(prac_alias);
-    if (prac) {
-      prac->set_order(1);
-      std::string key = str(owner_, 6);
-      if (!prac->seek(key) || prac->key() != key) prac = nullptr;
-    }
+    table* prac = owner_record(reg.find(prac_alias), str(owner_, 6));
     caption_ = "GRAFIK - pracownik: (" + number_text(owner_) + ")   " + trimmed(prac, "imie") +
                "  " + trimmed(prac, "nazwisko") + " - " + trimmed(prac, "stanowisko");
   } else if (type_ == "M") {
-    table* ms = reg.find(ms_alias);
-    if (ms) {
-      ms->set_order(1);
-      std::string key = str(owner_, 8);
-      if (!ms->seek(key) || ms->key() != key) ms = nullptr;
-    }
+    table* ms = owner_record(reg.find(ms_alias), str(owner_, 8));
     caption_ = "GRAFIK - stanowisko: (" + number_text(owner_) + ")   " + trimmed(ms, "nazwa") +
                " " + trimmed(ms, "bar_id");
   }
@@ -114,8 +111,10 @@ namespace {
 std::string hour_box(std::string_view typed) {
   std::string digits;
   for (char c : typed)
-    if (c >= '0' && c <= '9') digits += c;
-    else if (c == ' ' || c == '_') digits += ' ';
+    if (c >= '0' && c <= '9')
+      digits += c;
+    else if (c == ' ' || c == '_')
+      digits += ' ';
   digits.resize(4, ' ');
   return digits.substr(0, 2) + ":" + digits.substr(2, 2);
 }

@@ -54,8 +54,7 @@ long day_task(runtime& rt, const date& day, double staff_number);
 class shape_kal {
  public:
   // `comment` begins with the cell's date as "yyyy.mm.dd".
-  shape_kal(runtime& rt, calendar_screen& calendar, schedule_screens& screens,
-            std::string comment);
+  shape_kal(runtime& rt, calendar_screen& calendar, schedule_screens& screens, std::string comment);
 
   const std::string& comment() const { return comment_; }
   date day() const;

@@ -13,11 +13,8 @@ const char* const within_a_minute =
     "Pomiędzy zapisami tego samego użytkownika musi upłynąć co najmniej jedna minuta";
 
 table_structure lob_structure() {
-  table_structure s;
-  std::string error;
-  make_structure("user C(4), time_rej T, dir C(1)",
-                 {{"czas", "TTOC(time_rej)"}, {"user", "user+TTOC(time_rej)"}}, s, &error);
-  return s;
+  return module_structure("user C(4), time_rej T, dir C(1)",
+                          {{"czas", "TTOC(time_rej)"}, {"user", "user+TTOC(time_rej)"}});
 }
 
 bool create_lob(runtime& rt) {
@@ -110,8 +107,9 @@ registration_outcome rej_ob(runtime& rt, std::string_view direction, int patienc
   if (user.empty()) return {};
   table* lob = open_lob(rt);
   if (!lob) {
-    tell_failure(rt.ui(), "Rejestr obecności nie daje się otworzyć.\nRejestracja nie została "
-                          "zapisana.");
+    tell_failure(rt.ui(),
+                 "Rejestr obecności nie daje się otworzyć.\nRejestracja nie została "
+                 "zapisana.");
     return {registration::failed, {}};
   }
   if (!lock_within(*lob, lock_scope::whole_table, patience_ms)) {
@@ -146,9 +144,8 @@ registration_outcome rej_ob(runtime& rt, std::string_view direction, int patienc
     reason = out_before_in;
   }
   if (!reason.empty()) return {registration::refused, reason};
-  bool ok = lob->append({{"user", kody_key(user)},
-                         {"time_rej", now},
-                         {"dir", std::string(in ? "I" : "O")}});
+  bool ok = lob->append(
+      {{"user", kody_key(user)}, {"time_rej", now}, {"dir", std::string(in ? "I" : "O")}});
   rt.tables().select(selected);
   if (!ok) {
     tell_failure(rt.ui(), "Rejestracja nie została zapisana w rejestrze obecności.");

@@ -38,8 +38,8 @@ enum class rjc_timer { clock, refresh, idle, info };
 struct screen_timer {
   int interval_ms = 0;
   bool running = false;
-  int elapsed_ms = 0;        // since it was started or last fired
-  unsigned generation = 0;   // moves on with every (re)start, for the view's Qt timer
+  int elapsed_ms = 0;       // since it was started or last fired
+  unsigned generation = 0;  // moves on with every (re)start, for the view's Qt timer
 };
 
 class rjc_obj {

@@ -5,6 +5,7 @@
 
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
+#include "family/tables/module_table.h"
 #include "family/tables/table_registry.h"
 
 namespace hlv {
@@ -23,22 +24,38 @@ bool is_whole_in(double number, int first, int last) {
 }  // namespace
 
 std::string def_kat(double number) {
-  static const char* const names[] = {
-      "follow-up po sprzedaży", "kontakt",           "oferta",    "umowa",
-      "reklamacja",             "jazda testowa",     "wizyta w serwisie",
-      "sprzedaż",               "wydanie pojazdu",   "stracona sprzedaż",
-      "inne",                   "wpłata zaliczki"};
+  static const char* const names[] = {"follow-up po sprzedaży",
+                                      "kontakt",
+                                      "oferta",
+                                      "umowa",
+                                      "reklamacja",
+                                      "jazda testowa",
+                                      "wizyta w serwisie",
+                                      "sprzedaż",
+                                      "wydanie pojazdu",
+                                      "stracona sprzedaż",
+                                      "inne",
+                                      "wpłata zaliczki"};
   if (is_whole_in(number, 1, 12)) return names[static_cast<int>(number) - 1];
   return "brak definicji - " + str(number, 6);
 }
 
 std::string def_skat(double number) {
-  static const char* const names[] = {
-      "rozmowa handlowa",     "wizyta u klienta",   "wizyta u nas",
-      "kont.po jeździe próbn.", "kontakt po ofercie", "kontakt po zdarzeniu",
-      "akcja serwis.info.",   "mailing",            "korespondencja",
-      "ankieta",              "impreza (zaproszenie)", "dni otwarte",
-      "monit",                "podzięk.za zamów.",  "podzięk.za zakup"};
+  static const char* const names[] = {"rozmowa handlowa",
+                                      "wizyta u klienta",
+                                      "wizyta u nas",
+                                      "kont.po jeździe próbn.",
+                                      "kontakt po ofercie",
+                                      "kontakt po zdarzeniu",
+                                      "akcja serwis.info.",
+                                      "mailing",
+                                      "korespondencja",
+                                      "ankieta",
+                                      "impreza (zaproszenie)",
+                                      "dni otwarte",
+                                      "monit",
+                                      "podzięk.za zamów.",
+                                      "podzięk.za zakup"};
   if (is_whole_in(number, 1, 15)) return names[static_cast<int>(number) - 1];
   return "niezdefiniowany - " + whole(number);
 }
@@ -97,23 +114,16 @@ const char* const crm_field_text =
     "klasa_3 C(3), klasa_4 C(3), klasa_5 C(3), zlecenie N(10), kontr_kat C(3), time_prev T, "
     "time_next T, time_kon T";
 
-table_structure structure_of(const std::string& fields, std::vector<order_def> orders) {
-  table_structure s;
-  std::string error;
-  make_structure(fields, orders, s, &error);
-  return s;
-}
-
 }  // namespace
 
 table_structure crm_structure() {
-  return structure_of(std::string(crm_field_text) + ", user_kon C(4), stamp_upd C(14)",
-                      {{"termin", "DTOS(termin)+termin_g"}, {"status", "status+DTOS(termin)"}});
+  return module_structure(std::string(crm_field_text) + ", user_kon C(4), stamp_upd C(14)",
+                          {{"termin", "DTOS(termin)+termin_g"}, {"status", "status+DTOS(termin)"}});
 }
 
 table_structure crm_copy_structure() {
-  return structure_of(std::string(crm_field_text) + ", rekord N(10), typ_crm C(3)",
-                      {{"rekord", "typ_crm+STR(rekord,10)"}});
+  return module_structure(std::string(crm_field_text) + ", rekord N(10), typ_crm C(3)",
+                          {{"rekord", "typ_crm+STR(rekord,10)"}});
 }
 
 bool czyt_crm(runtime& rt, std::string_view source, std::string_view target) {
@@ -155,8 +165,7 @@ std::string ko_dlr(std::string_view text) {
 
 namespace {
 
-std::string first_with_key(const runtime& rt, const char* prefix, int count,
-                           std::string_view key) {
+std::string first_with_key(const runtime& rt, const char* prefix, int count, std::string_view key) {
   std::string_view wanted = key.substr(0, 3);
   for (int i = 1; i <= count; ++i) {
     std::string entry = rt.vars().text(prefix + std::to_string(i));

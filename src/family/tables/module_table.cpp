@@ -25,6 +25,13 @@ bool has_fields(const table& t, const table_structure& want) {
 
 }  // namespace
 
+table_structure module_structure(std::string_view fields, const std::vector<order_def>& orders) {
+  table_structure s;
+  std::string error;
+  if (!make_structure(fields, orders, s, &error)) return {};
+  return s;
+}
+
 table* open_module_table(runtime& rt, std::string_view name, std::string_view alias,
                          const table_structure& want) {
   auto& reg = rt.tables();

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "family/core/runtime.h"
 #include "family/tables/table.h"
 #include "family/tables/table_structure.h"
 
 namespace hlv {
+
+// The structure of a module's table from its field list and orders, as the family declares
+// them in the code (an error there leaves the structure empty, and the table is not made).
+table_structure module_structure(std::string_view fields, const std::vector<order_def>& orders);
 
 // The table open under `alias`, else the table `name` of the current folder opened from the
 // module's database (glob_sys). Nothing when it cannot be opened or lacks a field of `want`

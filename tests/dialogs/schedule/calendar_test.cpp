@@ -20,12 +20,12 @@ TEST(Calendar, TheCompanyMonthFollowsTheWeekAndTheHolidays) {
     unsigned day;
     const char* is;
   };
-  for (want w : {want{1, "S 00:00-00:00"},    // Thursday, a holiday
-                 {2, "R 08:00-16:00"},        // Friday
-                 {3, "S 00:00-00:00"},        // Saturday, a holiday
-                 {4, "S 00:00-00:00"},        // Sunday
-                 {10, "W 10:00-14:00"},       // Saturday
-                 {31, "W 10:00-14:00"}})      // the 31st is set: May has 31 days
+  for (want w : {want{1, "S 00:00-00:00"},  // Thursday, a holiday
+                 {2, "R 08:00-16:00"},      // Friday
+                 {3, "S 00:00-00:00"},      // Saturday, a holiday
+                 {4, "S 00:00-00:00"},      // Sunday
+                 {10, "W 10:00-14:00"},     // Saturday
+                 {31, "W 10:00-14:00"}})    // the 31st is set: May has 31 days
     EXPECT_EQ(env.day_of(date{2008, 5, w.day}), w.is) << w.day;
   ASSERT_TRUE(dod_kal_m(env.rt, 2026, 12, "F", 0));
   EXPECT_EQ(env.day_of(date{2026, 12, 24}), "R 08:00-16:00");

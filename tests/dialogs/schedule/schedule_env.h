@@ -31,9 +31,8 @@ struct schedule_env : test_env {
                               {"imie", std::string(" Marek ")},
                               {"nazwisko", std::string("Wiśniewski")},
                               {"stanowisko", std::string("mechanik ")}}));
-    EXPECT_TRUE(ms->append({{"kod", 7.0},
-                            {"nazwa", std::string("Podnośnik 2")},
-                            {"bar_id", std::string("MS0007")}}));
+    EXPECT_TRUE(ms->append(
+        {{"kod", 7.0}, {"nazwa", std::string("Podnośnik 2")}, {"bar_id", std::string("MS0007")}}));
   }
   table* make(const char* name, const table_structure& s, const char* alias) {
     EXPECT_TRUE(create_table(rt, name, s));
@@ -46,8 +45,8 @@ struct schedule_env : test_env {
   // The day's kind and hours of a schedule's month record: "R 08:00-16:00"; "-" without one.
   std::string day_of(const date& d, const char* type = "F", double owner = 0) {
     if (!find_month(*day, d.year(), static_cast<int>(d.month()), type, owner)) return "-";
-    return day->text(day_field("d_", d.day())) + " " + day->text(day_field("od_", d.day())) +
-           "-" + day->text(day_field("do_", d.day()));
+    return day->text(day_field("d_", d.day())) + " " + day->text(day_field("od_", d.day())) + "-" +
+           day->text(day_field("do_", d.day()));
   }
   table* day;
   table* prac;

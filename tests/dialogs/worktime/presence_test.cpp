@@ -26,8 +26,8 @@ void run(worktime_env& env, const std::vector<step>& steps, date day = date{2026
   for (const step& st : steps) {
     env.at(st.h, st.m, st.s, day);
     registration_outcome r = env.reg(st.user, st.dir);
-    SCOPED_TRACE(testing::Message() << st.h << ":" << st.m << ":" << st.s << " " << st.user
-                                    << " " << st.dir);
+    SCOPED_TRACE(testing::Message()
+                 << st.h << ":" << st.m << ":" << st.s << " " << st.user << " " << st.dir);
     EXPECT_EQ(r.result, st.want);
     EXPECT_EQ(r.reason, st.reason);
   }

@@ -47,8 +47,10 @@ TEST_F(screen_fixture, OpensWithTheDayTheClockAndTheTimers) {
     rjc_timer t;
     int ms;
   };
-  for (want w : {want{rjc_timer::clock, 250}, {rjc_timer::refresh, 20'000},
-                 {rjc_timer::idle, 100'000}, {rjc_timer::info, 2'000}}) {
+  for (want w : {want{rjc_timer::clock, 250},
+                 {rjc_timer::refresh, 20'000},
+                 {rjc_timer::idle, 100'000},
+                 {rjc_timer::info, 2'000}}) {
     EXPECT_TRUE(screen.timer(w.t).running);
     EXPECT_EQ(screen.timer(w.t).interval_ms, w.ms);
   }

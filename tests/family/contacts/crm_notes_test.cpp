@@ -32,8 +32,7 @@ TEST(ContactNames, LongCategoryTextsComeFromTheFamilyDefaults) {
   EXPECT_EQ(fun_crmk(env.rt, 10), " [10]  stracona sprzedaż");
   env.rt.vars().set("op_kat5", std::string("REKLAMACJE KLIENTÓW"));
   EXPECT_EQ(fun_crmk(env.rt, 5), " [ 5]  REKLAMACJE KLIENTÓW");
-  for (double n : {0.0, 11.0, 12.0, 2.5})
-    EXPECT_EQ(fun_crmk(env.rt, n), "niezdefiniowana") << n;
+  for (double n : {0.0, 11.0, 12.0, 2.5}) EXPECT_EQ(fun_crmk(env.rt, n), "niezdefiniowana") << n;
 }
 
 TEST(ContactColours, ByStatusDueDayAndTime) {

@@ -14,9 +14,8 @@ namespace hlv::ui {
 
 namespace {
 
-constexpr graf_dnia::day_kind kind_order[] = {graf_dnia::day_kind::holiday,
-                                               graf_dnia::day_kind::day_off,
-                                               graf_dnia::day_kind::working};
+constexpr graf_dnia::day_kind kind_order[] = {
+    graf_dnia::day_kind::holiday, graf_dnia::day_kind::day_off, graf_dnia::day_kind::working};
 
 }  // namespace
 
@@ -64,7 +63,8 @@ graf_dnia_view::graf_dnia_view(graf_dnia& model, QWidget* parent)
   auto* only = new QLabel(qs(graf_dnia::only_label()), this);
   auto* week = new QGridLayout;
   for (int wd = 0; wd < 7; ++wd) {
-    weekdays_[static_cast<std::size_t>(wd)] = new QCheckBox(qs(graf_dnia::weekday_caption(wd)), this);
+    weekdays_[static_cast<std::size_t>(wd)] =
+        new QCheckBox(qs(graf_dnia::weekday_caption(wd)), this);
     make_touch_button(weekdays_[static_cast<std::size_t>(wd)]);
     week->addWidget(weekdays_[static_cast<std::size_t>(wd)], wd / 4, wd % 4);
   }
@@ -115,7 +115,8 @@ void graf_dnia_view::take_state() {
   model_.set_from(cp(from_->displayText()));
   model_.set_to(cp(to_->displayText()));
   model_.set_count(count_->value());
-  for (int wd = 0; wd < 7; ++wd) model_.set_weekday(wd, weekdays_[static_cast<std::size_t>(wd)]->isChecked());
+  for (int wd = 0; wd < 7; ++wd)
+    model_.set_weekday(wd, weekdays_[static_cast<std::size_t>(wd)]->isChecked());
 }
 
 void graf_dnia_view::render_state() {

@@ -26,7 +26,8 @@ admin_opc_view::admin_opc_view(admin_opc& model, QWidget* parent)
   grid_->setVerticalHeaderLabels(numbers);
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size() && c < columns.size(); ++c)
-      grid_->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(qs(rows[r][c])));
+      grid_->setItem(static_cast<int>(r), static_cast<int>(c),
+                     new QTableWidgetItem(qs(rows[r][c])));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);

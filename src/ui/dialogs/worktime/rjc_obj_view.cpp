@@ -106,8 +106,7 @@ rjc_obj_view::rjc_obj_view(rjc_obj& model, QWidget* parent)
   connect(in_, &QPushButton::clicked, this, [this] { after(&rjc_obj::press_in); });
   connect(out_, &QPushButton::clicked, this, [this] { after(&rjc_obj::press_out); });
   connect(close_, &QPushButton::clicked, this, [this] { after(&rjc_obj::close_register); });
-  connect(close_, &QWidget::customContextMenuRequested, this,
-          [this] { after(&rjc_obj::admin); });
+  connect(close_, &QWidget::customContextMenuRequested, this, [this] { after(&rjc_obj::admin); });
   resize(1000, 680);
 }
 

@@ -13,6 +13,7 @@
 
 #include "dialogs/schedule/schedule_env.h"
 #include "support/qt_app.h"
+#include "support/window_finders.h"
 #include "ui/dialogs/schedule/crm_old_view.h"
 #include "ui/dialogs/schedule/graf_dnia_view.h"
 #include "ui/dialogs/schedule/kal_mies_view.h"
@@ -28,20 +29,6 @@ W* named(QWidget* w, const char* text) {
     if (c->text() == QString::fromUtf8(text) || c->accessibleName() == QString::fromUtf8(text))
       return c;
   return nullptr;
-}
-
-// Runs `act` on the next modal window over `below` (a calendar shown modal itself).
-void when_modal_over(QWidget* below, std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, below, act] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w && w != below) {
-      timer->stop();
-      timer->deleteLater();
-      act(w);
-    }
-  });
-  timer->start(10);
 }
 
 struct window_fixture : ::testing::Test {
@@ -106,7 +93,7 @@ TEST_F(window_fixture, AFingerHeldOnADayOpensTheDaySchedule) {
   ui::kal_mies_view view(month);
   view.show();
   QString caption;
-  when_modal_over(&view, [&caption](QWidget* w) {
+  test::when_modal_over(&view, [&caption](QWidget* w) {
     caption = w->windowTitle();
     QTest::keyClick(w, Qt::Key_Escape);
   });
@@ -115,7 +102,8 @@ TEST_F(window_fixture, AFingerHeldOnADayOpensTheDaySchedule) {
   QTest::qWait(ui::day_cell_button::hold_ms + 300);
   QTest::mouseRelease(cell, Qt::LeftButton);
   // The employee's name is typed by a test compiled as UTF-8: only its ASCII part is sure.
-  EXPECT_TRUE(caption.startsWith(QStringLiteral("GRAFIK - pracownik: (101)   Marek  W"))) << caption.toStdString();
+  EXPECT_TRUE(caption.startsWith(QStringLiteral("GRAFIK - pracownik: (101)   Marek  W")))
+      << caption.toStdString();
   EXPECT_FALSE(view.isVisible());  // the day schedule closes the calendar
 }
 

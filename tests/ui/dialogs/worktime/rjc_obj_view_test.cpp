@@ -11,6 +11,7 @@
 
 #include "dialogs/worktime/worktime_env.h"
 #include "support/qt_app.h"
+#include "support/window_finders.h"
 #include "ui/dialogs/dialogs_navigator.h"
 #include "ui/dialogs/worktime/admin_opc_view.h"
 #include "ui/dialogs/worktime/worktime_navigator.h"
@@ -18,23 +19,11 @@
 namespace hlv {
 namespace {
 
-QPushButton* button(QWidget* w, const char* caption) {
-  for (auto* b : w->findChildren<QPushButton*>())
-    if (b->text() == QString::fromUtf8(caption)) return b;
-  return nullptr;
-}
-QLineEdit* box(QWidget* w, const char* name) {
-  for (auto* e : w->findChildren<QLineEdit*>())
-    if (e->accessibleName().startsWith(QString::fromUtf8(name))) return e;
-  return nullptr;
-}
+using test::box_of;
+using test::button_of;
+
 void sign_in_as(const char* login, const char* password) {
-  test::when_modal([login, password](QWidget* w) {
-    QTest::keyClicks(box(w, "Login"), QString::fromLatin1(login));
-    QTest::keyClick(box(w, "Login"), Qt::Key_Tab);
-    QTest::keyClicks(box(w, "Hasło"), QString::fromLatin1(password));
-    button(w, "Zatwierdź...")->click();
-  });
+  test::when_modal([login, password](QWidget* w) { test::sign_in_through(w, login, password); });
 }
 
 struct view_fixture : ::testing::Test {
@@ -67,7 +56,7 @@ TEST_F(view_fixture, ShowsTheClockTheDayAndTheListAsLaidOut) {
     day |= l->text() == QStringLiteral("Lista obecności w dniu: 2026.12.22");
   }
   EXPECT_TRUE(clock && day);
-  EXPECT_TRUE(box(&view, "Informacja")->isReadOnly());
+  EXPECT_TRUE(box_of(&view, "Informacja")->isReadOnly());
   for (QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
     test::lay_out_at(view, size);
     EXPECT_TRUE(test::controls_outside(view).isEmpty()) << size.width();
@@ -82,8 +71,10 @@ TEST_F(view_fixture, QtTimersRunWhileTheModelHasThemRunning) {
     rjc_timer t;
     int ms;
   };
-  for (want w : {want{rjc_timer::clock, 250}, {rjc_timer::refresh, 20'000},
-                 {rjc_timer::idle, 100'000}, {rjc_timer::info, 2'000}}) {
+  for (want w : {want{rjc_timer::clock, 250},
+                 {rjc_timer::refresh, 20'000},
+                 {rjc_timer::idle, 100'000},
+                 {rjc_timer::info, 2'000}}) {
     EXPECT_TRUE(view.timer(w.t)->isActive());
     EXPECT_EQ(view.timer(w.t)->interval(), w.ms);
   }
@@ -109,19 +100,19 @@ TEST_F(view_fixture, WejscieSignsInRegistersAndShowsTheRow) {
   view.show();
   view.start();
   sign_in_as("adam", "a1");
-  button(&view, "WEJŚCIE")->click();
+  button_of(&view, "WEJŚCIE")->click();
   auto* list = view.findChild<QTableWidget*>();
   ASSERT_EQ(list->rowCount(), 1);
   EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("Adam Nowak"));
   EXPECT_EQ(list->item(0, 1)->text(), QStringLiteral("07:58:00"));
-  EXPECT_EQ(view.focusWidget(), button(&view, "Zamknij rejestr"));
+  EXPECT_EQ(view.focusWidget(), button_of(&view, "Zamknij rejestr"));
   sign_in_as("adam", "a1");
-  button(&view, "WYJŚCIE")->click();
-  EXPECT_EQ(box(&view, "Informacja")->text(),
+  button_of(&view, "WYJŚCIE")->click();
+  EXPECT_EQ(box_of(&view, "Informacja")->text(),
             QStringLiteral("Pomiędzy zapisami tego samego użytkownika musi upłynąć co najmniej "
                            "jedna minuta"));
-  EXPECT_TRUE(button(&view, "WEJŚCIE")->isEnabled());
-  button(&view, "Zamknij rejestr")->click();
+  EXPECT_TRUE(button_of(&view, "WEJŚCIE")->isEnabled());
+  button_of(&view, "Zamknij rejestr")->click();
   EXPECT_FALSE(view.isVisible());
 }
 
@@ -144,7 +135,7 @@ TEST_F(view_fixture, ARightClickOnZamknijRejestrOpensTheBrowser) {
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     QTest::keyClick(w, Qt::Key_Escape);
   });
-  QPushButton* close = button(&view, "Zamknij rejestr");
+  QPushButton* close = button_of(&view, "Zamknij rejestr");
   emit close->customContextMenuRequested(QPoint(5, 5));
   EXPECT_EQ(rows, 14);
   EXPECT_EQ(current, 3);  // record 4, ten before the last

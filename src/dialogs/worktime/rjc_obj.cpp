@@ -67,6 +67,9 @@ void rjc_obj::activate() {
 
 void rjc_obj::refresh() {
   rows_ = ref_ob(rt_);
+  // The list is of today's registrations: past midnight its date label says the new day
+  // too, not only once the screen is next activated.
+  activate();
 }
 
 void rjc_obj::show_clock() {

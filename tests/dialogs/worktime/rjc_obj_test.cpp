@@ -159,10 +159,15 @@ TEST_F(screen_fixture, TheRefreshShowsOtherTerminalsRegistrations) {
   EXPECT_THAT(screen.rows(), ElementsAre(test::day_row_is("Ola Zając", "07:50:00", "")));
 }
 
-TEST_F(screen_fixture, TheDateLabelFollowsTheDayWhenTheScreenIsActiveAgain) {
+TEST_F(screen_fixture, PastMidnightTheListAndItsDateAreOfTheNewDay) {
+  press_in("ADAM", "a1");
   env.at(0, 0, 1, date{2026, 12, 23});
   screen.activate();
   EXPECT_EQ(screen.date_label(), "Lista obecności w dniu: 2026.12.23");
+  env.at(0, 0, 1, date{2027, 1, 1});
+  screen.elapse(20'000);  // the refresh alone
+  EXPECT_EQ(screen.date_label(), "Lista obecności w dniu: 2027.01.01");
+  EXPECT_TRUE(screen.rows().empty());
 }
 
 TEST_F(screen_fixture, TheListBackgroundIsTheFamilyListColour) {

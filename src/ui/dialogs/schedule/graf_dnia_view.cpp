@@ -57,7 +57,10 @@ graf_dnia_view::graf_dnia_view(graf_dnia& model, QWidget* parent)
   count_label->setBuddy(count_);
   count_->setRange(graf_dnia::count_min, graf_dnia::count_max);
   count_->setMinimumHeight(touch_height);
-  count_->setMinimumWidth(120);
+  count_->setMinimumWidth(140);
+  // Arrows a finger can hit.
+  count_->setStyleSheet(
+      QStringLiteral("QSpinBox::up-button, QSpinBox::down-button { width: 40px; height: 26px; }"));
   auto* days_label = new QLabel(qs(graf_dnia::days_label()), this);
 
   auto* only = new QLabel(qs(graf_dnia::only_label()), this);

@@ -18,7 +18,7 @@ long day_task(runtime& rt, const date& day, double staff_number) {
   crm->scan([&] {
     if (crm->date("termin") != day || crm->number("pracownik") != staff_number) return true;
     if (any == 0) any = crm->recno();
-    std::string_view status = rtrim(crm->text("status"));
+    std::string status(rtrim(crm->text("status")));
     if (status == "NEW" || status == "AKT") {
       open = crm->recno();
       return false;

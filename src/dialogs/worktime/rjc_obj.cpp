@@ -76,10 +76,35 @@ void rjc_obj::show_clock() {
   clock_ = ttoc(rt_.clock().now()).substr(date_text_width + 1);
 }
 
-void rjc_obj::press(std::string_view direction) {
-  if (!enabled_ || closed_) return;
+// The presence times of every employee are for an administrator's eyes: whoever opens the
+// view signs in first, and only rights holding "A" open it.
+bool rjc_obj::administrator_signed_in() {
+  sign_in(rt_, signin_);
+  if (trim(rt_.vars().text("has_user")).empty()) return false;
+  if (rt_.vars().text("has_status").find('A') != std::string::npos) return true;
+  tell_failure(rt_.ui(), "Podgląd rejestru obecności jest dostępny tylko dla administratora.");
+  return false;
+}
+
+void rjc_obj::begin_step() {
   enabled_ = false;
   busy_ = true;
+}
+
+void rjc_obj::end_step(bool idle_restarted) {
+  focus_close_ = true;
+  enabled_ = true;
+  busy_ = false;
+  // The idle time ran out while the employee was signing in: the screen closes now that the
+  // step is done, rather than under the sign-in window. A departure has just started the
+  // idle time anew.
+  if (idle_during_press_ && !idle_restarted) closed_ = true;
+  idle_during_press_ = false;
+}
+
+void rjc_obj::press(std::string_view direction) {
+  if (!enabled_ || closed_) return;
+  begin_step();
   start(rjc_timer::idle, idle_ms);
   sign_in(rt_, signin_);
   if (!trim(rt_.vars().text("has_user")).empty()) {
@@ -90,21 +115,18 @@ void rjc_obj::press(std::string_view direction) {
     }
   }
   refresh();
-  focus_close_ = true;
   if (direction == "O") start(rjc_timer::idle, idle_ms);
-  enabled_ = true;
-  busy_ = false;
-  // The idle time ran out while the employee was signing in: the screen closes now that the
-  // registration is done, rather than under the sign-in dialog. A departure has just started
-  // the idle time anew.
-  if (idle_during_press_ && direction != "O") closed_ = true;
-  idle_during_press_ = false;
+  end_step(direction == "O");
 }
 
 void rjc_obj::admin() {
-  if (closed_) return;
-  admin_opc browser(rt_);
-  screens_.open_admin_opc(browser);
+  if (!enabled_ || closed_) return;
+  begin_step();
+  if (administrator_signed_in()) {
+    admin_opc browser(rt_);
+    screens_.open_admin_opc(browser);
+  }
+  end_step(false);
 }
 
 void rjc_obj::ref_tim(std::string_view on) {

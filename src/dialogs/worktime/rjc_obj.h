@@ -77,7 +77,8 @@ class rjc_obj {
   void press_in() { press("I"); }
   void press_out() { press("O"); }
   void close_register() { closed_ = true; }
-  // A right click on "Zamknij rejestr": the administrator view of the register.
+  // A right click on "Zamknij rejestr": the administrator view of the register, for a user
+  // who signs in with the administrator's right "A".
   void admin();
   // "ON" starts the clock, refresh and idle-close timers; any other text stops the three.
   void ref_tim(std::string_view on);
@@ -95,6 +96,10 @@ class rjc_obj {
   void start(rjc_timer t, int interval_ms);
   void stop(rjc_timer t) { timers_[index(t)].running = false; }
   void press(std::string_view direction);
+  bool administrator_signed_in();
+  // A press or the administrator's view: the buttons off until it ends.
+  void begin_step();
+  void end_step(bool idle_restarted);
   void refresh();
   void show_clock();
 

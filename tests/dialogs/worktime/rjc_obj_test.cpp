@@ -178,7 +178,29 @@ TEST_F(screen_fixture, TheListBackgroundIsTheFamilyListColour) {
   EXPECT_EQ(screen.list_background(), (rgb_color{255, 128, 64}));
 }
 
+TEST_F(screen_fixture, TheRegisterBrowserIsForAnAdministratorAlone) {
+  int opened = 0;
+  screens.on_admin = [&](admin_opc&) { ++opened; };
+  signin.login = "";
+  screen.admin();  // the sign-in cancelled
+  signin.login = "ADAM";
+  signin.password = "a1";
+  screen.admin();
+  EXPECT_EQ(opened, 0);
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_EQ(env.ui.messages()[0].text,
+            "Podgląd rejestru obecności jest dostępny tylko dla administratora.");
+  signin.login = "SZEF";
+  signin.password = "s1";
+  screen.admin();
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(screen.buttons_enabled());
+  EXPECT_EQ(signin.shown, 3);
+}
+
 TEST_F(screen_fixture, TheRightClickOpensTheRegisterBrowserTenBeforeTheLast) {
+  signin.login = "SZEF";
+  signin.password = "s1";
   std::size_t opened_at = 99;
   long record = 0;
   screens.on_admin = [&](admin_opc& b) {

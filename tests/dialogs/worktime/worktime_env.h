@@ -30,7 +30,8 @@ struct worktime_env : signin_env {
   worktime_env() {
     add({{"ADAM", "Adam", "Nowak", "a1", "S"},
          {"EWA", "  Ewa ", "Kowalska  ", "e1", "S"},
-         {"OLA", "Ola", "Zając", "o1", "S"}});
+         {"OLA", "Ola", "Zając", "o1", "S"},
+         {"SZEF", "Anna", "Nadzorcza", "s1", "S,A"}});
     create_signed_user(rt);
     EXPECT_TRUE(create_lob(rt));
     EXPECT_NE(open_lob(rt), nullptr);

@@ -127,13 +127,17 @@ TEST_F(view_fixture, ARightClickOnZamknijRejestrOpensTheBrowser) {
   view.start();
   int current = -1, rows = -1;
   QString first;
-  test::when_modal([&](QWidget* w) {
-    auto* grid = w->findChild<QTableWidget*>();
-    rows = grid->rowCount();
-    current = grid->currentRow();
-    first = grid->item(0, 1)->text();
-    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QTest::keyClick(w, Qt::Key_Escape);
+  // The administrator signs in first; the browser follows over the screen.
+  test::when_modal([&](QWidget* signin_window) {
+    test::when_modal_over(&view, [&](QWidget* w) {
+      auto* grid = w->findChild<QTableWidget*>();
+      rows = grid->rowCount();
+      current = grid->currentRow();
+      first = grid->item(0, 1)->text();
+      EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    test::sign_in_through(signin_window, "szef", "s1");
   });
   QPushButton* close = button_of(&view, "Zamknij rejestr");
   emit close->customContextMenuRequested(QPoint(5, 5));

@@ -92,12 +92,16 @@ void company_days(int year, int month, field_values& out) {
   }
 }
 
+}  // namespace
+
 field_values month_head(int year, int month, std::string_view type, double owner) {
   return {{"rok", static_cast<double>(year)},
           {"miesiac", static_cast<double>(month)},
           {"typ_graf", std::string(type)},
           {"kod", owner}};
 }
+
+namespace {
 
 // Puts the caller's selected table and the calendar's order back.
 class keep_selection {
@@ -119,6 +123,22 @@ class keep_selection {
 
 }  // namespace
 
+month_made add_month(table& day, int year, int month, std::string_view type, double owner,
+                     const field_values& values) {
+  if (find_month(day, year, month, type, owner)) return month_made::there;
+  // Looked for again and appended under the calendar's table lock, so that two workstations
+  // making the same month at once make one record.
+  if (!lock_within(day, lock_scope::whole_table)) return month_made::failed;
+  month_made made = month_made::there;
+  if (!find_month(day, year, month, type, owner)) {
+    // The whole month in one append: a failed write leaves no half-filled month.
+    made = day.append(values) ? month_made::appended : month_made::failed;
+  }
+  day.unlock();
+  if (made != month_made::failed) find_month(day, year, month, type, owner);
+  return made;
+}
+
 bool dod_kal_m(runtime& rt, int year, int month, std::string_view type, double owner) {
   table* day = calendar_table(rt);
   if (!day) return true;
@@ -130,12 +150,18 @@ bool dod_kal_m(runtime& rt, int year, int month, std::string_view type, double o
     if (find_month(*day, year, month, "F", 0)) return true;
     field_values rec = month_head(year, month, "F", 0);
     company_days(year, month, rec);
-    // The whole month in one append: a failed write leaves no half-filled month.
-    return day->append(rec);
+    return add_month(*day, year, month, "F", 0, rec) != month_made::failed;
   };
-  if (t == "F") return company();
+  auto refused = [&] {
+    tell_failure(rt.ui(),
+                 "Kalendarz jest zajęty przez inne stanowisko albo niedostępny: "
+                 "miesiąc " +
+                     strzero(year, 4) + "." + strzero(month, 2) + " nie został założony.");
+    return false;
+  };
+  if (t == "F") return company() || refused();
   if (find_month(*day, year, month, t, owner)) return true;
-  if (!company() || !find_month(*day, year, month, "F", 0)) return false;
+  if (!company() || !find_month(*day, year, month, "F", 0)) return refused();
   field_values copy;
   const table_structure& s = day->structure();
   const record& values = day->values();
@@ -144,7 +170,7 @@ bool dod_kal_m(runtime& rt, int year, int month, std::string_view type, double o
     if (name == "typ_graf") v = t;
     if (name == "kod") v = owner;
   }
-  return day->append(copy);
+  return add_month(*day, year, month, t, owner, copy) != month_made::failed || refused();
 }
 
 }  // namespace hlv

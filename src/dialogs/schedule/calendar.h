@@ -33,13 +33,22 @@ table* calendar_table(runtime& rt);
 // Moves the calendar to the month record; false (the table at its end) when there is none.
 bool find_month(table& day, int year, int month, std::string_view type, double owner);
 
+// A month record's year, month, type and owner, the rest of it blank.
+field_values month_head(int year, int month, std::string_view type, double owner);
+// Appends the month record of these values unless it is there; the calendar is then on it.
+// Failed when the record cannot be written, or when another workstation keeps the calendar
+// locked for longer than three seconds.
+enum class month_made { there, appended, failed };
+month_made add_month(table& day, int year, int month, std::string_view type, double owner,
+                     const field_values& values);
+
 // The names of a day's three fields: d_07, od_07, do_07.
 std::string day_field(const char* prefix, unsigned day);
 
 // The month record of a schedule: true when it exists or has been created (a company month
 // from the company's default week and holidays, any other as a copy of the company month,
-// which is created first when missing); false when the company month cannot be had. Without
-// an open calendar nothing is done and the result is true.
+// which is created first when missing); false, with a message, when the company month or the
+// copy cannot be had. Without an open calendar nothing is done and the result is true.
 bool dod_kal_m(runtime& rt, int year, int month, std::string_view type, double owner);
 
 }  // namespace hlv

@@ -137,11 +137,8 @@ bool graf_dnia::write_day(const date& d) {
   table* day = calendar_table(rt_);
   if (!day) return false;
   int year = d.year(), month = static_cast<int>(d.month());
-  if (!find_month(*day, year, month, type_, owner_) &&
-      !day->append({{"rok", static_cast<double>(year)},
-                    {"miesiac", static_cast<double>(month)},
-                    {"typ_graf", type_},
-                    {"kod", owner_}}))
+  if (add_month(*day, year, month, type_, owner_, month_head(year, month, type_, owner_)) ==
+      month_made::failed)
     return false;
   std::string kind = "R", from = "00:00", to = "00:00";
   if (kind_ == day_kind::holiday) {

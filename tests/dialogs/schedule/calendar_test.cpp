@@ -84,9 +84,9 @@ TEST(Calendar, ACalendarLockedByAnotherWorkstationGivesNoMonthAndNoHalfRecord) {
   test::other_user other(env);
   ASSERT_TRUE(other.rt.tables().open("day", {}));
   ASSERT_TRUE(other.rt.tables().find("day")->lock_table());
-  test::error_recorder errors(env.rt);
   EXPECT_FALSE(dod_kal_m(env.rt, 2026, 12, "P", 101));
-  EXPECT_EQ(errors.numbers(), std::vector<int>{table_err::file_locked});
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_NE(env.ui.messages()[0].text.find("2026.12"), std::string::npos);
   other.rt.tables().find("day")->unlock();
   EXPECT_EQ(env.day->reccount(), 0);
   EXPECT_TRUE(dod_kal_m(env.rt, 2026, 12, "P", 101));

@@ -18,6 +18,7 @@
 #include "dialogs/signin/signed_user.h"
 #include "family/core/clock.h"
 #include "family/core/environment.h"
+#include "family/core/helpers.h"
 #include "family/core/runtime.h"
 #include "family/files/mem_file.h"
 #include "family/program/comm_ini.h"
@@ -34,7 +35,13 @@ namespace {
 int print_hash() {
   std::string typed;
   std::getline(std::cin, typed);
-  auto hash = hlv::hash_password(hlv::from_utf8(typed));
+  std::string password(hlv::trim(hlv::from_utf8(typed)));
+  // The register's prompt takes four characters: a longer password could never be typed.
+  if (password.empty() || password.size() > 4) {
+    std::cerr << "hlv_family_host: the general password has 1 to 4 characters\n";
+    return 1;
+  }
+  auto hash = hlv::hash_password(password);
   if (!hash) {
     std::cerr << "hlv_family_host: no hash could be made\n";
     return 1;

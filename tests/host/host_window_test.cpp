@@ -21,16 +21,9 @@
 namespace hlv {
 namespace {
 
-QPushButton* button(QWidget* w, const char* caption) {
-  for (auto* b : w->findChildren<QPushButton*>())
-    if (b->text() == QString::fromUtf8(caption)) return b;
-  return nullptr;
-}
-QLineEdit* box(QWidget* w, const char* name) {
-  for (auto* e : w->findChildren<QLineEdit*>())
-    if (e->accessibleName().startsWith(QString::fromUtf8(name))) return e;
-  return nullptr;
-}
+using test::box;
+using test::button;
+
 bool shows(QWidget* w, const QString& text) {
   for (auto* l : w->findChildren<QLabel*>())
     if (l->isVisible() && l->text().contains(text)) return true;

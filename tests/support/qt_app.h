@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,19 @@ inline void when_modal(std::function<void(QWidget*)> act) {
     }
   });
   timer->start(10);
+}
+
+// The push button of `w` with that caption (UTF-8), or nullptr.
+inline QPushButton* button(QWidget* w, const char* caption) {
+  for (auto* b : w->findChildren<QPushButton*>())
+    if (b->text() == QString::fromUtf8(caption)) return b;
+  return nullptr;
+}
+// The text field of `w` whose accessible name (its label's text) begins with `name`.
+inline QLineEdit* box(QWidget* w, const char* name) {
+  for (auto* e : w->findChildren<QLineEdit*>())
+    if (e->accessibleName().startsWith(QString::fromUtf8(name))) return e;
+  return nullptr;
 }
 
 // The window at `size` with its layout settled: what does not fit shows as a window larger

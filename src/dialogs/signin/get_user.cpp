@@ -206,6 +206,16 @@ bool get_user::write_password_hash() {
   return t && t->replace("pasword", *hash);
 }
 
+void get_user::read_user_settings(const std::string& file, std::string_view prefix) {
+  if (!mem_exists(rt_, file)) return;
+  std::vector<named_value> vars;
+  read_mem(rt_, file, vars);
+  // The user's own folder holds the file: it sets the settings it is for and nothing else,
+  // neither the signed-in user's rights nor any other variable of the program.
+  for (auto& [name, v] : vars)
+    if (variables::normalize(name).starts_with(prefix)) rt_.vars().set(name, std::move(v));
+}
+
 void get_user::succeed() {
   table* t = kody_table(rt_);
   t->replace("log_in", rt_.clock().now());
@@ -220,10 +230,8 @@ void get_user::succeed() {
       tell_failure(rt_.ui(), "Folder bazowy użytkownika nie istnieje: " + folder +
                                  "\nUstawienia z FISK.MEM i LOGO.MEM nie zostały wczytane.");
     } else {
-      for (const char* file : {"FISK.MEM", "LOGO.MEM"}) {
-        std::string name = (base / file).string();
-        if (mem_exists(rt_, name)) restore_mem(rt_, name);
-      }
+      read_user_settings((base / "FISK.MEM").string(), "fisk_");
+      read_user_settings((base / "LOGO.MEM").string(), "mb_logo");
     }
   }
   rt_.vars().set("lp_fisk", 0.0);

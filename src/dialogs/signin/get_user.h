@@ -75,6 +75,8 @@ class get_user {
   void close_without_user();
   void succeed();
   bool write_password_hash();
+  // Sets the variables of the settings file whose names begin with `prefix`.
+  void read_user_settings(const std::string& file, std::string_view prefix);
   void message(std::string text, std::string title, int timeout_ms = 0);
 
   runtime& rt_;

@@ -253,8 +253,7 @@ void get_users::select_row(int index) {
   can_edit_ = can_block_ = true;
 }
 
-void get_users::show_record(const table& t) {
-  set_value("kod", field_text(t, "kod"));
+void get_users::show_common(const table& t) {
   set_value("imie", field_text(t, "imie"));
   set_value("nazwisko", field_text(t, "nazwisko"));
   set_value("acc_mod", field_text(t, "acc_mod"));
@@ -262,6 +261,11 @@ void get_users::show_record(const table& t) {
   set_value("nr_prac", number_text(t.number("nr_prac"), 0));
   set_value("info", field_text(t, "info"));
   set_value("folder", shown_folder(t));
+}
+
+void get_users::show_record(const table& t) {
+  set_value("kod", field_text(t, "kod"));
+  show_common(t);
   if (uses_post_share(role_)) set_value("etat", number_text(t.number("etat"), 0));
   if (uses_stock(role_)) {
     set_value("serwis", field_text(t, "serwis"));
@@ -280,13 +284,7 @@ void get_users::show_record(const table& t) {
 }
 
 void get_users::show_found(const table& t) {
-  set_value("imie", field_text(t, "imie"));
-  set_value("nazwisko", field_text(t, "nazwisko"));
-  set_value("acc_mod", field_text(t, "acc_mod"));
-  set_value("kasa", number_text(t.number("kasa"), 0));
-  set_value("nr_prac", number_text(t.number("nr_prac"), 0));
-  set_value("info", field_text(t, "info"));
-  set_value("folder", shown_folder(t));
+  show_common(t);
   if (uses_stock(role_)) {
     set_value("magazyn", field_text(t, "magazyn"));
     set_value("serwis", field_text(t, "serwis"));

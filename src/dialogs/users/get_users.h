@@ -115,6 +115,8 @@ class get_users {
   bool at_selected();
   void load_rows();
   void empty_boxes();
+  // What a selected row and an identifier found while typing both show.
+  void show_common(const table& t);
   void show_record(const table& t);
   void show_found(const table& t);
   void show_not_found();

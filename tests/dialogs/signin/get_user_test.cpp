@@ -456,8 +456,13 @@ TEST(GetUser, MissingBaseFolderIsToldAndTheSignInStands) {
 TEST(GetUser, SettingsOfTheBaseFolderAreRead) {
   users_env env;
   fs::create_directories(env.tmp / "ewa");
-  test::write_bytes(env.tmp / "ewa" / "FISK.MEM", "HLV-MEM 1\nfisk_port C \"COM2\"\n");
-  test::write_bytes(env.tmp / "ewa" / "LOGO.MEM", "HLV-MEM 1\nmb_logo2 C \"Filia\"\n");
+  // Each file sets the settings it is for; a right or another variable slipped into the
+  // user's own folder is not taken.
+  test::write_bytes(env.tmp / "ewa" / "FISK.MEM",
+                    "HLV-MEM 1\nFISK_PORT C \"COM2\"\nhas_status C \"A,D,S,Z,K,B,KL\"\n"
+                    "glob_sys C \"SKL\"\n");
+  test::write_bytes(env.tmp / "ewa" / "LOGO.MEM",
+                    "HLV-MEM 1\nmb_logo2 C \"Filia\"\nhas_user C \"ROOT\"\n");
   {
     signin_env::other_rt o(env);
     table* t = o.rt.tables().open(kody_name, {});
@@ -467,6 +472,9 @@ TEST(GetUser, SettingsOfTheBaseFolderAreRead) {
   ASSERT_TRUE(env.attempt("ADAM", "tajne").signed_in());
   EXPECT_EQ(env.rt.vars().text("fisk_port"), "COM2");
   EXPECT_EQ(env.rt.vars().text("mb_logo2"), "Filia");
+  EXPECT_EQ(env.rt.vars().text("has_status"), "A,D");
+  EXPECT_EQ(env.rt.vars().text("has_user"), "ADAM");
+  EXPECT_EQ(env.rt.vars().text("glob_sys"), "WKS");
   EXPECT_TRUE(env.ui.messages().empty());
 }
 

@@ -14,6 +14,9 @@
 namespace hlv {
 namespace {
 
+using test::box;
+using test::button;
+
 struct view_fixture : ::testing::Test {
   view_fixture() {
     env.add({{"ADAM", "Adam", "Nowak", "tajne", "A"}, {"CEZA", "Cezary", "Pusty", "", "S"}});
@@ -23,16 +26,6 @@ struct view_fixture : ::testing::Test {
   get_user model{env.rt};
 };
 
-QLineEdit* box(QWidget* w, const char* label) {
-  for (auto* e : w->findChildren<QLineEdit*>())
-    if (e->accessibleName() == QString::fromUtf8(label)) return e;
-  return nullptr;
-}
-QPushButton* button(QWidget* w, const char* caption) {
-  for (auto* b : w->findChildren<QPushButton*>())
-    if (b->text() == QString::fromUtf8(caption)) return b;
-  return nullptr;
-}
 QString name_label(QWidget* w) {
   for (auto* l : w->findChildren<QLabel*>())
     if (l->buddy() == nullptr && l->text() != w->windowTitle()) return l->text();

@@ -13,11 +13,7 @@
 namespace hlv {
 namespace {
 
-QPushButton* button(QWidget* w, const char* caption) {
-  for (auto* b : w->findChildren<QPushButton*>())
-    if (b->text() == QString::fromUtf8(caption)) return b;
-  return nullptr;
-}
+using test::button;
 
 TEST(TakNieView, WrongPhraseKeepsItOpenTheRightOneConfirms) {
   test::test_env env;

@@ -17,6 +17,9 @@
 namespace hlv {
 namespace {
 
+using test::box;
+using test::button;
+
 struct no_screens : users_screens {
   void open_get_users(get_users&) override {}
   void print_dr_kody(const dr_kody_report&) override {}
@@ -36,17 +39,6 @@ struct view_fixture : ::testing::Test {
   no_screens screens;
   get_users model{env.rt, "WKS"};
 };
-
-QPushButton* button(QWidget* w, const char* caption) {
-  for (auto* b : w->findChildren<QPushButton*>())
-    if (b->text() == QString::fromUtf8(caption)) return b;
-  return nullptr;
-}
-QLineEdit* box(QWidget* w, const char* label) {
-  for (auto* e : w->findChildren<QLineEdit*>())
-    if (e->accessibleName().startsWith(QString::fromUtf8(label))) return e;
-  return nullptr;
-}
 
 TEST_F(view_fixture, OnlyThePromptUntilTheGeneralPasswordThenTheRegister) {
   ui::get_users_view view(model);

@@ -12,15 +12,15 @@
 #include "dialogs/signin/signin_env.h"
 #include "dialogs/worktime/presence.h"
 #include "host/host_window.h"
+#include "support/modal_windows.h"
 #include "support/qt_app.h"
-#include "support/window_finders.h"
 #include "ui/dialogs/schedule/kal_mies_view.h"
 
 namespace hlv {
 namespace {
 
-using test::box_of;
-using test::button_of;
+using test::box;
+using test::button;
 using test::sign_in_through;
 using test::when_modal_over;
 
@@ -41,16 +41,16 @@ TEST_F(host_fixture, AnEmployeeComesInOnTheRegisterAndTheListShowsHim) {
   test::when_modal([&](QWidget* screen) {
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Rejestr czasu pracy"));
     when_modal_over(screen, [](QWidget* w) { sign_in_through(w, "adam", "tajne"); });
-    button_of(screen, "WEJŚCIE")->click();
+    button(screen, "WEJŚCIE")->click();
     auto* list = screen->findChild<QTableWidget*>();
     for (int r = 0; r < list->rowCount(); ++r)
       rows << list->item(r, 0)->text() + " " + list->item(r, 1)->text();
     when_modal_over(screen, [](QWidget* w) { sign_in_through(w, "adam", "tajne"); });
-    button_of(screen, "WEJŚCIE")->click();
-    refused = box_of(screen, "Informacja")->text();
-    button_of(screen, "Zamknij rejestr")->click();
+    button(screen, "WEJŚCIE")->click();
+    refused = box(screen, "Informacja")->text();
+    button(screen, "Zamknij rejestr")->click();
   });
-  button_of(&window, "Rejestr czasu pracy")->click();
+  button(&window, "Rejestr czasu pracy")->click();
   EXPECT_EQ(rows, QStringList{QStringLiteral("Adam Nowak 09:30:00")});
   EXPECT_TRUE(refused.startsWith(QStringLiteral("Pomiędzy zapisami")));
   table* lob = env.rt.tables().find(lob_alias);
@@ -67,7 +67,7 @@ TEST_F(host_fixture, ADatePickedOnTheCalendarShowsInTheHost) {
     ASSERT_NE(month, nullptr);
     QTest::mouseClick(month->cell_of(24), Qt::LeftButton);
   });
-  button_of(&window, "Wybierz datę")->click();
+  button(&window, "Wybierz datę")->click();
   bool shown = false;
   for (auto* l : window.findChildren<QLabel*>())
     shown |= l->text().contains(QStringLiteral("Wybrana data: 2026.12.24"));

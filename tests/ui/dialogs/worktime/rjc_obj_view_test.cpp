@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "dialogs/worktime/worktime_env.h"
+#include "support/modal_windows.h"
 #include "support/qt_app.h"
-#include "support/window_finders.h"
 #include "ui/dialogs/dialogs_navigator.h"
 #include "ui/dialogs/worktime/admin_opc_view.h"
 #include "ui/dialogs/worktime/worktime_navigator.h"
@@ -19,8 +19,8 @@
 namespace hlv {
 namespace {
 
-using test::box_of;
-using test::button_of;
+using test::box;
+using test::button;
 
 void sign_in_as(const char* login, const char* password) {
   test::when_modal([login, password](QWidget* w) { test::sign_in_through(w, login, password); });
@@ -56,7 +56,7 @@ TEST_F(view_fixture, ShowsTheClockTheDayAndTheListAsLaidOut) {
     day |= l->text() == QStringLiteral("Lista obecności w dniu: 2026.12.22");
   }
   EXPECT_TRUE(clock && day);
-  EXPECT_TRUE(box_of(&view, "Informacja")->isReadOnly());
+  EXPECT_TRUE(box(&view, "Informacja")->isReadOnly());
   for (QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
     test::lay_out_at(view, size);
     EXPECT_TRUE(test::controls_outside(view).isEmpty()) << size.width();
@@ -100,19 +100,19 @@ TEST_F(view_fixture, WejscieSignsInRegistersAndShowsTheRow) {
   view.show();
   view.start();
   sign_in_as("adam", "a1");
-  button_of(&view, "WEJŚCIE")->click();
+  button(&view, "WEJŚCIE")->click();
   auto* list = view.findChild<QTableWidget*>();
   ASSERT_EQ(list->rowCount(), 1);
   EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("Adam Nowak"));
   EXPECT_EQ(list->item(0, 1)->text(), QStringLiteral("07:58:00"));
-  EXPECT_EQ(view.focusWidget(), button_of(&view, "Zamknij rejestr"));
+  EXPECT_EQ(view.focusWidget(), button(&view, "Zamknij rejestr"));
   sign_in_as("adam", "a1");
-  button_of(&view, "WYJŚCIE")->click();
-  EXPECT_EQ(box_of(&view, "Informacja")->text(),
+  button(&view, "WYJŚCIE")->click();
+  EXPECT_EQ(box(&view, "Informacja")->text(),
             QStringLiteral("Pomiędzy zapisami tego samego użytkownika musi upłynąć co najmniej "
                            "jedna minuta"));
-  EXPECT_TRUE(button_of(&view, "WEJŚCIE")->isEnabled());
-  button_of(&view, "Zamknij rejestr")->click();
+  EXPECT_TRUE(button(&view, "WEJŚCIE")->isEnabled());
+  button(&view, "Zamknij rejestr")->click();
   EXPECT_FALSE(view.isVisible());
 }
 
@@ -139,7 +139,7 @@ TEST_F(view_fixture, ARightClickOnZamknijRejestrOpensTheBrowser) {
     });
     test::sign_in_through(signin_window, "szef", "s1");
   });
-  QPushButton* close = button_of(&view, "Zamknij rejestr");
+  QPushButton* close = button(&view, "Zamknij rejestr");
   emit close->customContextMenuRequested(QPoint(5, 5));
   EXPECT_EQ(rows, 14);
   EXPECT_EQ(current, 3);  // record 4, ten before the last

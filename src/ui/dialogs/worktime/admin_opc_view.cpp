@@ -54,6 +54,13 @@ admin_opc_view::admin_opc_view(admin_opc& model, QWidget* parent)
 
 void admin_opc_view::showEvent(QShowEvent* e) {
   model_dialog::showEvent(e);
+  // Over the register it was opened from, where the administrator's eyes are; a window
+  // manager placing framed windows by its own rule would put it in a corner.
+  if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
+    QRect g = frameGeometry();
+    g.moveCenter(over->frameGeometry().center());
+    move(g.topLeft());
+  }
   // The record it opens on stands at the top, as the browser opened on it.
   if (QTableWidgetItem* item = grid_->item(static_cast<int>(model_.current_row()), 0))
     grid_->scrollToItem(item, QAbstractItemView::PositionAtTop);

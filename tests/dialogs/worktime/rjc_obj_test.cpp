@@ -196,6 +196,13 @@ TEST_F(screen_fixture, TheRegisterBrowserIsForAnAdministratorAlone) {
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(screen.buttons_enabled());
   EXPECT_EQ(signin.shown, 3);
+  // The idle time running out under the browser closes the screen once the browser is shut.
+  screens.on_admin = [&](admin_opc&) {
+    screen.elapse(100'000);
+    EXPECT_FALSE(screen.closed());
+  };
+  screen.admin();
+  EXPECT_TRUE(screen.closed());
 }
 
 TEST_F(screen_fixture, TheRightClickOpensTheRegisterBrowserTenBeforeTheLast) {

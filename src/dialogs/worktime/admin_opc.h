@@ -1,6 +1,8 @@
 // admin_opc: the administrator's read-only view of the presence register, a table browser
 // over the table layer. It shows every record of the register in record number order,
 // positioned ten records before the last one when there are ten or more, else at the first.
+// A register grows by every registration of every day: the browser keeps only the record
+// numbers and reads a row when it is shown.
 #pragma once
 
 #include <string>
@@ -13,30 +15,32 @@ namespace hlv {
 
 class admin_opc {
  public:
-  // Reads the register open under lob; an empty browser when it is not open.
-  explicit admin_opc(runtime& rt);
-  admin_opc(runtime& rt, table& t);
+  // Browses the table open under `alias` (the register lob); empty when it is not open.
+  explicit admin_opc(runtime& rt, std::string alias = "lob");
 
-  std::string caption() const { return caption_; }
+  std::string caption() const { return alias_; }
   const std::vector<std::string>& columns() const { return columns_; }
-  const std::vector<std::vector<std::string>>& rows() const { return rows_; }
+  std::size_t row_count() const { return records_.size(); }
+  // The fields of a row as the browser shows them; the table's own place stays as it was.
+  // A record that has gone meanwhile shows empty.
+  const std::vector<std::string>& row(std::size_t i);
+  // The record number of each row.
+  const std::vector<long>& records() const { return records_; }
   // The row the browser opens on (0-based), and the record number it shows.
   std::size_t current_row() const { return current_; }
   long current_record() const;
-  // The record number of each row.
-  const std::vector<long>& records() const { return records_; }
 
   void close() { closed_ = true; }
   bool closed() const { return closed_; }
 
  private:
-  void load(table& t);
-
-  std::string caption_;
+  runtime& rt_;
+  std::string alias_;
   std::vector<std::string> columns_;
-  std::vector<std::vector<std::string>> rows_;
   std::vector<long> records_;
   std::size_t current_ = 0;
+  std::size_t cached_ = static_cast<std::size_t>(-1);
+  std::vector<std::string> cached_row_;
   bool closed_ = false;
 };
 

@@ -214,6 +214,9 @@ TEST_F(screen_fixture, TheRightClickOpensTheRegisterBrowserTenBeforeTheLast) {
     opened_at = b.current_row();
     record = b.current_record();
     EXPECT_EQ(b.caption(), "lob");
+    if (b.row_count() > 0) {
+      EXPECT_EQ(b.row(b.current_row())[0], "ADAM");
+    }
     EXPECT_THAT(b.columns(), ElementsAre("user", "time_rej", "dir"));
   };
   table* lob = open_lob(env.rt);
@@ -233,11 +236,15 @@ TEST_F(screen_fixture, TheRightClickOpensTheRegisterBrowserTenBeforeTheLast) {
   EXPECT_EQ(record, 15);
   lob->go_to(3);
   ASSERT_TRUE(lob->delete_record());
+  lob->go_to(7);
   admin_opc b(env.rt);
-  EXPECT_EQ(b.rows().size(), 24u);
-  EXPECT_EQ(b.rows()[2][0], "ADAM");
-  EXPECT_EQ(b.rows()[2][1], "2026.12.01 08:03:00");
+  EXPECT_EQ(b.row_count(), 24u);
+  EXPECT_EQ(b.row(2)[0], "ADAM");
+  EXPECT_EQ(b.row(2)[1], "2026.12.01 08:03:00");
+  EXPECT_EQ(b.row(2)[2], "O");
   EXPECT_EQ(b.current_record(), 15);
+  EXPECT_EQ(b.row(99), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(lob->recno(), 7);  // reading the rows leaves the register where it was
 }
 
 TEST(RejestrCzasu, TheModuleCreatesAndOpensTheRegisterBeforeTheScreen) {

@@ -10,32 +10,44 @@
 
 namespace hlv::ui {
 
+int browse_rows::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(model_.row_count());
+}
+
+int browse_rows::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(model_.columns().size());
+}
+
+QVariant browse_rows::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  const auto& row = model_.row(static_cast<std::size_t>(index.row()));
+  std::size_t c = static_cast<std::size_t>(index.column());
+  return c < row.size() ? QVariant(qs(row[c])) : QVariant();
+}
+
+QVariant browse_rows::headerData(int section, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole || section < 0) return {};
+  std::size_t i = static_cast<std::size_t>(section);
+  if (o == Qt::Horizontal)
+    return i < model_.columns().size() ? QVariant(qs(model_.columns()[i])) : QVariant();
+  return i < model_.records().size() ? QVariant(QString::number(model_.records()[i])) : QVariant();
+}
+
 admin_opc_view::admin_opc_view(admin_opc& model, QWidget* parent)
     : model_dialog(model, parent, title_bar::system,
                    {.escape = &admin_opc::close, .close_request = &admin_opc::close}),
-      grid_(new QTableWidget(this)) {
-  const auto& columns = model.columns();
-  const auto& rows = model.rows();
-  grid_->setColumnCount(static_cast<int>(columns.size()));
-  grid_->setRowCount(static_cast<int>(rows.size()));
-  QStringList titles;
-  for (const std::string& c : columns) titles << qs(c);
-  grid_->setHorizontalHeaderLabels(titles);
-  QStringList numbers;
-  for (long rec : model.records()) numbers << QString::number(rec);
-  grid_->setVerticalHeaderLabels(numbers);
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size() && c < columns.size(); ++c)
-      grid_->setItem(static_cast<int>(r), static_cast<int>(c),
-                     new QTableWidgetItem(qs(rows[r][c])));
+      rows_(new browse_rows(model, this)),
+      grid_(new QTableView(this)) {
+  grid_->setModel(rows_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setAccessibleName(qs(model.caption()));
   drag_to_scroll(grid_);
-  if (!rows.empty()) grid_->setCurrentCell(static_cast<int>(model.current_row()), 0);
+  for (int c = 0; c < rows_->columnCount(); ++c) grid_->resizeColumnToContents(c);
+  if (model.row_count() > 0)
+    grid_->setCurrentIndex(rows_->index(static_cast<int>(model.current_row()), 0));
 
   auto* close = new QPushButton(QStringLiteral("Zamknij"), this);
   make_touch_button(close);
@@ -62,8 +74,9 @@ void admin_opc_view::showEvent(QShowEvent* e) {
     move(g.topLeft());
   }
   // The record it opens on stands at the top, as the browser opened on it.
-  if (QTableWidgetItem* item = grid_->item(static_cast<int>(model_.current_row()), 0))
-    grid_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+  if (model_.row_count() > 0)
+    grid_->scrollTo(rows_->index(static_cast<int>(model_.current_row()), 0),
+                    QAbstractItemView::PositionAtTop);
   grid_->setFocus();
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "dialogs/worktime/worktime_env.h"
@@ -130,10 +131,10 @@ TEST_F(view_fixture, ARightClickOnZamknijRejestrOpensTheBrowser) {
   // The administrator signs in first; the browser follows over the screen.
   test::when_modal([&](QWidget* signin_window) {
     test::when_modal_over(&view, [&](QWidget* w) {
-      auto* grid = w->findChild<QTableWidget*>();
-      rows = grid->rowCount();
-      current = grid->currentRow();
-      first = grid->item(0, 1)->text();
+      auto* grid = w->findChild<QTableView*>();
+      rows = grid->model()->rowCount();
+      current = grid->currentIndex().row();
+      first = grid->model()->index(0, 1).data().toString();
       EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
       QTest::keyClick(w, Qt::Key_Escape);
     });

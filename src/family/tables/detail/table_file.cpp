@@ -159,6 +159,7 @@ void table_file::close() {
   forget_statements();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  counter_.detach();
   locks_.close();
 }
 
@@ -315,6 +316,11 @@ std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusiv
     return nullptr;
   }
   if (!t->configure(false, err) || !t->load_meta(err)) return nullptr;
+  if (!exclusive) {
+    // Mapped only when the mapping shows the file SQLite reads.
+    t->counter_.attach(file);
+    if (t->counter_.read() != t->counter_from_file()) t->counter_.detach();
+  }
   return t;
 }
 
@@ -549,6 +555,11 @@ sqlite3_stmt* table_file::nav_stmt(int order, int kind, table_error& err) {
 
 std::uint64_t table_file::version() const {
   if (!db_ || in_memory() || exclusive_) return 0;
+  if (auto v = counter_.read()) return *v;
+  return counter_from_file();
+}
+
+std::uint64_t table_file::counter_from_file() const {
   sqlite3_file* f = nullptr;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
       !f->pMethods)

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "family/tables/detail/change_counter.h"
 #include "family/tables/detail/table_lock.h"
 #include "family/tables/table_structure.h"
 
@@ -136,6 +137,8 @@ class table_file {
   void forget_statements();
   std::vector<row_stream*> streams_;
   lock_file locks_;
+  change_counter counter_;
+  std::uint64_t counter_from_file() const;
 };
 
 // Rows of one order from a position on: what a scan goes through. The rows are read ahead a

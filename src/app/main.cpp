@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(rt.current_folder(), ec);
 
   hlv::main_t board(rt, nav);
-  hlv::ui::board_view view(board);
+  // A window of its own, kept by window managers above the main window it belongs to.
+  hlv::ui::board_view view(board, &window);
   QObject::connect(&view, &hlv::ui::board_view::finished, &app, [&] {
     window.allow_close();
     QApplication::quit();

@@ -29,11 +29,13 @@ void main_t::activate() {
       t.line2.clear();
     }
   }
+  // Maximised whatever the picture check then does.
+  maximize_ = full_screen(rt_);
+  ++activations_;
+  if (ready_) ready_();
   // Without a picture server in the installation settings there is nowhere to fetch from;
   // asking at every activation would only lead to the same failure.
   if (!rt_.vars().text("inst_host").empty()) check_pictures(rt_);
-  maximize_ = full_screen(rt_);
-  ++activations_;
 }
 
 void main_t::tap(int n) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "family/core/runtime.h"
@@ -28,8 +29,11 @@ class main_t {
  public:
   main_t(runtime& rt, board_navigator& nav);
 
-  // Runs when the board is first shown and again whenever a screen it opened closes.
+  // Runs when the board is first shown and again whenever a screen it opened closes. The
+  // caption, the tiles and the full-screen state come first; `on_ready` is then told, so that
+  // the board is on screen before the picture check asks or fetches anything.
   void activate();
+  void on_ready(std::function<void()> f) { ready_ = std::move(f); }
   // A tap on tile n (1 to 12): its face or either of its lines.
   void tap(int n);
   // "Opcje".
@@ -53,6 +57,7 @@ class main_t {
   bool maximize_ = false;
   bool closed_ = false;
   int activations_ = 0;
+  std::function<void()> ready_;
 };
 
 }  // namespace hlv

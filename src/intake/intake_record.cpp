@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
@@ -208,7 +209,7 @@ datetime record_time(std::string_view text) {
 bool read_record_file(const std::filesystem::path& path, intake_state& s) {
   std::optional<std::string> text = read_file(path);
   if (!text) return false;
-  std::string name = path.filename().string();
+  std::string name = fs_name(path.filename());
   apply_record_text(*text, !name.empty() && (name[0] == 'u' || name[0] == 'U'), s);
   return true;
 }

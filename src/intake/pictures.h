@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "family/core/runtime.h"
+#include "family/files/files.h"  // plain_file_name, the rule for the names in the list
 
 namespace hlv {
 
 // The board's picture check, run at every activation. Tests for pic_o.jpg, pic_d.jpg and
 // pic_c.jpg in the working folder (in any letter case); when one is missing, asks, and on
 // Yes loads http://<inst_host>/sounds/wks_p.xml and writes every file the document names.
-// Tells the user what happened; returns nothing, and the board goes on whatever happened.
+// Names are trimmed as an XML reader's text is; the program's own files are never written.
+// Tells the user what happened, naming the files written; returns nothing, and the board goes
+// on whatever happened.
 void check_pictures(runtime& rt);
 
 // One file of the picture list: its name and its content, both Windows-1250.
@@ -26,12 +29,17 @@ struct picture_entry {
 };
 
 // The entries of a picture list document in document order: one per child node of the root;
-// within it, the first child node's text is the name and the last further one's the content.
+// within it, the first child node's text, without white space around it, is the name and the
+// last further one's text the content.
 // White space between nodes, comments and processing instructions are no nodes here. The
-// document's declared encoding is honoured. False when the document is not well-formed.
-bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out);
+// document's declared encoding is honoured. Entities declared in the document are replaced
+// in the texts, external ones by nothing. False when the document is not well-formed, is
+// longer than `limit` bytes, or its texts together would grow past `limit` bytes.
+bool parse_picture_list(std::string_view document, std::vector<picture_entry>& out,
+                        std::size_t limit);
 
-// A name that stays inside the working folder: no drive, no "\" or "/", not "." or "..".
-bool plain_file_name(std::string_view name);
+// A name of the program's own settings and key files (*.MEM, LANG.GER, *.key, in any letter
+// case), which a picture list must not replace.
+bool program_file_name(std::string_view name);
 
 }  // namespace hlv

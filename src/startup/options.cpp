@@ -1,10 +1,14 @@
 #include "startup/options.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
+#include "family/files/files.h"
+#include "family/files/mem_file.h"
 #include "family/net/internet.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
@@ -133,11 +137,22 @@ void opcje::save() {
   set_connection(rt_, {server_, user_, password_, server_folder_, share_folder_, ftp_on_, share_on_,
                        full_screen_ ? "T" : "N"});
   globals_changed_ = true;
-  // Each file that cannot be written has told the user why; the screen then stays open so
-  // that nothing typed is lost.
-  bool advisors_saved = save_advisors(rt_);
-  bool connection_saved = save_connection(rt_);
-  if (!advisors_saved || !connection_saved) return;
+  // Both files or neither: DOR.MEM is put back when CON_PAR.MEM cannot be written. Each file
+  // that cannot be written has told the user why; the screen then stays open so that nothing
+  // typed is lost.
+  const std::filesystem::path dor = mem_path(rt_, "DOR");
+  const std::filesystem::path dor_file = find_existing(dor).value_or(dor);
+  std::error_code ec;
+  const bool dor_existed = std::filesystem::exists(dor_file, ec);
+  const std::optional<std::string> dor_before = dor_existed ? read_file(dor_file) : std::nullopt;
+  if (!save_advisors(rt_)) return;
+  if (!save_connection(rt_)) {
+    bool put_back = dor_before ? write_file_atomic(dor_file, *dor_before)
+                               : !dor_existed && std::filesystem::remove(dor_file, ec);
+    // What could not be put back is in force: giving up then keeps it in the run too.
+    if (!put_back) loaded_advisors_ = advisors_snapshot(rt_);
+    return;
+  }
   rt_.ui().show_message({"Parametry bazy zleceń oraz lista doradców zostały zapamiętane...",
                          "Gotowe...", buttons::ok, icon::information, 4000});
   closed_ = true;

@@ -92,7 +92,7 @@ class opcje {
   void test_connection();
   // "Zapisz": keeps the fields in the run's variables, saves DOR.MEM and CON_PAR.MEM (the
   // password protected), tells the user and closes. When a file cannot be written the user is
-  // told and the screen stays open.
+  // told, neither file changes and the screen stays open.
   void save();
   // "Rezygnacja" and Escape: closes without saving.
   void cancel();

@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/files/mem_file.h"
 #include "family/program/comm_ini.h"
@@ -145,7 +146,7 @@ startup_result w_kpr_t(runtime& rt, startup_screens& screens) {
     w.height = 40;
     w.width = 500;
     rt.ui().setup_main_window(w);
-    get_sys_dir dialog(rt, start.string());
+    get_sys_dir dialog(rt, fs_name(start));
     screens.open_get_sys_dir(dialog);
     asked = true;
   }
@@ -167,7 +168,7 @@ startup_result w_kpr_t(runtime& rt, startup_screens& screens) {
     std::error_code ignored;
     if (asked) fs::remove(kpt, ignored);
     tell_failure(rt.ui(),
-                 "Nie mogę utworzyć foldera roboczego programu:\n" + work.string() + "\n" +
+                 "Nie mogę utworzyć foldera roboczego programu:\n" + fs_name(work) + "\n" +
                      ec.message() + "\nProgram kończy pracę.",
                  icon::exclamation, 0);
     return startup_result::end;

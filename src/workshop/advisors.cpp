@@ -9,6 +9,16 @@ namespace {
 std::string name(const char* prefix, int n) {
   return prefix + std::to_string(n);
 }
+
+// A code fits its six digits (the advisor folder's name, the record's employee field); nan,
+// infinities, negatives and larger numbers are no code.
+bool code_fits(double code) {
+  return code >= 0 && code <= 999999;
+}
+
+double code_or_unset(double code) {
+  return code_fits(code) ? code : 0;
+}
 }  // namespace
 
 std::string advisor_folder_name(double advisor_code) {
@@ -17,8 +27,8 @@ std::string advisor_folder_name(double advisor_code) {
 
 advisor_slot advisor(const runtime& rt, int n) {
   const auto& v = rt.vars();
-  return {v.text(name("dor_i", n)), v.text(name("dor_n", n)), v.number(name("dor_p", n)),
-          v.number(name("dor_d", n))};
+  return {v.text(name("dor_i", n)), v.text(name("dor_n", n)),
+          code_or_unset(v.number(name("dor_p", n))), code_or_unset(v.number(name("dor_d", n)))};
 }
 
 void set_advisor(runtime& rt, int n, const advisor_slot& slot) {
@@ -37,7 +47,24 @@ void create_advisors(runtime& rt) {
 }
 
 void load_advisors(runtime& rt) {
-  if (mem_exists(rt, "DOR")) restore_mem(rt, "DOR");
+  if (!mem_exists(rt, "DOR") || restore_mem(rt, "DOR") != mem_load::loaded) return;
+  // Codes that do not fit are not set, and the user hears of them once.
+  std::string slots;
+  for (int n = 1; n <= advisor_slots; ++n) {
+    bool bad = false;
+    for (const char* prefix : {"dor_p", "dor_d"}) {
+      if (code_fits(rt.vars().number(name(prefix, n)))) continue;
+      rt.vars().set(name(prefix, n), 0.0);
+      bad = true;
+    }
+    if (bad) slots += (slots.empty() ? "" : ", ") + std::to_string(n);
+  }
+  if (!slots.empty())
+    rt.ui().show_message(
+        {"W pliku DOR.MEM są kody pracownika lub doradcy spoza zakresu "
+         "0 - 999999 (doradcy: " +
+             slots + ").\nTe kody nie są ustawione: popraw je w opcjach programu.",
+         "Nic z tego...", buttons::ok, icon::exclamation, 0});
 }
 
 bool save_advisors(runtime& rt) {

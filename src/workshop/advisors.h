@@ -25,12 +25,13 @@ std::string advisor_folder_name(double advisor_code);
 
 // Creates the twelve slots with their defaults (three example advisors, nine empty slots).
 void create_advisors(runtime& rt);
-// Loads DOR.MEM from the current folder when it is there.
+// Loads DOR.MEM from the current folder when it is there. Codes that are not whole numbers
+// of up to six digits (nan, 1e300, negatives) are set to 0, not set, with one message.
 void load_advisors(runtime& rt);
 // Saves every dor_ variable to DOR.MEM; false (the user has been told) when it fails.
 bool save_advisors(runtime& rt);
 
-// Slot n, 1 to 12.
+// Slot n, 1 to 12; a code that does not fit six digits reads as 0.
 advisor_slot advisor(const runtime& rt, int n);
 void set_advisor(runtime& rt, int n, const advisor_slot& slot);
 

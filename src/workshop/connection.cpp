@@ -45,7 +45,9 @@ bool save_connection(runtime& rt) {
   std::vector<named_value> vars;
   for (const auto& name : rt.vars().names_with_prefix("con_")) {
     value v = rt.vars().get(name);
-    if (name == password_names[0] || name == password_names[1]) {
+    // An empty password needs no key, so settings without one save even when the family
+    // folder that holds the key cannot be used.
+    if ((name == password_names[0] || name == password_names[1]) && !as_text(v).empty()) {
       std::string error;
       auto stored = protect_value(rt, as_text(v), &error);
       if (!stored) {

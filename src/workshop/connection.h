@@ -14,7 +14,8 @@ void create_connection(runtime& rt);
 // Loads CON_PAR.MEM from the current folder when it is there and opens its passwords.
 void load_connection(runtime& rt);
 // Saves every con_ variable to CON_PAR.MEM with the passwords protected; false (the user has
-// been told) when it fails. The passwords are never written in clear.
+// been told) when it fails. The passwords are never written in clear; an empty one is
+// written empty.
 bool save_connection(runtime& rt);
 
 // The settings the options screen edits and the exchange reads, as the run holds them (texts

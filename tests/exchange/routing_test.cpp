@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "family/core/file_names.h"
 #include "family/net/internet.h"
 #include "support/servers.h"
 #include "support/test_env.h"
@@ -249,6 +250,26 @@ TEST_F(Routing, ShareFetchSendAndDelete) {
   delete_from_exchange_folder(env.rt, "u_004711.zlc");
   EXPECT_EQ(entries(share), (std::vector<std::string>{"ZLECENIA.TXT"}));
   EXPECT_EQ(env.ui.messages().size(), 0u);
+}
+
+TEST_F(Routing, PolishLettersInTheShareAndWorkingFolders) {
+  const fs::path work = env.tmp.path() / fs_path("robocze Łęg");
+  const fs::path share_pl = env.tmp.path() / fs_path("wymiana żółć");
+  fs::create_directories(work / "doks_000012");
+  fs::create_directories(share_pl);
+  env.rt.set_current_folder(work);
+  env.rt.vars().set("con_pth", fs_name(env.tmp.path()) + "\\wymiana żółć\\");
+  env.rt.vars().set("con_lok", 1.0);
+  write_bytes(share_pl / "zlecenia.txt", "list\r\n");
+  ASSERT_TRUE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, false));
+  EXPECT_EQ(read_bytes(work / "doks_000012/zlecenia.txt"), "list\r\n");
+
+  write_bytes(work / "doks_000012/z_004711.zlc", "record\r\n");
+  ASSERT_TRUE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  EXPECT_EQ(read_bytes(share_pl / "z_004711.zlc"), "record\r\n");
+  delete_from_exchange_folder(env.rt, "zlecenia.txt");
+  EXPECT_EQ(entries(share_pl), (std::vector<std::string>{"z_004711.zlc"}));
+  EXPECT_TRUE(env.ui.messages().empty());
 }
 
 TEST_F(Routing, ShareSendFailuresKeepTheRecord) {

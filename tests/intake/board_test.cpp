@@ -145,6 +145,22 @@ TEST(Board, MissingPicturesAreOfferedAndADeclineStillMaximises) {
   EXPECT_EQ(env.ui.messages().size(), 1u);
 }
 
+TEST(Board, IsReadyToBeShownBeforeThePicturesAreChecked) {
+  board_env env;
+  env.rt.vars().set("inst_host", std::string("127.0.0.1:9"));
+  env.rt.vars().set("con_full", std::string("T"));
+  env.ui.answer_next(answer::no);
+  std::vector<std::string> seen;
+  env.board.on_ready([&] {
+    seen.push_back(env.board.caption() + " " + env.board.tiles()[0].line1 + " " +
+                   (env.board.maximize() ? "max" : "normal") + " " +
+                   std::to_string(env.ui.messages().size()));
+  });
+  env.board.activate();
+  EXPECT_EQ(seen, (std::vector<std::string>{"HLV_KPR_T  (v.1.03)     A B C    >T Czerwony max 0"}));
+  EXPECT_EQ(env.ui.messages().size(), 1u);  // the question came after
+}
+
 TEST(Board, EndClosesIt) {
   board_env env;
   env.board.activate();

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
-#include "family/text/codepage.h"
+#include "family/core/codepage.h"
 #include "support/servers.h"
 #include "support/test_env.h"
 
@@ -134,7 +135,10 @@ TEST_F(Pictures, DownloadWritesEveryPlainNameInDocumentOrder) {
   EXPECT_EQ(ev[1].note.text, "Importuję dodatkowe elementy programu, czekaj...");
   EXPECT_EQ(ev[1].note.timeout_ms, 0);
   EXPECT_EQ(ev[2].what, recording_port::event::clear_notice);
-  EXPECT_EQ(ev[3].msg.text, "Pliki graficzne zostały pobrane...");
+  EXPECT_EQ(ev[3].msg.text,
+            "Pliki graficzne zostały pobrane...\npic_o.jpg, pic_ost.JPG, "
+            "only_name.jpg, " +
+                cut + ", twice.jpg, twice.jpg");
   EXPECT_EQ(ev[3].msg.title, "Gotowe...");
   EXPECT_EQ(ev[3].msg.timeout_ms, 3000);
 
@@ -143,6 +147,46 @@ TEST_F(Pictures, DownloadWritesEveryPlainNameInDocumentOrder) {
   env.ui.answer_next(answer::no);
   check_pictures(env.rt);
   EXPECT_EQ(env.ui.messages().size(), 1u);
+}
+
+TEST_F(Pictures, PrettyPrintedNamesAreTrimmedAndTheProgramsOwnFilesRefused) {
+  write_bytes(work / "CON_PAR.MEM", "settings");
+  serve(
+      document("UTF-8",
+               "<lista>\n"
+               "  <plik>\n    <nazwa>\n\t\tpic_o.jpg\r\n\t</nazwa>\n    <dane>o</dane>\n  </plik>\n"
+               "  <plik><n>\tpic_d.jpg </n><d>d</d></plik>\n"
+               "  <plik><n>pic\tc.jpg</n><d>tab inside</d></plik>\n"
+               "  <plik><n>pic\nx.jpg</n><d>line break inside</d></plik>\n"
+               "  <plik><n>con_par.mem</n><d>elsewhere</d></plik>\n"
+               "  <plik><n>DOR.MEM</n><d>x</d></plik>\n"
+               "  <plik><n>HLV_KPT</n><d>x</d></plik>\n"
+               "  <plik><n>lang.ger</n><d>x</d></plik>\n"
+               "  <plik><n>values.KEY</n><d>x</d></plik>\n"
+               "  <plik><n>mem.jpg</n><d>m</d></plik>\n"
+               "</lista>\n"));
+  check_pictures(env.rt);
+  EXPECT_EQ(files(), (std::vector<std::string>{"CON_PAR.MEM", "HLV_KPT", "mem.jpg", "pic_d.jpg",
+                                               "pic_o.jpg"}));
+  EXPECT_EQ(read_bytes(work / "pic_o.jpg"), "o");
+  EXPECT_EQ(read_bytes(work / "CON_PAR.MEM"), "settings");
+  // Only what was written is reported as come.
+  EXPECT_EQ(
+      messages().back(),
+      "Pliki graficzne zostały pobrane...\npic_o.jpg, pic_d.jpg, HLV_KPT, mem.jpg / Gotowe... "
+      "/ 3000");
+}
+
+TEST_F(Pictures, EveryWindows1250ByteLoads) {
+  // The five bytes the code page leaves unused go through as Windows does it, in a name too.
+  std::string body = "<a><b><n>pic_\x81\x83\x88\x90\x98.jpg</n><d>";
+  std::string content;
+  for (int b = 0x20; b < 0x100; ++b)
+    if (b != '<' && b != '&') content += static_cast<char>(b);
+  serve(document("windows-1250", body + content + "</d></b></a>"));
+  check_pictures(env.rt);
+  EXPECT_EQ(read_bytes(env.rt.resolve("pic_\x81\x83\x88\x90\x98.jpg")), content);
+  EXPECT_EQ(env.ui.messages().back().title, "Gotowe...");
 }
 
 TEST_F(Pictures, DeclaredEncodingIsHonoured) {
@@ -193,6 +237,120 @@ TEST_F(Pictures, ListThatCannotBeLoaded) {
     EXPECT_EQ(messages().back(), "Niestety, są jakieś problemy z dostępem do " + r.host +
                                      ". Spróbuj następnym razem... / Nic z tego... / 3000");
   }
+}
+
+// A web server whose every answer is a body that never ends: `chunk` bytes every `interval`
+// seconds. It ends by itself after a minute.
+std::unique_ptr<test::server_process> endless_body_server(int chunk, double interval) {
+  static const char* const script = R"(
+import socket, sys, time
+chunk, interval = int(sys.argv[1]), float(sys.argv[2])
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(4)
+s.settimeout(60)
+print("port", s.getsockname()[1], flush=True)
+end = time.time() + 60
+while time.time() < end:
+    c, _ = s.accept()
+    try:
+        c.recv(65536)
+        c.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n<a>")
+        while time.time() < end:
+            c.sendall(b"x" * chunk)
+            time.sleep(interval)
+    except OSError:
+        pass
+    c.close()
+)";
+  return std::make_unique<test::server_process>(std::vector<std::string>{
+      test::python_with("socket"), "-c", script, std::to_string(chunk), std::to_string(interval)});
+}
+
+// The whole download has a deadline, a minimum rate and a body limit: a server that trickles
+// or sends without end is given up soon, with the message of a list that cannot be loaded.
+TEST_F(Pictures, SlowOrEndlessBodyIsGivenUp) {
+  struct row {
+    const char* what;
+    int chunk;
+    double interval;
+    double deadline, min_rate, low_speed_time, max_mb;
+  } rows[] = {
+      // 20 bytes a second pass the minimum rate, but not the deadline.
+      {"deadline", 1, 0.05, 2, 1, 30, 32},
+      // 10 bytes a second for two seconds are below the minimum rate.
+      {"minimum rate", 1, 0.1, 60, 100, 2, 32},
+      {"body limit", 65536, 0, 60, 1, 30, 1},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto endless = endless_body_server(r.chunk, r.interval);
+    std::string host = "127.0.0.1:" + std::to_string(endless->port());
+    env.rt.vars().set("inst_host", host);
+    env.rt.vars().set("net_http_deadline", r.deadline);
+    env.rt.vars().set("net_http_min_rate", r.min_rate);
+    env.rt.vars().set("net_low_speed_time", r.low_speed_time);
+    env.rt.vars().set("net_http_max_mb", r.max_mb);
+    env.ui.clear();
+    auto start = std::chrono::steady_clock::now();
+    check_pictures(env.rt);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_TRUE(files().empty());
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), "Niestety, są jakieś problemy z dostępem do " + host +
+                                     ". Spróbuj następnym razem... / Nic z tego... / 3000");
+  }
+}
+
+// Entities declared in the list are replaced in its texts, but they cannot make the texts
+// grow past the limit, and external ones read nothing.
+TEST(PictureList, EntitiesAreReplacedWithinTheLimit) {
+  test::temp_folder tmp;
+  write_bytes(tmp / "secret.txt", "SECRET");
+  const std::string dtd = "<?xml version=\"1.0\"?>\n<!DOCTYPE l [\n";
+  std::string laughs = dtd + "<!ENTITY a0 \"hahahahaha\">\n";
+  for (int i = 1; i <= 9; ++i)
+    laughs += "<!ENTITY a" + std::to_string(i) + " \"" + [&] {
+      std::string ten;
+      for (int k = 0; k < 10; ++k) ten += "&a" + std::to_string(i - 1) + ";";
+      return ten;
+    }() + "\">\n";
+  laughs += "]>\n<l><p><n>pic_o.jpg</n><d>&a9;</d></p></l>";
+  // One entity of 10 000 bytes named 2 000 times: 20 MB from a document of 30 KB.
+  std::string quadratic =
+      dtd + "<!ENTITY b \"" + std::string(10000, 'b') + "\">\n]>\n<l><p><n>q</n><d>";
+  for (int i = 0; i < 2000; ++i) quadratic += "&b;";
+  quadratic += "</d></p></l>";
+  std::vector<picture_entry> out;
+  const std::size_t limit = std::size_t(16) << 20;
+
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(parse_picture_list(laughs, out, limit));
+  EXPECT_FALSE(parse_picture_list(quadratic, out, limit));
+  EXPECT_TRUE(out.empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  // Within the limit the same shapes load, with their entities replaced.
+  std::string small = dtd + "<!ENTITY n \"pic_o.jpg\"><!ENTITY c \"&amp;x\">\n]>\n" +
+                      "<l><p><n>&n;</n><d>[&c;&c;]</d></p></l>";
+  ASSERT_TRUE(parse_picture_list(small, out, limit));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].name, "pic_o.jpg");
+  EXPECT_EQ(out[0].content, "[&x&x]");
+  EXPECT_TRUE(parse_picture_list(quadratic, out, std::size_t(32) << 20));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].content.size(), 20000000u);
+
+  // External entities, a file or over the network, are never read.
+  std::string external = dtd + "<!ENTITY f SYSTEM \"file://" + (tmp / "secret.txt").string() +
+                         "\">\n<!ENTITY h SYSTEM \"http://127.0.0.1:1/x\">\n]>\n" +
+                         "<l><p><n>x.jpg</n><d>[&f;&h;]</d></p></l>";
+  ASSERT_TRUE(parse_picture_list(external, out, limit));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].content, "[]");
+
+  // A document longer than the limit is not read at all.
+  EXPECT_FALSE(parse_picture_list("<l><p><n>x</n><d>0123456789</d></p></l>", out, 20));
 }
 
 TEST_F(Pictures, FileThatCannotBeWrittenIsToldAndTheOthersAreWritten) {

@@ -187,6 +187,41 @@ TEST_F(Options, SaveThatCannotWriteKeepsTheScreenOpen) {
   EXPECT_EQ(advisor(env.rt, 1).first_name, "Czerwony");
 }
 
+TEST_F(Options, SaveWritesBothFilesOrNeither) {
+  ASSERT_TRUE(save_advisors(env.rt));
+  const std::string dor_before = test::read_bytes(env.tmp / "DOR.MEM");
+  // A family folder that cannot be made: the key that protects passwords is out of reach.
+  test::write_bytes(env.tmp / "plik", "x");
+  env.rt.set_family_folder(env.tmp / "plik/family");
+  {
+    opcje o(env.rt);
+    o.set_first_name(1, "Nowy");
+    o.set_password("tajne");
+    o.save();
+    EXPECT_FALSE(o.closed());
+    EXPECT_EQ(test::read_bytes(env.tmp / "DOR.MEM"), dor_before);
+    EXPECT_FALSE(fs::exists(env.tmp / "CON_PAR.MEM"));
+    // Giving up shows what is in force, which is what the files hold.
+    o.cancel();
+    EXPECT_EQ(advisor(env.rt, 1).first_name, "Czerwony");
+    EXPECT_EQ(env.rt.vars().text("con_pwd"), "");
+  }
+  // Without a password there is nothing to protect, and both files are written.
+  env.ui.clear();
+  opcje o(env.rt);
+  o.set_first_name(1, "Nowy");
+  o.set_server("ftp.example");
+  o.save();
+  EXPECT_TRUE(o.closed());
+  EXPECT_EQ(env.ui.messages().at(0).title, "Gotowe...");
+  create_advisors(env.rt);
+  create_connection(env.rt);
+  load_advisors(env.rt);
+  load_connection(env.rt);
+  EXPECT_EQ(advisor(env.rt, 1).first_name, "Nowy");
+  EXPECT_EQ(env.rt.vars().text("con_name"), "ftp.example");
+}
+
 TEST_F(Options, TestWithoutServerNameAsksForIt) {
   opcje o(env.rt);
   o.set_server("   ");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "family/core/file_names.h"
 #include "family/files/mem_file.h"
 #include "support/message_matcher.h"
 #include "support/test_env.h"
@@ -70,6 +71,46 @@ TEST(Startup, FirstStartProposesDaneAndRemembersIt) {
   ASSERT_EQ(w_kpr_t(rt2, none), startup_result::open_board);
   EXPECT_EQ(none.opened, 0);
   EXPECT_EQ(rt2.current_folder(), env.tmp / "dane");
+}
+
+TEST(Startup, PolishLettersInTheStartFolder) {
+  test_env env;
+  // The folder as the file system names it, and as the program writes it.
+  const fs::path start = env.tmp.path() / fs_path("Łęg/start");
+  const std::string start_text = fs_name(env.tmp.path()) + "/Łęg/start";
+  fs::create_directories(start);
+  recording_port ui;
+  runtime rt(ui, env.clk, start);
+  rt.set_family_folder(env.tmp / "family");
+  auto screens = confirm();
+  ASSERT_EQ(w_kpr_t(rt, screens), startup_result::open_board);
+  EXPECT_EQ(screens.proposal, start_text + "/dane");
+  EXPECT_TRUE(fs::is_directory(start / "dane"));
+  EXPECT_TRUE(fs::exists(start / "HLV_KPT.MEM"));
+  EXPECT_EQ(rt.current_folder(), start / "dane");
+  // Nothing beside the real folder.
+  std::vector<fs::path> top;
+  for (const auto& e : fs::directory_iterator(env.tmp.path())) top.push_back(e.path().filename());
+  std::sort(top.begin(), top.end());
+  EXPECT_EQ(top, (std::vector<fs::path>{"family", fs_path("Łęg")}));
+
+  // The next start finds the working folder it remembered, letters and all.
+  recording_port ui2;
+  runtime rt2(ui2, env.clk, start);
+  rt2.set_family_folder(env.tmp / "family");
+  scripted_screens none;
+  ASSERT_EQ(w_kpr_t(rt2, none), startup_result::open_board);
+  EXPECT_EQ(none.opened, 0);
+  EXPECT_EQ(rt2.current_folder(), start / "dane");
+
+  // Advisors with Polish names are kept there, and their letters come back as they went.
+  set_advisor(rt2, 4, {"Łukasz", "Żółć", 4, 4});
+  ASSERT_TRUE(save_advisors(rt2));
+  EXPECT_TRUE(fs::exists(start / "dane/DOR.MEM"));
+  create_advisors(rt2);
+  load_advisors(rt2);
+  EXPECT_EQ(advisor(rt2, 4).first_name, "Łukasz");
+  EXPECT_EQ(advisor(rt2, 4).last_name, "Żółć");
 }
 
 TEST(Startup, AskAgainWhenTheRememberedFolderIsEmpty) {

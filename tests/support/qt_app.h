@@ -1,7 +1,11 @@
 // Helpers for the window tests; tests/ui/main.cpp owns the QApplication.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -18,6 +22,43 @@ inline void when_modal(std::function<void(QWidget*)> act) {
     }
   });
   timer->start(10);
+}
+
+// The window at `size` with its layout settled: what does not fit shows as a window larger
+// than asked for, or as controls outside it.
+inline void lay_out_at(QWidget& window, QSize size) {
+  window.resize(size);
+  if (window.layout()) window.layout()->activate();
+  QApplication::processEvents();
+}
+
+// The visible controls of `window` (buttons, fields) that lie, even in part, outside it.
+inline QStringList controls_outside(QWidget& window) {
+  QStringList out;
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisible() || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)))
+      continue;
+    const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
+    if (!window.rect().contains(r))
+      out << QStringLiteral("%1 at %2,%3 %4x%5")
+                 .arg(w->accessibleName())
+                 .arg(r.x())
+                 .arg(r.y())
+                 .arg(r.width())
+                 .arg(r.height());
+  }
+  return out;
+}
+
+// The accessible names that more than one control of `window` carries.
+inline QStringList repeated_names(QWidget& window) {
+  QStringList seen, repeated;
+  for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+    const QString name = b->accessibleName();
+    if (seen.contains(name) && !repeated.contains(name)) repeated << name;
+    seen << name;
+  }
+  return repeated;
 }
 
 }  // namespace hlv::test

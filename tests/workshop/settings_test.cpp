@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "family/files/mem_file.h"
 #include "family/files/secret.h"
 #include "support/test_env.h"
@@ -30,6 +32,32 @@ TEST(Advisors, DefaultsPartialFileAndFolderNames) {
   EXPECT_EQ(advisor(env.rt, 2).advisor, 12);
   EXPECT_EQ(advisor_folder_name(12), "doks_000012");
   EXPECT_EQ(advisor_folder_name(9999), "doks_009999");
+}
+
+// Codes that do not fit their six digits are not set: no slot opens with them, no folder or
+// record is named after them, and one message says which slots had them.
+TEST(Advisors, CodesOutsideTheirDigitsAreNotSet) {
+  test_env env;
+  create_advisors(env.rt);
+  test::write_bytes(env.tmp / "DOR.MEM",
+                    "HLV-MEM 1\ndor_p1 N 1e300\ndor_d2 N nan\ndor_p3 N -5\ndor_d3 N inf\n"
+                    "dor_p4 N 999999\ndor_d4 N 1000000\ndor_p5 N 7\ndor_d5 N 12\n");
+  load_advisors(env.rt);
+  for (int n : {1, 2, 3, 4}) EXPECT_FALSE(advisor(env.rt, n).active()) << n;
+  EXPECT_EQ(advisor(env.rt, 1).employee, 0);
+  EXPECT_EQ(advisor(env.rt, 1).advisor, 1);
+  EXPECT_EQ(advisor(env.rt, 2).advisor, 0);
+  EXPECT_EQ(advisor(env.rt, 4).employee, 999999);
+  EXPECT_EQ(advisor(env.rt, 5).advisor, 12);
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_NE(env.ui.messages()[0].text.find("(doradcy: 1, 2, 3, 4)"), std::string::npos)
+      << env.ui.messages()[0].text;
+
+  // Set in the run by other means, the same codes read as not set.
+  env.rt.vars().set("dor_d6", std::nan(""));
+  env.rt.vars().set("dor_p6", 1e300);
+  EXPECT_EQ(advisor(env.rt, 6).advisor, 0);
+  EXPECT_EQ(advisor(env.rt, 6).employee, 0);
 }
 
 TEST(Advisors, SaveWritesAllFortyEightVariables) {

@@ -1,7 +1,12 @@
 #include "family/codes/check_digits.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace hlv {
 namespace {
+
+__extension__ using uint128 = unsigned __int128;
 
 int digit_value(char c) {
   return c >= '0' && c <= '9' ? c - '0' : 0;
@@ -47,12 +52,19 @@ std::string btoh(std::int64_t n) {
 }
 
 double CharToBin(std::string_view bytes) {
-  // From the most significant byte down: each step multiplies by 256 exactly and rounds at
-  // most once, in the addition.
-  double n = 0;
-  for (auto it = bytes.rbegin(); it != bytes.rend(); ++it)
-    n = n * 256 + static_cast<unsigned char>(*it);
-  return n;
+  // Rounding at every step of a byte-by-byte sum can land one step off the nearest double.
+  // Instead the sixteen highest bytes from the first non-zero one are taken exactly, any
+  // non-zero byte below them is kept as a sticky lowest bit (they hold more than 64 bits, so
+  // that bit lies far below a double's 53), and the one conversion rounds to nearest.
+  std::size_t top = bytes.size();
+  while (top > 0 && bytes[top - 1] == '\0') --top;
+  const std::size_t taken = std::min<std::size_t>(top, 16);
+  const std::size_t below = top - taken;
+  uint128 high = 0;
+  for (std::size_t i = top; i > below; --i)
+    high = high << 8 | static_cast<unsigned char>(bytes[i - 1]);
+  if (bytes.substr(0, below).find_first_not_of('\0') != std::string_view::npos) high |= 1;
+  return std::ldexp(static_cast<double>(high), static_cast<int>(8 * below));
 }
 
 }  // namespace hlv

@@ -9,14 +9,16 @@
 //  4. Overwrite without asking: files are replaced whole (write_file_atomic), never with a
 //     question.
 //  5. Tables shared unless exclusive is asked for: the default of the table layer.
-//  6. A text box is left only on Enter or Tab: no view moves the focus by itself when a
-//     field fills up (QLineEdit never does).
+//  6. A text box is left only on Enter or Tab: Enter in a field moves to the next control as
+//     Tab does (ui/kit/screen.h, enter_moves_on), unless the screen's Enter presses its
+//     default button or the field acts on Enter itself; no view moves the focus by itself
+//     when a field fills up (QLineEdit never does).
 //  7. Deleted records invisible: the table layer filters them from every read and scan.
 //  8. Several records locked at once: the table layer's locks are per record.
 //  9. One default set of open tables: the runtime's one table registry.
 // 10. No code-page question on opening a table: tables hold Windows-1250 text as is.
 // 11. All text Windows-1250: std::string holds Windows-1250 bytes everywhere below hlv_ui;
-//     the Qt edge converts with to_utf8()/from_utf8() (family/text/codepage.h).
+//     the Qt edge converts with to_utf8()/from_utf8() (family/core/codepage.h).
 // 12. No per-user resource file: no view saves geometry or layouts (no QSettings).
 // 13. No echo of command results: the program writes nothing to a console.
 #pragma once

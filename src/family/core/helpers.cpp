@@ -1,5 +1,7 @@
 #include "family/core/helpers.h"
 
+#include <cmath>
+
 #include "family/core/number_text.h"
 
 namespace hlv {
@@ -35,6 +37,8 @@ std::string fun_pth(std::string_view path) {
 }
 
 std::string transform(double number, std::string_view picture) {
+  // No picture holds a number that has no digits.
+  if (!std::isfinite(number)) return std::string(picture.size(), '*');
   auto point = picture.find('.');
   std::string_view whole_pic = picture.substr(0, point);
   int decimals = 0;

@@ -17,7 +17,8 @@ std::string fun_pth(std::string_view path);
 
 // The number through a display picture ("9" a digit, "." the point, "," a thousands
 // separator, other characters as they stand), or as many blanks as the picture is long when
-// the number is exactly zero.
+// the number is exactly zero. A number that does not fit, NaN and the infinities give
+// asterisks across the picture.
 std::string transzero(double number, std::string_view picture);
 
 // A number through a display picture, without transzero's blank zero.

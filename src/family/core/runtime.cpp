@@ -1,6 +1,12 @@
 #include "family/core/runtime.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <vector>
+
+#include "family/core/file_names.h"
 
 namespace hlv {
 
@@ -35,10 +41,7 @@ void runtime::set_current_folder(std::filesystem::path folder) {
 }
 
 std::filesystem::path runtime::resolve(std::string_view name) const {
-  std::string native(name);
-  for (char& c : native)
-    if (c == '\\') c = '/';
-  std::filesystem::path p(native);
+  std::filesystem::path p = fs_path(name);
   return p.is_absolute() ? p : current_ / p;
 }
 
@@ -48,7 +51,14 @@ std::filesystem::path default_family_folder() {
     return std::filesystem::path(x) / "halvik";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local/share/halvik";
-  return std::filesystem::temp_directory_path() / "halvik";
+  // Without HOME the user's home folder from the user database, never a shared temporary
+  // folder, where another user could have put a key of their own.
+  std::vector<char> buf(16384);
+  passwd pw{}, *found = nullptr;
+  if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found &&
+      found->pw_dir && *found->pw_dir)
+    return std::filesystem::path(found->pw_dir) / ".local/share/halvik";
+  return {};
 }
 
 }  // namespace hlv

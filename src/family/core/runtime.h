@@ -36,12 +36,12 @@ class runtime {
 
   // The family folder: what the family's programs keep per user outside any working folder
   // (printer list, protected-value key). HALVIK_HOME, else $XDG_DATA_HOME/halvik, else
-  // ~/.local/share/halvik.
+  // ~/.local/share/halvik, HOME or the user's home folder; empty when there is none.
   const std::filesystem::path& family_folder() const { return family_; }
   void set_family_folder(std::filesystem::path folder) { family_ = std::move(folder); }
 
-  // A file or folder name as the family writes it, made a path: backslashes become the native
-  // separator, and a relative name is taken inside the current folder.
+  // A file or folder name as the family writes it, made a path (fs_path: the file system's
+  // letters and separator), and a relative name is taken inside the current folder.
   std::filesystem::path resolve(std::string_view name) const;
 
   // The open tables: work areas, aliases, databases. The table layer attaches them to the run

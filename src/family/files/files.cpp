@@ -17,11 +17,20 @@ namespace hlv {
 
 namespace fs = std::filesystem;
 
+bool plain_file_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  // Control characters (a tab or a line break of a pretty-printed list, a NUL) make no name.
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return name.find_first_of(":\\/") == std::string_view::npos;
+}
+
 std::string system_error_text(int e) {
   return std::generic_category().message(e);
 }
 
-std::optional<std::string> read_file(const fs::path& path, std::string* error) {
+std::optional<std::string> read_file(const fs::path& path, std::string* error,
+                                     std::size_t max_bytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = system_error_text(errno);
@@ -38,6 +47,11 @@ std::optional<std::string> read_file(const fs::path& path, std::string* error) {
       return std::nullopt;
     }
     if (n == 0) break;
+    if (static_cast<std::size_t>(n) > max_bytes - out.size()) {
+      if (error) *error = "plik dłuższy niż " + std::to_string(max_bytes) + " bajtów";
+      ::close(fd);
+      return std::nullopt;
+    }
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);

@@ -2,6 +2,7 @@
 // the way files copied from Windows are named (letter case may differ).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,9 +12,11 @@
 
 namespace hlv {
 
-// The whole file, or nothing when it cannot be read (`error` then says why).
+// The whole file, or nothing when it cannot be read or is longer than `max_bytes` (`error`
+// then says why).
 std::optional<std::string> read_file(const std::filesystem::path& path,
-                                     std::string* error = nullptr);
+                                     std::string* error = nullptr,
+                                     std::size_t max_bytes = SIZE_MAX);
 
 // Writes `bytes` under a temporary name in the same folder, flushes it to disk and renames it
 // over `path`, so that readers see the old file or the new one, never a part. On failure the
@@ -34,6 +37,10 @@ std::filesystem::path temp_name_beside(const std::filesystem::path& path);
 // (Windows-1250 letters included), "*" and "*.*" match everything, and "name.*" also takes a
 // name without an extension.
 bool wildcard_match(std::string_view mask, std::string_view name);
+
+// A name that stays inside the folder it is put in: no drive, no "\" or "/", not "." or
+// "..", no control characters. The rule for every file name that comes from a server.
+bool plain_file_name(std::string_view name);
 
 // The system's text for errno `e`, in the user's language where the system has it.
 std::string system_error_text(int e);

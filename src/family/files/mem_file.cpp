@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/files/files.h"
 #include "family/text/lines.h"
@@ -12,6 +13,10 @@ namespace hlv {
 namespace {
 
 constexpr std::string_view header = "HLV-MEM 1";
+// Settings files are a few kilobytes; one past these bounds is damaged, and is not read into
+// memory whole.
+constexpr std::size_t max_file_bytes = std::size_t(16) << 20;
+constexpr unsigned long max_array_cells = 1'000'000;
 
 void put_text(std::string& out, std::string_view s) {
   out += '"';
@@ -230,7 +235,8 @@ bool parse_mem(std::string_view text, std::vector<named_value>& out, std::string
       auto r1 = std::from_chars(dims.data(), dims.data() + sp2, rows);
       auto r2 = std::from_chars(dims.data() + sp2 + 1, end, cols);
       if (r1.ec != std::errc{} || r1.ptr != dims.data() + sp2 || r2.ec != std::errc{} ||
-          r2.ptr != end || rows * cols > 1'000'000)
+          r2.ptr != end || rows > max_array_cells || cols > max_array_cells ||
+          rows * cols > max_array_cells || (rows == 0) != (cols == 0))
         return fail(i, "zły rozmiar tablicy");
       array arr(rows, cols);
       for (std::size_t k = 0; k < rows * cols; ++k) {
@@ -267,10 +273,10 @@ mem_load read_mem(runtime& rt, std::string_view file, std::vector<named_value>& 
   auto found = find_existing(mem_path(rt, file));
   if (!found) return mem_load::missing;
   std::string error;
-  auto text = read_file(*found, &error);
+  auto text = read_file(*found, &error, max_file_bytes);
   if (!text || !parse_mem(*text, vars, &error)) {
     tell_failure(rt.ui(),
-                 "Nie mogę odczytać pliku ustawień " + found->filename().string() + ":\n" + error +
+                 "Nie mogę odczytać pliku ustawień " + fs_name(found->filename()) + ":\n" + error +
                      "\nObowiązują ustawienia domyślne.",
                  icon::exclamation, 0);
     return mem_load::failed;
@@ -292,7 +298,7 @@ bool save_mem_values(runtime& rt, std::string_view file, const std::vector<named
   std::string error;
   if (!write_file_atomic(target, format_mem(vars), &error)) {
     tell_failure(rt.ui(),
-                 "Nie mogę zapisać pliku ustawień " + target.filename().string() + ":\n" + error +
+                 "Nie mogę zapisać pliku ustawień " + fs_name(target.filename()) + ":\n" + error +
                      "\nPoprzednia zawartość pliku pozostała bez zmian.",
                  icon::exclamation, 0);
     return false;

@@ -237,8 +237,13 @@ std::size_t read_from_fd(char* data, std::size_t size, std::size_t n, void* p) {
   }
 }
 
+// A listing past this is no folder's: the transfer is ended before it fills the memory.
+constexpr std::size_t max_listing = std::size_t(16) << 20;
+
 std::size_t append_to(char* data, std::size_t size, std::size_t n, void* p) {
-  static_cast<std::string*>(p)->append(data, size * n);
+  auto* text = static_cast<std::string*>(p);
+  if (size * n > max_listing - text->size()) return 0;
+  text->append(data, size * n);
   return size * n;
 }
 

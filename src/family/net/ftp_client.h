@@ -61,8 +61,8 @@ struct ftp_entry {
 // Lists the entries that match the search text ("folder/pattern", or a bare pattern for the
 // current folder). The pattern is matched as Windows does: "*" and "?" wildcards, letter
 // case ignored, "*.*" everything. `each` is called per entry in the server's order. False
-// when the folder cannot be listed; a folder with no matching entry lists nothing and is
-// no failure.
+// when the folder cannot be listed or its listing passes 16 MiB; a folder with no matching
+// entry lists nothing and is no failure.
 bool ftp_find_files(inet_handle conn, std::string_view search,
                     const std::function<void(const ftp_entry&)>& each);
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "family/net/net_options.h"
+
 namespace hlv {
 
 namespace {
@@ -104,14 +106,21 @@ std::optional<ftp_entry> dos_line(std::string_view line) {
   return e;
 }
 
-}  // namespace
-
-std::optional<ftp_entry> parse_list_line(std::string_view line) {
+// The entry of a line, whatever its name holds.
+std::optional<ftp_entry> parse_line(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   if (line.size() < 10) return std::nullopt;
   if (line[0] >= '0' && line[0] <= '9') return dos_line(line);
   if (std::string_view("-dlbcps").find(line[0]) == std::string_view::npos) return std::nullopt;
   return unix_line(line);
+}
+}  // namespace
+
+std::optional<ftp_entry> parse_list_line(std::string_view line) {
+  auto e = parse_line(line);
+  // A line end or NUL inside a name cannot go into a command, and no file is named so.
+  if (e && breaks_command_line(e->name)) return std::nullopt;
+  return e;
 }
 
 }  // namespace hlv

@@ -9,7 +9,8 @@
 namespace hlv {
 
 // The entry one line describes, or nothing for a line that describes none ("total 12",
-// an empty or unreadable line). A symbolic link is taken as a file under its own name.
+// an empty or unreadable line, a name holding CR, LF or NUL). A symbolic link is taken as a
+// file under its own name.
 std::optional<ftp_entry> parse_list_line(std::string_view line);
 
 }  // namespace hlv

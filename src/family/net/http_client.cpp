@@ -7,11 +7,29 @@
 namespace hlv {
 
 namespace {
+struct body_sink {
+  std::string& body;
+  std::size_t limit;
+  bool too_large = false;
+};
+
+// A body past the limit ends the transfer (libcurl takes a short count as a write error)
+// before it is held in memory.
 std::size_t append_body(char* data, std::size_t size, std::size_t n, void* p) {
-  static_cast<std::string*>(p)->append(data, size * n);
-  return size * n;
+  auto& sink = *static_cast<body_sink*>(p);
+  const std::size_t bytes = size * n;
+  if (bytes > sink.limit - sink.body.size()) {
+    sink.too_large = true;
+    return 0;
+  }
+  sink.body.append(data, bytes);
+  return bytes;
 }
 }  // namespace
+
+std::size_t http_body_limit(const runtime& rt) {
+  return static_cast<std::size_t>(net_timeouts_of(rt).http_max_mb) << 20;
+}
 
 bool http_get(const runtime& rt, std::string_view host, std::string_view path, std::string& body,
               std::string* error) {
@@ -29,16 +47,22 @@ bool http_get(const runtime& rt, std::string_view host, std::string_view path, s
   if (!easy) return fail("libcurl cannot be used");
   std::string url = "http://" + std::string(host) + std::string(path);
   char message[CURL_ERROR_SIZE] = {};
-  apply_net_options(easy, net_timeouts_of(rt));
+  const net_timeouts t = net_timeouts_of(rt);
+  body_sink sink{body, http_body_limit(rt)};
+  apply_net_options(easy, t, t.http_min_rate);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, t.http_deadline_s);
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, append_body);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, message);
   CURLcode rc = curl_easy_perform(easy);
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(easy);
+  if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED)
+    return fail("the body is larger than " + std::to_string(sink.limit) + " bytes");
   if (rc != CURLE_OK) return fail(*message ? message : curl_easy_strerror(rc));
   if (status < 200 || status > 299) return fail("HTTP " + std::to_string(status));
   return true;

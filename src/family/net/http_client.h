@@ -8,10 +8,14 @@
 
 namespace hlv {
 
-// Loads http://host/path into `body`, with the run's time-outs (net_options.h). `host` is
-// a plain "name" or "name:port" taken from a setting; anything else is refused before an
-// address is made of it. False when the host is no plain host name, the server cannot be
-// reached or stops answering, or answers with anything but success; `error` then says why.
+// The largest body http_get accepts, in bytes (the run's net_http_max_mb).
+std::size_t http_body_limit(const runtime& rt);
+
+// Loads http://host/path into `body`, with the run's time-outs, deadline, minimum rate and
+// body limit (net_options.h). `host` is a plain "name" or "name:port" taken from a setting;
+// anything else is refused before an address is made of it. False when the host is no plain
+// host name, the server cannot be reached, stops answering, is too slow or past the deadline,
+// sends a body past the limit, or answers with anything but success; `error` then says why.
 bool http_get(const runtime& rt, std::string_view host, std::string_view path, std::string& body,
               std::string* error = nullptr);
 

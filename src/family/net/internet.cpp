@@ -1,6 +1,9 @@
 #include "family/net/internet.h"
 
+#include <algorithm>
+
 #include "family/core/helpers.h"
+#include "family/files/files.h"
 
 namespace hlv {
 
@@ -128,6 +131,12 @@ bool FtpCreateDir(runtime& rt, std::string_view host, std::string_view user,
 }
 
 void downloads(runtime& rt, std::string_view name, std::string_view destination) {
+  // The name comes from a server's listing: one that would climb out of the destination is
+  // not fetched.
+  if (!plain_file_name(name)) {
+    rt.vars().set("llsuccess", false);
+    return;
+  }
   inet_handle session = handle_var(rt, "osession");
   std::string local = std::string(destination) + std::string(name);
   rt.vars().set("llsuccess", ftp_get_file(session, name, rt.resolve(local), transfer_text));
@@ -146,6 +155,24 @@ namespace {
 constexpr std::uint32_t attr_folder = 16;  // FILE_ATTRIBUTE_DIRECTORY
 constexpr std::uint32_t attr_file = 128;   // FILE_ATTRIBUTE_NORMAL
 constexpr std::size_t fpath_width = 250;
+// Bounds of a walk, against a server whose tree has no end: folders deeper below the start
+// than ftp_walk_depth, or past ftp_walk_folders entered, are not entered, and the listing
+// holds no more than max_rows rows.
+constexpr int default_walk_depth = 32;
+constexpr int default_walk_folders = 10000;
+constexpr std::size_t max_rows = 200000;
+
+int walk_bound(const runtime& rt, std::string_view name, int fallback) {
+  double v = rt.vars().number(name);
+  return v >= 1 && v < 1e9 ? static_cast<int>(v) : fallback;
+}
+
+// How far below the walk's start a row's folder lies: its entries are one deeper than the
+// folder they are listed in.
+int depth_below(std::string_view start, std::string_view fdir) {
+  auto slashes = [](std::string_view s) { return std::count(s.begin(), s.end(), '/'); };
+  return static_cast<int>(slashes(fdir) - slashes(start)) + 1;
+}
 
 std::string join_remote(std::string_view folder, std::string_view name) {
   std::string out(folder);
@@ -191,10 +218,14 @@ void TftpDir::EnumFiles() {
         !start.empty() && start.front() == '/' ? std::string(start) : join_remote(folder, start);
   }
   if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (!moved_) start_ = folder;
   std::string search = folder + std::string(trim(plk_typ));
   std::uint32_t files = 0, folders = 0;
   double bytes = 0;
   ftp_find_files(hconnect, search, [&](const ftp_entry& e) {
+    // A name with a folder part would take the walk, or a download, somewhere else.
+    bool dots = e.folder && (e.name == "." || e.name == "..");
+    if ((!dots && !plain_file_name(e.name)) || csResult.size() >= max_rows) return;
     row r;
     r.fpath = e.name.substr(0, fpath_width);
     r.fdir = folder;
@@ -222,11 +253,16 @@ void TftpDir::EnumFiles() {
 }
 
 int TftpDir::NextNode() {
+  const int max_depth = walk_bound(*rt_, "ftp_walk_depth", default_walk_depth);
+  const int max_folders = walk_bound(*rt_, "ftp_walk_folders", default_walk_folders);
   for (std::size_t i = 0; i < csResult.size(); ++i) {
     row& r = csResult[i];
     if (r.processed) continue;
     // The folder's own row is done once it is entered, so the walk cannot come back to it.
     r.processed = true;
+    if (depth_below(start_, r.fdir) > max_depth) continue;
+    if (entered_count_ >= max_folders) return -1;
+    ++entered_count_;
     if (!ftp_set_current_directory(hconnect, join_remote(r.fdir, trim(r.fpath)))) {
       r.accesserr = true;
       return 0;

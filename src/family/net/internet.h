@@ -41,7 +41,8 @@ void close_ftp_handles(runtime& rt);
 
 // Fetches the remote file `name` as text over the connection in the run's variable osession
 // (as a TftpDir publishes it) into `destination` followed by `name`, replacing that file.
-// Sets the variable llsuccess; shows nothing and closes nothing.
+// Sets the variable llsuccess; shows nothing and closes nothing. A name that is not a plain
+// file name (a folder part, a drive, "..") is not fetched.
 void downloads(runtime& rt, std::string_view name, std::string_view destination);
 
 // The unsigned number four bytes hold, first byte least significant; missing bytes count 0.
@@ -77,9 +78,12 @@ class TftpDir {
   // csResult, adding rows.
   void EnumFiles();
   // Enters the next folder the walk has not dealt with: 1 entered (the folder is now the
-  // current one), 0 it could not be entered (marked accesserr), -1 nothing left.
+  // current one), 0 it could not be entered (marked accesserr), -1 nothing left. Folders
+  // more than the run's ftp_walk_depth (32) below the start are passed over, and no more
+  // than ftp_walk_folders (10000) are entered.
   int NextNode();
-  // Lists the starting folder and every folder below it.
+  // Lists the starting folder and every folder below it, within NextNode's bounds. Names
+  // that are not plain file names (a folder part, a drive) are not listed.
   void ScanFiles();
 
   // The current remote folder, or "#error#" when it cannot be had.
@@ -95,6 +99,8 @@ class TftpDir {
   explicit TftpDir(runtime& rt) : rt_(&rt) {}
   runtime* rt_;
   bool moved_ = false;              // NextNode has left the starting folder
+  std::string start_;               // the starting folder, ending in "/"
+  int entered_count_ = 0;           // folders NextNode entered
   std::size_t entered_ = SIZE_MAX;  // row of the folder NextNode entered last
 };
 

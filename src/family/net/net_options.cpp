@@ -5,9 +5,10 @@
 namespace hlv {
 
 namespace {
+// A positive whole number from a variable; a value too large for a long (or nan) is not set.
 long seconds_var(const runtime& rt, std::string_view name, long fallback) {
   double v = rt.vars().number(name);
-  return v >= 1 ? static_cast<long>(v) : fallback;
+  return v >= 1 && v < 1e9 ? static_cast<long>(v) : fallback;
 }
 
 bool host_char(char c) {
@@ -20,7 +21,10 @@ net_timeouts net_timeouts_of(const runtime& rt) {
   net_timeouts d;
   return {seconds_var(rt, "net_connect_timeout", d.connect_s),
           seconds_var(rt, "net_response_timeout", d.response_s),
-          seconds_var(rt, "net_low_speed_time", d.low_speed_s)};
+          seconds_var(rt, "net_low_speed_time", d.low_speed_s),
+          seconds_var(rt, "net_http_deadline", d.http_deadline_s),
+          seconds_var(rt, "net_http_min_rate", d.http_min_rate),
+          seconds_var(rt, "net_http_max_mb", d.http_max_mb)};
 }
 
 bool net_library_ready() {
@@ -72,12 +76,12 @@ bool breaks_command_line(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-void apply_net_options(CURL* easy, const net_timeouts& t) {
+void apply_net_options(CURL* easy, const net_timeouts& t, long min_rate) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROXY, "");
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, t.connect_s);
   curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, t.response_s);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, min_rate);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.low_speed_s);
 }
 

@@ -11,16 +11,22 @@ typedef void CURL;
 
 namespace hlv {
 
-// Seconds. A server that does not answer costs the advisor about a minute at most; there is
-// no overall limit, which would cut large files on a slow line.
+// Seconds. A server that does not answer costs the advisor about a minute at most. FTP
+// transfers have no overall limit, which would cut large files on a slow line; the documents
+// loaded over HTTP are small and block the screen while they load, so those have a deadline,
+// a minimum rate and a size limit of their own.
 struct net_timeouts {
-  long connect_s = 20;    // TCP connect and, for FTP, greeting and login
-  long response_s = 60;   // each FTP command's answer
-  long low_speed_s = 60;  // a transfer slower than 1 byte/s for this long is given up
+  long connect_s = 20;         // TCP connect and, for FTP, greeting and login
+  long response_s = 60;        // each FTP command's answer
+  long low_speed_s = 60;       // a transfer slower than its minimum rate for this long is given up
+  long http_deadline_s = 120;  // the whole HTTP download, connect included
+  long http_min_rate = 256;    // bytes per second an HTTP download keeps up over low_speed_s
+  long http_max_mb = 32;       // the largest HTTP body, in MiB
 };
 
 // The defaults, each replaced by the run's variable of that name when it is set to a
-// positive number: net_connect_timeout, net_response_timeout, net_low_speed_time.
+// positive number: net_connect_timeout, net_response_timeout, net_low_speed_time,
+// net_http_deadline, net_http_min_rate, net_http_max_mb.
 net_timeouts net_timeouts_of(const runtime& rt);
 
 // libcurl's global set-up, done once; false when libcurl cannot be used.
@@ -35,7 +41,8 @@ bool valid_host_port(std::string_view host);
 bool breaks_command_line(std::string_view text);
 
 // The options every transfer of this program sets: no proxy from the environment, no
-// signals, the time-outs.
-void apply_net_options(CURL* easy, const net_timeouts& t);
+// signals, the time-outs; a transfer slower than `min_rate` bytes per second for
+// t.low_speed_s is given up.
+void apply_net_options(CURL* easy, const net_timeouts& t, long min_rate = 1);
 
 }  // namespace hlv

@@ -1,5 +1,6 @@
 #include "family/program/family_screen.h"
 
+#include "family/core/file_names.h"
 #include "family/core/number_text.h"
 #include "family/files/mem_file.h"
 #include "family/tables/table_registry.h"
@@ -81,7 +82,7 @@ bool check_ver(runtime& rt) {
   std::string dat = date_text(v.get("ver_dat"));
   if (nr.substr(0, 6) != std::string(library_version).substr(0, 6)) {
     std::string folder = v.text("sys_dir");
-    if (folder.empty()) folder = rt.current_folder().string();
+    if (folder.empty()) folder = fs_name(rt.current_folder());
     std::string text =
         "Jest to pierwsze uruchomienie nowej wersji programu. Zakres zmian wymaga weryfikacji "
         "dotychczasowych baz danych.\r"

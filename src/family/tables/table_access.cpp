@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
@@ -38,9 +39,9 @@ void set_index_order(runtime& rt, table& t, const std::vector<std::string>& name
     std::string n(trim(names[i]));
     if (n.empty()) continue;
     fs::path p = rt.resolve(n);
-    std::string stem = p.stem().string();
+    std::string stem = fs_name(p.stem());
     int order = t.structure().order_index(stem) + 1;
-    if (order == 0 && upper_1250(stem) == upper_1250(t.file().stem().string()) &&
+    if (order == 0 && upper_1250(stem) == upper_1250(fs_name(t.file().stem())) &&
         !t.structure().orders.empty())
       order = 1;
     if (order == 0) {
@@ -239,7 +240,7 @@ void del_files(runtime& rt, std::string_view folder, std::string_view mask) {
   std::error_code ec;
   std::vector<fs::path> doomed;
   for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && mask_matches(mask, e.path().filename().string()))
+    if (e.is_regular_file(ec) && mask_matches(mask, fs_name(e.path().filename())))
       doomed.push_back(e.path());
   for (const auto& p : doomed) fs::remove(p, ec);
 }
@@ -299,7 +300,7 @@ void napraw(runtime& rt, std::string_view message) {
   lock_file locks;
   int e = 0;
   if (!locks.open(lck, e) || !locks.hold_exclusive()) {
-    finish("Inny użytkownik korzysta z tabeli: " + file.string() +
+    finish("Inny użytkownik korzysta z tabeli: " + fs_name(file) +
            " - naprawa nie została wykonana...");
     return;
   }
@@ -312,7 +313,7 @@ void napraw(runtime& rt, std::string_view message) {
   }
   salvaged_table saved;
   if (!salvage_table(file, locks.read_note(), saved) || !saved.structure_found) {
-    finish("Nie udało się odczytać struktury tabeli: " + file.string() +
+    finish("Nie udało się odczytać struktury tabeli: " + fs_name(file) +
            " - naprawa nie jest możliwa...");
     return;
   }
@@ -323,7 +324,7 @@ void napraw(runtime& rt, std::string_view message) {
     return;
   }
   if (!table_file::write_new(file, saved.structure, saved.database, saved.records, err)) {
-    finish("Nie udało się odbudować tabeli: " + file.string() +
+    finish("Nie udało się odbudować tabeli: " + fs_name(file) +
            ", kopia dostępna jest w pliku: " + backup + " (" + err.message + ")");
     return;
   }

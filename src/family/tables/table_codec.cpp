@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "family/text/codepage.h"
+#include "family/core/codepage.h"
 
 namespace hlv {
 

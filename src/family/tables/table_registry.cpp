@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/core/runtime.h"
 #include "family/files/files.h"
@@ -179,10 +180,10 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
   }
   fs::path file = table_path(name);
   if (!fs::is_regular_file(file)) {
-    err = {table_err::file_missing, "Plik '" + file.string() + "' nie istnieje."};
+    err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
     return false;
   }
-  std::string alias = req.alias.empty() ? file.stem().string() : req.alias;
+  std::string alias = req.alias.empty() ? fs_name(file.stem()) : req.alias;
   if (!valid_alias(alias)) {
     err = {table_err::invalid_name, "Błędny alias: '" + alias + "'."};
     return false;
@@ -202,7 +203,7 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
   retire(area);
   std::shared_ptr<table_file> f = shared_file(file);
   if (f && !req.again) {
-    err = {table_err::file_in_use, "Plik '" + file.string() + "' jest już otwarty."};
+    err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
     return false;
   }
   if (!f) f = table_file::open(file, req.mode == open_mode::exclusive, err);
@@ -287,7 +288,7 @@ bool table_registry::open_database(std::string_view name) {
   fs::path file = database_path(name);
   table_error err;
   if (!fs::is_regular_file(file)) {
-    err = {table_err::file_missing, "Plik '" + file.string() + "' nie istnieje."};
+    err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
   } else {
     db_handle h;
     if (open_catalog(file, false, h)) {
@@ -295,7 +296,7 @@ bool table_registry::open_database(std::string_view name) {
       return true;
     }
     err = {table_err::database_damaged,
-           "Plik bazy danych '" + file.string() + "' jest uszkodzony."};
+           "Plik bazy danych '" + fs_name(file) + "' jest uszkodzony."};
   }
   raise(err, "open_database", "OPEN DATABASE " + std::string(name));
   return false;
@@ -312,7 +313,7 @@ bool create_database(runtime& rt, std::string_view name) {
   if (fs::is_regular_file(file)) return true;
   table_error err;
   if (!fs::is_directory(file.parent_path())) {
-    err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + file.string() + "'."};
+    err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
   } else {
     fs::path tmp = temp_name_beside(file);
     {
@@ -329,14 +330,14 @@ bool create_database(runtime& rt, std::string_view name) {
                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                 nullptr) == SQLITE_OK &&
                 sqlite3_exec(h.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-      if (!ok) err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + file.string() + "'."};
+      if (!ok) err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "'."};
     }
     std::string why;
     if (!err.number && replace_file(tmp, file, &why)) return true;
     std::error_code ec;
     fs::remove(tmp, ec);
     if (!err.number)
-      err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + file.string() + "': " + why};
+      err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
   }
   reg.raise(err, "create_database", "CREATE DATABASE " + std::string(name));
   return false;
@@ -349,13 +350,13 @@ bool register_member(const fs::path& catalog, const fs::path& table_file, const 
   db_handle h;
   if (!open_catalog(catalog, true, h)) {
     err = {table_err::database_damaged,
-           "Plik bazy danych '" + catalog.string() + "' jest uszkodzony."};
+           "Plik bazy danych '" + fs_name(catalog) + "' jest uszkodzony."};
     return false;
   }
   std::error_code ec;
   fs::path rel = fs::relative(table_file, catalog.parent_path(), ec);
-  std::string file = cp1250_to_store((ec || rel.empty() ? table_file : rel).string());
-  std::string name = cp1250_to_store(table_file.stem().string());
+  std::string file = cp1250_to_store(fs_name(ec || rel.empty() ? table_file : rel));
+  std::string name = cp1250_to_store(fs_name(table_file.stem()));
   std::string fields = cp1250_to_store(format_fields(s.fields));
   std::string orders = cp1250_to_store(format_orders(s.orders));
   sqlite3_exec(h.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -378,7 +379,7 @@ bool register_member(const fs::path& catalog, const fs::path& table_file, const 
   ok = ok && sqlite3_exec(h.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
     sqlite3_exec(h.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    err = {table_err::write_error, "Błąd zapisu pliku '" + catalog.string() + "'."};
+    err = {table_err::write_error, "Błąd zapisu pliku '" + fs_name(catalog) + "'."};
   }
   return ok;
 }
@@ -405,19 +406,19 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
     return report();
   }
   if (!fs::is_directory(file.parent_path())) {
-    err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + file.string() + "'."};
+    err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
     return report();
   }
   fs::path catalog;
   if (!trim(database).empty()) {
     catalog = reg.database_path(database);
     if (!fs::is_regular_file(catalog)) {
-      err = {table_err::file_missing, "Plik '" + catalog.string() + "' nie istnieje."};
+      err = {table_err::file_missing, "Plik '" + fs_name(catalog) + "' nie istnieje."};
       return report();
     }
   }
   if (reg.shared_file(file)) {
-    err = {table_err::file_in_use, "Plik '" + file.string() + "' jest już otwarty."};
+    err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
     return report();
   }
   fs::path lck = file;
@@ -426,12 +427,12 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
   int e = 0;
   if (!locks.open(lck, e)) {
     err = {table_err::access_denied,
-           "Brak dostępu do pliku '" + lck.string() + "' (" + system_error_text(e) + ")."};
+           "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
     return report();
   }
   if (!locks.hold_exclusive()) {
     err = {table_err::access_denied,
-           "Plik '" + file.string() + "' jest używany przez innego użytkownika."};
+           "Plik '" + fs_name(file) + "' jest używany przez innego użytkownika."};
     return report();
   }
   std::string db_name(trim(database));

@@ -26,6 +26,22 @@ bool set_error(std::string* error, std::string text) {
   return false;
 }
 
+// Bounds of an order key. Keys come with the table file from a shared folder, so a key past
+// them makes a damaged table rather than a crash, an allocation that fails or a loop that does
+// not end. Real keys are a few fields and calls long.
+constexpr std::size_t max_key_text = 1024;
+constexpr int max_key_depth = 32;
+// Widths and counts given to STR, LEFT, RIGHT, SUBSTR, PADL and PADR, and STR's decimals;
+// values of fields beyond them are taken as the bound.
+constexpr int max_key_width = 1024;
+constexpr int max_key_decimals = 18;
+
+// A width or count as a whole number from 0 to `bound`: nan and negatives are 0.
+int bounded(double v, int bound) {
+  if (!(v > 0)) return 0;
+  return v >= bound ? bound : static_cast<int>(v);
+}
+
 }  // namespace
 
 field_def field_def::text(std::string name, int width) {
@@ -314,6 +330,8 @@ class key_parser {
       : s_(text), fields_(fields), out_(out) {}
 
   bool parse(std::string* error) {
+    if (s_.size() > max_key_text)
+      return set_error(error, "klucz dłuższy niż " + std::to_string(max_key_text) + " znaków");
     int root = expr();
     skip_blanks();
     if (root < 0 || pos_ != s_.size())
@@ -362,7 +380,18 @@ class key_parser {
     return left;
   }
 
+  // Counts the nesting of the term being read.
+  struct nesting {
+    int& depth;
+    explicit nesting(int& d) : depth(++d) {}
+    ~nesting() { --depth; }
+    nesting(const nesting&) = delete;
+    nesting& operator=(const nesting&) = delete;
+  };
+
   int term() {
+    nesting level(depth_);
+    if (depth_ > max_key_depth) return fail("klucz zagnieżdżony zbyt głęboko");
     skip_blanks();
     if (pos_ >= s_.size()) return fail("niepełny klucz");
     char c = s_[pos_];
@@ -463,6 +492,19 @@ class key_parser {
     else
       return fail("nieznana funkcja " + f);
     if (!ok) return fail("złe argumenty funkcji " + f);
+    // Widths written into the key as numbers are checked here; those from fields when the key
+    // is made.
+    auto literal_within = [&](std::size_t i, int bound) {
+      if (i >= argc) return true;
+      const key_expr::node& a = out_.nodes_[static_cast<std::size_t>(n.args[i])];
+      return a.what != key_expr::node::number || std::fabs(a.num) <= bound;
+    };
+    bool is_str = f == "str";
+    bool widths =
+        is_str || f == "left" || f == "right" || f == "substr" || f == "padl" || f == "padr";
+    if (widths && (!literal_within(1, max_key_width) ||
+                   !literal_within(2, is_str ? max_key_decimals : max_key_width)))
+      return fail("za duża szerokość w funkcji " + f);
     n.type = vtype::text;
     return add(std::move(n));
   }
@@ -471,6 +513,7 @@ class key_parser {
   const std::vector<field_def>& fields_;
   key_expr& out_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
   std::string why_;
 };
 
@@ -526,7 +569,7 @@ datetime table_datetime_from_digits(std::string_view s) {
 namespace {
 
 std::size_t count_of(double v) {
-  return v <= 0 ? 0 : static_cast<std::size_t>(v);
+  return static_cast<std::size_t>(bounded(v, max_key_width));
 }
 
 }  // namespace
@@ -568,8 +611,8 @@ std::string key_expr::eval(const record& r) const {
     } else if (f == "rtrim" || f == "trim") {
       out = std::string(rtrim(text(0)));
     } else if (f == "str") {
-      int w = n.args.size() > 1 ? static_cast<int>(num(1)) : 10;
-      int d = n.args.size() > 2 ? static_cast<int>(num(2)) : 0;
+      int w = n.args.size() > 1 ? bounded(num(1), max_key_width) : 10;
+      int d = n.args.size() > 2 ? bounded(num(2), max_key_decimals) : 0;
       out = str(num(0), w, d);
     } else if (f == "dtos" || f == "dtoc") {
       const scalar& a = val[static_cast<std::size_t>(n.args[0])];

@@ -1,5 +1,6 @@
 // Text files into and out of tables: fixed-width lines (the office's order list) and
 // delimited lines (printer lists, contractor files, exports).
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
@@ -94,11 +95,11 @@ bool table::import_rows(std::vector<record>&& rows, table_error& err) {
 }
 
 bool table::append_sdf(const std::filesystem::path& file) {
-  return attempt("append_sdf", "APPEND FROM " + file.string() + " SDF", [&](table_error& err) {
+  return attempt("append_sdf", "APPEND FROM " + fs_name(file) + " SDF", [&](table_error& err) {
     std::string why;
     auto text = read_file(file, &why);
     if (!text) {
-      err = {table_err::file_missing, "Plik '" + file.string() + "' nie istnieje (" + why + ")."};
+      err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje (" + why + ")."};
       return false;
     }
     const auto& fields = structure().fields;
@@ -121,13 +122,13 @@ bool table::append_sdf(const std::filesystem::path& file) {
 }
 
 bool table::append_delimited(const std::filesystem::path& file, delimited_format fmt) {
-  return attempt("append_delimited", "APPEND FROM " + file.string() + " DELIMITED",
+  return attempt("append_delimited", "APPEND FROM " + fs_name(file) + " DELIMITED",
                  [&](table_error& err) {
                    std::string why;
                    auto text = read_file(file, &why);
                    if (!text) {
                      err = {table_err::file_missing,
-                            "Plik '" + file.string() + "' nie istnieje (" + why + ")."};
+                            "Plik '" + fs_name(file) + "' nie istnieje (" + why + ")."};
                      return false;
                    }
                    const auto& fields = structure().fields;
@@ -183,12 +184,12 @@ bool table::copy_delimited(const std::filesystem::path& file, delimited_format f
     return true;
   });
   if (!read_ok) return false;
-  return attempt("copy_delimited", "COPY TO " + file.string() + " DELIMITED",
+  return attempt("copy_delimited", "COPY TO " + fs_name(file) + " DELIMITED",
                  [&](table_error& err) {
                    std::string why;
                    if (write_file_atomic(file, out, &why)) return true;
                    err = {table_err::cannot_create,
-                          "Nie mogę utworzyć pliku '" + file.string() + "' (" + why + ")."};
+                          "Nie mogę utworzyć pliku '" + fs_name(file) + "' (" + why + ")."};
                    return false;
                  });
 }

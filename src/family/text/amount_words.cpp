@@ -95,10 +95,12 @@ std::string slownie(const runtime& rt, double amount, std::string_view currency,
   if (amount == 0) return out + " zero";
   if (!std::isfinite(amount)) return out;
 
-  // "bbbmmmtttuuu.gg": the last twelve whole digits and the grosze, zero-filled.
+  // "bbbmmmtttuuu.gg", zero-filled. An amount with more whole digits has no words here: it
+  // keeps the currency word alone rather than the words of another amount.
   std::string digits = fixed_text(std::fabs(amount), 2);
-  if (digits.size() < 15) digits.insert(0, 15 - digits.size(), '0');
-  std::string_view d = std::string_view(digits).substr(digits.size() - 15);
+  if (digits.size() > 15) return out;
+  digits.insert(0, 15 - digits.size(), '0');
+  std::string_view d = digits;
 
   for (int group = 0; group < 5; ++group) {
     const bool grosze = group == 4;

@@ -20,9 +20,10 @@ group_words slowo(int value);
 // The amount in Polish words with the currency word and the grosze: 1125.50 is
 // "złotych jeden tysiąc stodwadzieściapięć /groszy pięćdziesiąt ". The currency is the złoty
 // when its code is a piece of "PLN|ZLP|ZL | ZL" (an empty code too); another code stands at
-// the start as passed. Twelve whole digits are spelled; higher ones are not. With the flag
-// "T", or when LANG.GER is in the current folder, the short form: the whole part digit by
-// digit in the words `dr_zam_0` to `dr_zam_9`, then the hundredths as digits over 100.
+// the start as passed. Up to twelve whole digits are spelled; a larger amount gives the currency
+// word alone. With the flag "T", or when LANG.GER is in the current folder, the short form: the
+// whole part digit by digit in the words `dr_zam_0` to `dr_zam_9`, then the hundredths as digits
+// over 100.
 std::string slownie(const runtime& rt, double amount, std::string_view currency = "ZL ",
                     std::string_view short_form = "");
 

@@ -90,15 +90,49 @@ std::string fill_space(std::string_view text) {
 
 std::string rep_znak(std::string_view text, std::string_view searched,
                      std::string_view replacement) {
-  std::string out(text);
-  if (searched.empty()) return out;
-  const bool would_loop = contains(replacement, searched.front());
-  std::size_t from = 0;
-  for (auto at = out.find(searched); at != std::string::npos; at = out.find(searched, from)) {
-    out.replace(at, 1, replacement);
-    // Before `at` there was no occurrence, so a new one can only start where the replaced
-    // character could be part of it.
-    from = would_loop ? at + replacement.size() : at - std::min(at, searched.size() - 1);
+  if (searched.empty()) return std::string(text);
+  const std::size_t n = searched.size();
+  std::string out;
+  out.reserve(text.size());
+  if (n == 1) {
+    // One character: either way every one of the text as given is replaced, once.
+    std::size_t from = 0;
+    for (auto at = text.find(searched[0]); at != std::string_view::npos;
+         from = at + 1, at = text.find(searched[0], from)) {
+      out.append(text.substr(from, at - from));
+      out.append(replacement);
+    }
+    out.append(text.substr(from));
+    return out;
+  }
+  if (contains(replacement, searched.front())) {
+    // Looking again would never end: every occurrence of the text as given, overlapping ones
+    // too, is replaced once, and what was inserted is not searched.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, n, searched) == 0)
+        out += replacement;
+      else
+        out += text[i];
+    }
+    return out;
+  }
+  // `out` never holds an occurrence, so the one that ends at the character just added is the
+  // first of the whole text. Its replacement, and the rest of it, are read again from a
+  // stack, since they may form an occurrence with what stands before. Every replacement
+  // takes away one searched first character for good, so this ends, in linear time.
+  std::string again;  // read before the rest of `text`, from its back
+  std::size_t next = 0;
+  while (!again.empty() || next < text.size()) {
+    if (again.empty()) {
+      out += text[next++];
+    } else {
+      out += again.back();
+      again.pop_back();
+    }
+    if (out.size() < n || out.compare(out.size() - n, n, searched) != 0) continue;
+    out.resize(out.size() - n);
+    again.append(searched.rbegin(), searched.rend() - 1);
+    again.append(replacement.rbegin(), replacement.rend());
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui/kit/qt_colour.h"
@@ -53,28 +54,40 @@ void tile_button::paintEvent(QPaintEvent*) {
   p.setPen(QPen(qc(hasFocus() ? tile_focus_frame : tile_frame), hasFocus() ? 3 : 1));
   p.drawRoundedRect(face, 10, 10);
 
-  // The largest type, up to a sixth of the face, in which both names fit its width.
-  QFont f = font();
-  f.setBold(true);
-  const int room = face.width() - 20;
-  for (double pt = std::max(10.0, face.height() / 6.0); pt > 8; pt -= 1) {
-    f.setPointSizeF(pt);
-    QFontMetrics m(f);
-    if (m.horizontalAdvance(line1_) <= room && m.horizontalAdvance(line2_) <= room) break;
-  }
-  p.setFont(f);
   p.setPen(qc(tile_text));
   QRect upper = face.adjusted(8, 0, -8, -face.height() / 2);
   QRect lower = face.adjusted(8, face.height() / 2, -8, 0);
-  p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, line1_);
-  f.setBold(false);
-  p.setFont(f);
-  p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line2_);
+  p.setFont(line_font(1));
+  p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, shown_line(1));
+  p.setFont(line_font(2));
+  p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, shown_line(2));
+}
+
+QFont tile_button::line_font(int line) const {
+  // Each line in the largest type, up to a sixth of the face, in which it fits the face's
+  // width, but no smaller than can be read at arm's length; a longer name is cut there.
+  const QRect face = face_rect();
+  const QString& text = line == 1 ? line1_ : line2_;
+  QFont f = font();
+  f.setBold(line == 1);
+  const int room = face.width() - 20;
+  const double least = touch_font_pt;
+  for (double pt = std::max(least, face.height() / 6.0); pt >= least; pt -= 1) {
+    f.setPointSizeF(pt);
+    if (QFontMetrics(f).horizontalAdvance(text) <= room) break;
+  }
+  return f;
+}
+
+QString tile_button::shown_line(int line) const {
+  return QFontMetrics(line_font(line))
+      .elidedText(line == 1 ? line1_ : line2_, Qt::ElideRight, face_rect().width() - 20);
 }
 
 // Escape ends the work whichever control of the board has the focus.
 board_view::board_view(main_t& model, QWidget* parent)
-    : model_window(model, parent, title_bar::caption_only, {.escape = &main_t::end}) {
+    : model_window(model, parent, title_bar::caption_only,
+                   {.escape = &main_t::end, .close_request = &main_t::end}) {
   setMinimumSize(800, 560);
   resize(1024, 720);
 
@@ -108,11 +121,24 @@ board_view::board_view(main_t& model, QWidget* parent)
 
   connect(options, &QPushButton::clicked, this, [this] { after(&main_t::options); });
   connect(end, &QPushButton::clicked, this, [this] { after(&main_t::end); });
+  model_.on_ready([this] { ready(); });
 }
 
 void board_view::start() {
+  // Most of a large screen, so that the tiles grow with it; all of a small one.
+  if (QScreen* s = screen()) {
+    const QSize room = s->availableGeometry().size();
+    resize(size().expandedTo(room * 0.8).boundedTo(room));
+  }
   model_.activate();
   render();
+}
+
+void board_view::ready() {
+  // On screen before the picture check asks or fetches: its question and notice come over
+  // the board, not over an empty screen.
+  render();
+  paint_before_blocking(this);
 }
 
 void board_view::finish(int result) {

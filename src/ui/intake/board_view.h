@@ -23,6 +23,9 @@ class tile_button : public QAbstractButton {
   QString line1() const { return line1_; }
   QString line2() const { return line2_; }
   QRect face_rect() const;
+  // The type and the text of name line 1 or 2 as they are drawn.
+  QFont line_font(int line) const;
+  QString shown_line(int line) const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -36,7 +39,8 @@ class tile_button : public QAbstractButton {
   QString line1_, line2_;
 };
 
-// No control box: the board closes only by "Koniec pracy" or Escape.
+// No control box: the board closes by "Koniec pracy" or Escape, and a close request of the
+// window system (a window manager's close button, Alt+F4) ends the work as they do.
 class board_view : public model_window<main_t> {
   Q_OBJECT
  public:
@@ -53,6 +57,7 @@ class board_view : public model_window<main_t> {
  private:
   void render_state() override;
   void finish(int result) override;
+  void ready();
   std::array<tile_button*, 12> tiles_{};
 };
 

@@ -7,9 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
@@ -77,7 +77,7 @@ void picture_area::mousePressEvent(QMouseEvent* e) {
 namespace {
 
 QLabel* heading(const QString& text, QWidget* parent, int extra = 2) {
-  auto* l = new QLabel(text, parent);
+  auto* l = new elided_label(text, parent);
   QFont f = l->font();
   f.setBold(true);
   f.setPointSize(f.pointSize() + extra);
@@ -102,6 +102,7 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
                    {.escape = &akt_zlec::end, .close_request = &akt_zlec::end}) {
   resize(1180, 760);
 
+  // A long customer or model name is cut with "...", so the card never grows past the screen.
   auto* header1 = heading(qs(model.header1()), this, 4);
   auto* header2 = heading(qs(model.header2()), this, 1);
   header1->setObjectName(QStringLiteral("header1"));
@@ -119,12 +120,15 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
   odometer_->setAlignment(Qt::AlignRight);
   odometer_->setMinimumHeight(touch_height);
   odometer_->setMaximumWidth(230);
-  odometer_->installEventFilter(this);
+  select_whole_on_entry(odometer_);
   odo_label->setBuddy(odometer_);
   left->addWidget(odo_label, r, 0);
-  left->addWidget(odometer_, r, 1, 1, 3);
-  left->addWidget(new QLabel(QStringLiteral("km"), basic), r++, 4);
-  connect(odometer_, &QLineEdit::textEdited, this, [this](const QString& s) {
+  auto* odometer_row = new QHBoxLayout;
+  odometer_row->addWidget(odometer_, 1);
+  odometer_row->addWidget(new QLabel(QStringLiteral("km"), basic));
+  left->addLayout(odometer_row, r++, 1, 1, 5);
+  // Whatever puts the text there, typing or an assistive tool: the field's value is its text.
+  connect(odometer_, &QLineEdit::textChanged, this, [this](const QString& s) {
     if (!model_.odometer_edited(cp(s))) odometer_->setText(qs(model_.odometer_text()));
   });
 
@@ -144,24 +148,31 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
       {"Mycie pojazdu", {{card_toggle::wash_tak, "TAK"}, {card_toggle::wash_nie, "NIE"}}},
       {"Sprz.wnętrza", {{card_toggle::interior_tak, "TAK"}, {card_toggle::interior_nie, "NIE"}}},
   };
+  // The fuel buttons under their caption, the others beside theirs: so the page leaves the
+  // picture its room on a screen 1024 pixels wide and fits one 768 pixels high.
   for (const group& g : groups) {
     QString label = QString::fromUtf8(g.label);
-    left->addWidget(new QLabel(label, basic), r, 0);
-    int c = 1;
+    const bool wide = g.buttons.size() > 2;
+    left->addWidget(new QLabel(label, basic), wide ? r++ : r, 0, 1, wide ? 6 : 1);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    left->addLayout(row, r, wide ? 0 : 1, 1, wide ? 6 : 5);
     for (auto [t, caption] : g.buttons) {
       auto* b = new QPushButton(QString::fromUtf8(caption), basic);
-      b->setFixedSize(76, touch_height);
+      b->setFixedSize(64, touch_height);
       b->setAutoDefault(false);
-      b->setAccessibleName(b->text());
+      // Named by its row: "Jazda próbna TAK", not one of many "TAK".
+      b->setAccessibleName(label + QLatin1Char(' ') + b->text());
       b->setProperty("group", label);
       toggles_[t] = b;
-      left->addWidget(b, r, c++);
+      row->addWidget(b);
       card_toggle which = t;
       connect(b, &QPushButton::clicked, this, [this, which] {
         model_.tap(which);
         render();
       });
     }
+    row->addStretch(1);
     ++r;
   }
   auto* checklist = new QPushButton(QStringLiteral("Lista kontrolna"), basic);
@@ -171,9 +182,11 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
     b->setAutoDefault(false);
   }
   left->setRowStretch(r++, 1);
-  left->addWidget(checklist, r, 0, 1, 3);
-  left->addWidget(next, r, 3, 1, 3);
-  left->setColumnStretch(6, 1);
+  auto* left_buttons = new QHBoxLayout;
+  left_buttons->addWidget(checklist, 1);
+  left_buttons->addWidget(next);
+  left->addLayout(left_buttons, r, 0, 1, 6);
+  left->setColumnStretch(1, 1);
   connect(checklist, &QPushButton::clicked, this, [this] { after(&akt_zlec::checklist); });
   connect(next, &QPushButton::clicked, this, [this] {
     model_.show_page(card_page::notes);
@@ -191,12 +204,13 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
     render();
   });
   auto* under = new QHBoxLayout;
-  x_ = read_only(basic, QStringLiteral("x:"), 90);
-  y_ = read_only(basic, QStringLiteral("y:"), 90);
-  count_ = read_only(basic, QStringLiteral("Ilość zaznaczeń"), 90);
+  x_ = read_only(basic, QStringLiteral("x:"), 64);
+  y_ = read_only(basic, QStringLiteral("y:"), 64);
+  count_ = read_only(basic, QStringLiteral("Ilość zaznaczeń"), 64);
   auto* clear = new QPushButton(QStringLiteral("C"), basic);
   make_touch_button(clear);
-  clear->setMinimumWidth(80);
+  clear->setMinimumWidth(touch_height);
+  clear->setAccessibleName(QStringLiteral("Usuń zaznaczenia"));
   clear->setAutoDefault(false);
   connect(clear, &QPushButton::clicked, this, [this] { after(&akt_zlec::clear_marks); });
   under->addWidget(new QLabel(QStringLiteral("x:"), basic));
@@ -249,21 +263,25 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
   auto* end = new QPushButton(QStringLiteral("Koniec pracy"), this);
   for (QPushButton* b : {save, end}) {
     make_touch_button(b);
-    b->setMinimumWidth(200);
+    b->setMinimumWidth(160);
     b->setAutoDefault(false);
   }
   connect(save, &QPushButton::clicked, this, [this] { after(&akt_zlec::save); });
   connect(end, &QPushButton::clicked, this, [this] { after(&akt_zlec::end); });
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(save);
-  buttons->addWidget(end);
+  // "ZAPISZ" and "Koniec pracy" beside the order's header, where they leave the page its
+  // height on a screen 768 pixels high.
+  auto* headers = new QVBoxLayout;
+  headers->addWidget(header1);
+  headers->addWidget(header2);
+  auto* top = new QHBoxLayout;
+  top->addLayout(headers, 1);
+  top->addWidget(save);
+  top->addWidget(end);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(header1);
-  layout->addWidget(header2);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->addLayout(top);
   layout->addWidget(pages_, 1);
-  layout->addLayout(buttons);
   name_controls(this);
 }
 
@@ -323,13 +341,6 @@ void intake_card_view::render_marks() {
     box->setAccessibleName(QStringLiteral("Zaznaczenie %1").arg(i + 1));
   }
   count_->setText(QString::number(model_.mark_count()));
-}
-
-bool intake_card_view::eventFilter(QObject* watched, QEvent* event) {
-  // Entering the odometer box selects its whole content, so typing replaces the number.
-  if (watched == odometer_ && event->type() == QEvent::FocusIn)
-    QTimer::singleShot(0, odometer_, &QLineEdit::selectAll);
-  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace hlv::ui

@@ -62,9 +62,6 @@ class intake_card_view : public model_dialog<akt_zlec> {
   const std::vector<ch_graf*>& mark_boxes() const { return marks_; }
   QLineEdit* mark_count() const { return count_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void render_state() override;
   void render_marks();

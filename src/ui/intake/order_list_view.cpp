@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
@@ -23,7 +24,8 @@ int order_grid_model::columnCount(const QModelIndex& parent) const {
 QVariant order_grid_model::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   auto column = static_cast<std::size_t>(index.column());
-  if (role == Qt::DisplayRole) return qs(list_.cell(static_cast<std::size_t>(index.row()), column));
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    return qs(list_.cell(static_cast<std::size_t>(index.row()), column));
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue(
         Qt::AlignVCenter |
@@ -54,7 +56,7 @@ QVariant order_grid_model::headerData(int section, Qt::Orientation o, int role) 
 
 // No close box: "Koniec pracy" or Escape close the list.
 order_list_view::order_list_view(zlecenia& model, QWidget* parent)
-    : model_dialog(model, parent, title_bar::caption_maximize,
+    : model_dialog(model, parent, title_bar::caption_only,
                    {.escape = &zlecenia::end, .close_request = &zlecenia::end}),
       rows_(new order_grid_model(model, this)),
       grid_(new QTableView(this)),
@@ -68,10 +70,28 @@ order_list_view::order_list_view(zlecenia& model, QWidget* parent)
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(40);
-  grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setAccessibleName(QStringLiteral("Lista zleceń"));
-  const int widths[] = {90, 50, 120, 160, 260, 50, 90};
-  for (int c = 0; c < 7; ++c) grid_->setColumnWidth(c, widths[c]);
+  // The short columns as wide as their longest text can be; the model and the customer
+  // share the rest of the width, so a wider screen shows more of them. What still does not
+  // fit ends in "..." and is whole in its tool tip.
+  const char* const longest[] = {"000000", "99", "2026.12.22", "WGM 97543XX", "", "W", "00000", ""};
+  QHeaderView* header = grid_->horizontalHeader();
+  header->setMinimumSectionSize(40);
+  for (int c = 0; c < rows_->columnCount(); ++c) {
+    if (!*longest[c]) {
+      header->setSectionResizeMode(c, QHeaderView::Stretch);
+      continue;
+    }
+    QFont bold = header->font();
+    bold.setBold(true);
+    const int text =
+        std::max(grid_->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[c])),
+                 QFontMetrics(bold).horizontalAdvance(
+                     rows_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+    grid_->setColumnWidth(c, text + 20);
+  }
+  grid_->setTextElideMode(Qt::ElideRight);
+  grid_->setWordWrap(false);
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
     model_.tap_row(static_cast<std::size_t>(i.row()));
     render();
@@ -81,12 +101,13 @@ order_list_view::order_list_view(zlecenia& model, QWidget* parent)
       new QLabel(QStringLiteral("Szukaj (numer rejestracyjny lub numer zlecenia):"), this);
   search_label->setBuddy(search_);
   search_->installEventFilter(this);
-  connect(search_, &QLineEdit::textEdited, this, [this](const QString& s) {
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& s) {
     model_.search_changed(cp(s));
     render();
   });
   // Enter opens the order the search found, as "OK" does.
   connect(search_, &QLineEdit::returnPressed, this, [this] { after(&zlecenia::ok); });
+  enter_acts(search_);
   info_->setReadOnly(true);
   info_->setFocusPolicy(Qt::NoFocus);
   info_->setAccessibleName(QStringLiteral("Informacja"));

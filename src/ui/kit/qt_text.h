@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "family/text/codepage.h"
+#include "family/core/codepage.h"
 
 namespace hlv::ui {
 

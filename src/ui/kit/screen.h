@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QWidget>
 #include <string>
 
@@ -23,8 +24,11 @@ namespace hlv::ui {
 
 // The title bar a screen's window has.
 enum class title_bar {
-  system,            // the window system's usual one, with its close box
-  caption_only,      // the caption alone: the screen closes by its own buttons
+  system,  // the window system's usual one, with its close box
+  // No window buttons at all: the screen closes by its own buttons. Window managers draw the
+  // buttons of any title bar they draw whatever the window asks, so the window asks for no
+  // frame; its caption stays its title for task lists and screen readers.
+  caption_only,
   caption_maximize,  // the caption and a maximise box, no close box
 };
 
@@ -37,6 +41,16 @@ void show_caption(QWidget* w, const std::string& caption);
 void paint_before_blocking(QWidget* w);
 // The window in front, over which the next screen opens.
 QWidget* current_window();
+// Makes a main screen known to screen readers as a window (a plain widget is a filler).
+void expose_as_window(QWidget* w);
+// A window no larger than the screen it opens on, and on it.
+void fit_to_screen(QWidget* w);
+// Enter or Return in a text field of `window` that does not act on Enter itself (see
+// enter_acts) and with no default button in the window: moves the focus to the next control.
+// True when it did.
+bool enter_moves_on(QWidget* window, QKeyEvent* e);
+// Marks a field whose Enter does something of its own (a search that opens what it found).
+void enter_acts(QWidget* field);
 
 template <class Model, class Base>
 class model_view : public Base {
@@ -84,13 +98,20 @@ class model_view : public Base {
   virtual void finish(int result) = 0;
 
   // Escape reaches the window itself where no shortcut took it (the window not active).
+  // Enter in a text field that has no use for it moves on to the next control, as the
+  // family's programs do, unless the screen has a default button that Enter presses.
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && closing_.escape) {
       e->accept();
       after(closing_.escape, QDialog::Rejected);
       return;
     }
+    if (enter_moves_on(this, e)) return;
     Base::keyPressEvent(e);
+  }
+  void showEvent(QShowEvent* e) override {
+    fit_to_screen(this);
+    Base::showEvent(e);
   }
 
   Model& model_;
@@ -125,12 +146,19 @@ class model_window : public model_view<Model, QWidget> {
 
  protected:
   model_window(Model& model, QWidget* parent, title_bar bar, typename base::closing c)
-      : base(model, parent, Qt::Window, bar, c) {}
+      : base(model, parent, Qt::Window, bar, c) {
+    expose_as_window(this);
+  }
   void closeEvent(QCloseEvent* e) override {
     if (this->closing_.close_request && !this->model_.closed()) {
-      e->ignore();
-      this->after(this->closing_.close_request);
-      return;
+      (this->model_.*(this->closing_.close_request))();
+      if (!this->model_.closed()) {
+        e->ignore();
+        this->render();
+        return;
+      }
+      // The model ends here: this close event is the window's closing.
+      this->finish(QDialog::Accepted);
     }
     QWidget::closeEvent(e);
   }

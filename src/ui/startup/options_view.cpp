@@ -48,7 +48,7 @@ options_view::options_view(opcje& model, QWidget* parent)
     : model_dialog(model, parent, title_bar::caption_only,
                    {.escape = &opcje::cancel, .close_request = &opcje::cancel}) {
   const opcje_texts& t = opcje::texts();
-  resize(1220, 740);
+  resize(1220, 740);  // no larger than the screen: the kit fits it on a 1024 x 768 one
 
   // The advisors.
   auto* advisors = new QGroupBox(qs(t.advisors_heading), this);
@@ -67,28 +67,32 @@ options_view::options_view(opcje& model, QWidget* parent)
     auto& row = rows_[static_cast<std::size_t>(n - 1)];
     for (int c = 0; c < 4; ++c) {
       QLineEdit* f = c < 2 ? text_field(advisors, opcje::name_width) : new QLineEdit(advisors);
-      if (c < 2) f->setMinimumWidth(170);
+      if (c < 2) f->setMinimumWidth(120);
       if (c >= 2) {
         take_digits(f, opcje::code_digits);
         f->setAlignment(Qt::AlignRight);
-        f->setFixedWidth(90);
+        f->setFixedWidth(76);
+        // A code field showing 0 is typed over, not appended to.
+        select_whole_on_entry(f);
       }
       f->setAccessibleName(qs(t.columns[static_cast<std::size_t>(c)]) +
                            QStringLiteral(" %1.").arg(n));
       row[static_cast<std::size_t>(c)] = f;
       grid->addWidget(f, n, c + 1);
     }
+    // The model follows every change of a field's text (typed, pasted or set by an
+    // assistive tool): what a field shows is what is saved.
     row[0]->setText(qs(model.first_name(n)));
     row[1]->setText(qs(model.last_name(n)));
     row[2]->setText(qs(model.code_text(n, opcje::code::employee)));
     row[3]->setText(qs(model.code_text(n, opcje::code::advisor)));
-    connect(row[0], &QLineEdit::textEdited, this,
+    connect(row[0], &QLineEdit::textChanged, this,
             [this, n](const QString& s) { model_.set_first_name(n, cp(s)); });
-    connect(row[1], &QLineEdit::textEdited, this,
+    connect(row[1], &QLineEdit::textChanged, this,
             [this, n](const QString& s) { model_.set_last_name(n, cp(s)); });
     for (auto [c, which] : {std::pair{2, opcje::code::employee}, {3, opcje::code::advisor}}) {
       QLineEdit* f = row[static_cast<std::size_t>(c)];
-      connect(f, &QLineEdit::textEdited, this, [this, f, n, which](const QString& s) {
+      connect(f, &QLineEdit::textChanged, this, [this, f, n, which](const QString& s) {
         if (!model_.set_code(n, which, cp(s))) f->setText(qs(model_.code_text(n, which)));
       });
     }
@@ -105,8 +109,13 @@ options_view::options_view(opcje& model, QWidget* parent)
   // Shown as "*" by the application style (touch.cpp).
   server_folder_ = text_field(connection, opcje::text_width);
   share_folder_ = text_field(connection, opcje::text_width);
-  status_ = text_field(connection, opcje::text_width);
-  status_->setReadOnly(true);
+  // The status from its start, wrapped when it is long.
+  status_ = new QLabel(connection);
+  status_->setWordWrap(true);
+  status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  status_->setFrameShape(QFrame::StyledPanel);
+  status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing() + 8);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   ftp_ = new QCheckBox(qs(t.ftp_on), connection);
   share_ = new QCheckBox(qs(t.share_on), connection);
   auto* test = new any_button(qs(t.test), connection);
@@ -127,15 +136,15 @@ options_view::options_view(opcje& model, QWidget* parent)
   server_folder_->setText(qs(model.server_folder()));
   share_folder_->setText(qs(model.share_folder()));
   status_->setText(qs(model.status()));
-  connect(server_, &QLineEdit::textEdited, this,
+  connect(server_, &QLineEdit::textChanged, this,
           [this](const QString& s) { model_.set_server(cp(s)); });
-  connect(user_, &QLineEdit::textEdited, this,
+  connect(user_, &QLineEdit::textChanged, this,
           [this](const QString& s) { model_.set_user(cp(s)); });
-  connect(password_, &QLineEdit::textEdited, this,
+  connect(password_, &QLineEdit::textChanged, this,
           [this](const QString& s) { model_.set_password(cp(s)); });
-  connect(server_folder_, &QLineEdit::textEdited, this,
+  connect(server_folder_, &QLineEdit::textChanged, this,
           [this](const QString& s) { model_.set_server_folder(cp(s)); });
-  connect(share_folder_, &QLineEdit::textEdited, this,
+  connect(share_folder_, &QLineEdit::textChanged, this,
           [this](const QString& s) { model_.set_share_folder(cp(s)); });
   connect(ftp_, &QCheckBox::clicked, this, [this](bool on) {
     model_.tick_ftp(on);
@@ -176,7 +185,8 @@ options_view::options_view(opcje& model, QWidget* parent)
   layout->addLayout(sections, 1);
   layout->addLayout(buttons);
   name_controls(this);
-  for (auto* f : {server_, user_, password_, server_folder_, share_folder_, status_})
+  for (QWidget* f : std::initializer_list<QWidget*>{server_, user_, password_, server_folder_,
+                                                    share_folder_, status_})
     if (auto* label = qobject_cast<QLabel*>(form->labelForField(f)))
       f->setAccessibleName(label->text());
   render_state();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
@@ -20,14 +21,15 @@ class options_view : public model_dialog<opcje> {
   QLineEdit* name_field(int n, bool last) const;
   QLineEdit* code_field(int n, opcje::code which) const;
   QLineEdit* password_field() const { return password_; }
-  QLineEdit* status_field() const { return status_; }
+  QLabel* status_field() const { return status_; }
   QCheckBox* ftp_box() const { return ftp_; }
   QCheckBox* share_box() const { return share_; }
 
  private:
   void render_state() override;
   std::array<std::array<QLineEdit*, 4>, opcje::rows> rows_{};
-  QLineEdit *server_, *user_, *password_, *server_folder_, *share_folder_, *status_;
+  QLineEdit *server_, *user_, *password_, *server_folder_, *share_folder_;
+  QLabel* status_;
   QCheckBox *ftp_, *share_, *full_;
 };
 

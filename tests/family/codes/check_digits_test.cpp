@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+#include <string>
 
 namespace hlv {
 namespace {
@@ -84,6 +88,34 @@ TEST(ByteRoutines, XorHexAndLittleEndian) {
   EXPECT_EQ(CharToBin("\x01\x02\x03\x04"), 0x04030201);
   EXPECT_EQ(CharToBin("\xff\xff\xff\xff\xff\xff"), 281474976710655.0);
   EXPECT_EQ(CharToBin(std::string(7, '\0') + "\x01"), std::ldexp(1.0, 56));
+}
+
+// Little-endian bytes with the given bits set.
+std::string with_bits(std::size_t length, std::initializer_list<int> bits) {
+  std::string bytes(length, '\0');
+  for (int b : bits)
+    bytes[static_cast<std::size_t>(b / 8)] =
+        static_cast<char>(bytes[static_cast<std::size_t>(b / 8)] | 1 << (b % 8));
+  return bytes;
+}
+
+TEST(CharToBin, LongStringsGiveTheNearestDouble) {
+  // Eight bytes fit a 64-bit integer, whose conversion rounds to nearest.
+  std::mt19937_64 random(12);
+  for (int i = 0; i < 20000; ++i) {
+    std::uint64_t v = random() >> (random() % 12);
+    std::string bytes(8, '\0');
+    for (int b = 0; b < 8; ++b) bytes[static_cast<std::size_t>(b)] = static_cast<char>(v >> 8 * b);
+    ASSERT_EQ(CharToBin(bytes), static_cast<double>(v)) << v;
+  }
+  // Just over half a step above 2^80: a low byte decides, though a rounding on the way up
+  // would have made it a tie and lost it. An exact tie goes to the even neighbour.
+  EXPECT_EQ(CharToBin(with_bits(11, {80, 27, 0})), std::ldexp(1.0, 80) + std::ldexp(1.0, 28));
+  EXPECT_EQ(CharToBin(with_bits(11, {80, 27})), std::ldexp(1.0, 80));
+  // Past sixteen significant bytes the low ones still count, and zero bytes above are none.
+  EXPECT_EQ(CharToBin(with_bits(30, {200, 147, 0})), std::ldexp(1.0, 200) + std::ldexp(1.0, 148));
+  EXPECT_EQ(CharToBin(with_bits(30, {200, 147})), std::ldexp(1.0, 200));
+  EXPECT_EQ(CharToBin(std::string(200, '\xff')), HUGE_VAL);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "family/core/number_text.h"
 #include "family/text/code_sets.h"
 
@@ -55,6 +57,16 @@ TEST(Transzero, BlanksOnlyForExactZero) {
   EXPECT_EQ(transzero(-5, "999"), " -5");
   EXPECT_EQ(transzero(12345, "999"), "***");
   EXPECT_EQ(transzero(7, "99 zł"), " 7 zł");
+}
+
+TEST(Transform, NumbersWithoutDigitsFillThePictureWithAsterisks) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double n : {nan, inf, -inf}) {
+    EXPECT_EQ(transform(n, "9,999.99"), "********") << n;
+    EXPECT_EQ(transzero(n, "999.99 zł"), "*********") << n;
+    EXPECT_EQ(transform(n, "999"), "***") << n;
+  }
 }
 
 TEST(Iif, ChoosesAndEvaluatesBoth) {

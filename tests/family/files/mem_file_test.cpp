@@ -72,12 +72,18 @@ TEST(MemFile, MissingFileIsSilent) {
 }
 
 TEST(MemFile, DamagedFileKeepsTheDefaultsAndTellsOnce) {
-  for (const char* text : {"garbage", "HLV-MEM 1\ncon_name C \"ok\"\ncon_on N x1\n",
-                           "HLV-MEM 1\ntb A 2 2\n N 1\n", "HLV-MEM 1\nx C \"open\n"}) {
+  // Array sizes whose product wraps to 0, too many cells, a zero side; a line of 17 MiB.
+  const std::string huge = "HLV-MEM 1\nx C \"" + std::string(17 << 20, 'x') + "\"\n";
+  for (const std::string& text :
+       {std::string("garbage"), std::string("HLV-MEM 1\ncon_name C \"ok\"\ncon_on N x1\n"),
+        std::string("HLV-MEM 1\ntb A 2 2\n N 1\n"), std::string("HLV-MEM 1\nx C \"open\n"),
+        std::string("HLV-MEM 1\ntb A 4294967296 4294967296\n N 1\n"),
+        std::string("HLV-MEM 1\ntb A 1000001 1\n"), std::string("HLV-MEM 1\ntb A 0 3\n"), huge}) {
+    SCOPED_TRACE(text.substr(0, 40));
     test_env env;
     env.rt.vars().set("con_name", std::string("default"));
     test::write_bytes(env.tmp / "CON_PAR.MEM", text);
-    EXPECT_EQ(restore_mem(env.rt, "CON_PAR"), mem_load::failed) << text;
+    EXPECT_EQ(restore_mem(env.rt, "CON_PAR"), mem_load::failed);
     EXPECT_EQ(env.rt.vars().text("con_name"), "default");
     ASSERT_EQ(env.ui.messages().size(), 1u);
     EXPECT_NE(env.ui.messages()[0].text.find("CON_PAR.MEM"), std::string::npos);

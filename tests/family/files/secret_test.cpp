@@ -1,6 +1,10 @@
 #include "family/files/secret.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,70 @@ TEST(Secret, ClearValueIsTakenAsItIs) {
   auto empty = protect_value(env.rt, "");
   ASSERT_TRUE(empty);
   EXPECT_EQ(unprotect_value(env.rt, *empty), "");
+}
+
+// A key or a folder on its path that another user owns or may change is refused, for reading
+// and for protecting, with a message that says which; so is a key that is no plain file.
+TEST(Secret, KeyThatOthersControlIsRefused) {
+  namespace fs = std::filesystem;
+  const uid_t other = 65534;
+  struct row {
+    const char* what;
+    std::function<void(const fs::path& family)> spoil;
+    const char* message;
+  } rows[] = {
+      {"key open to others",
+       [](const fs::path& f) { fs::permissions(f / "keys/values.key", fs::perms(0644)); },
+       "jest dostępny dla innych użytkowników"},
+      {"key of another user",
+       [&](const fs::path& f) { ASSERT_EQ(::chown((f / "keys/values.key").c_str(), other, 0), 0); },
+       "należy do innego użytkownika"},
+      {"keys folder others may write",
+       [](const fs::path& f) { fs::permissions(f / "keys", fs::perms(0777)); },
+       "jest dostępny dla innych użytkowników"},
+      {"family folder others may write",
+       [](const fs::path& f) { fs::permissions(f, fs::perms(0777)); },
+       "jest dostępny dla innych użytkowników"},
+      {"family folder of another user",
+       [&](const fs::path& f) { ASSERT_EQ(::chown(f.c_str(), other, 0), 0); },
+       "należy do innego użytkownika"},
+      {"key through a link",
+       [](const fs::path& f) {
+         fs::rename(f / "keys/values.key", f / "keys/real.key");
+         fs::create_symlink("real.key", f / "keys/values.key");
+       },
+       "nie mogę odczytać klucza"},
+      {"key that is a folder",
+       [](const fs::path& f) {
+         fs::remove(f / "keys/values.key");
+         fs::create_directory(f / "keys/values.key");
+       },
+       "nie jest plikiem"},
+      {"no key", [](const fs::path& f) { fs::remove(f / "keys/values.key"); }, "brak klucza"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    test::test_env env;
+    auto stored = protect_value(env.rt, "hasło");
+    ASSERT_TRUE(stored);
+    r.spoil(env.rt.family_folder());
+    std::string error;
+    EXPECT_FALSE(unprotect_value(env.rt, *stored, &error));
+    EXPECT_NE(error.find(r.message), std::string::npos) << error;
+    if (std::string_view(r.message) != "brak klucza") {
+      error.clear();
+      EXPECT_FALSE(protect_value(env.rt, "hasło", &error));
+      EXPECT_NE(error.find(r.message), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(Secret, NoFamilyFolderNoKey) {
+  test::test_env env;
+  env.rt.set_family_folder({});
+  std::string error;
+  EXPECT_FALSE(protect_value(env.rt, "hasło", &error));
+  EXPECT_NE(error.find("HOME"), std::string::npos) << error;
 }
 
 }  // namespace

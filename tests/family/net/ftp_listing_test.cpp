@@ -27,6 +27,9 @@ TEST(ListLine, UnixAndDosStyles) {
       {"", false, "", false, 0},
       {"drwxr-xr-x   2 ftp  ftp      4096 Jan  1  2020", false, "", false, 0},
       {"garbage line that says nothing", false, "", false, 0},
+      // A line end inside a name (found by fuzzing): no entry.
+      {"-rw-r--r--   1 ftp  ftp         7 Jan 01 00:00 a\rRETR x", false, "", false, 0},
+      {"12-22-26  02:31AM       <DIR>          a\rb", false, "", false, 0},
   };
   for (const auto& r : rows) {
     auto e = parse_list_line(r.line);

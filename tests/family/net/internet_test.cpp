@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "support/servers.h"
@@ -409,6 +410,124 @@ TEST_F(FtpTree, FolderThatCannotBeEnteredIsMarked) {
   EXPECT_EQ(keys(*d),
             (std::vector<std::string>{"B.ZLC 5", "a.txt 3", "sub/", "sub/c.txt 3", "sub/deeper/",
                                       "sub/deeper/d.zlc 5", "sub2/ accesserr"}));
+}
+
+// An FTP server that lies in its listings (pyftpdlib, our own rules for LIST, CWD and RETR):
+//   names    a listing of names that climb out of a folder, and one plain file
+//   endless  every folder holds two folders, without end
+//   huge     a listing that never ends
+// Every file it sends holds "hostile". It ends by itself after a minute.
+std::unique_ptr<test::server_process> lying_ftp_server(const fs::path& root, const char* mode) {
+  static const char* const script = R"(
+import sys, threading, os, time
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+root, mode = sys.argv[1], sys.argv[2]
+def line(kind, name):
+    return ("%s 1 u g 7 Jan 01 00:00 %s\r\n" % ("drwxr-xr-x" if kind == "d" else "-rw-r--r--", name)).encode()
+class Endless:
+    def __init__(self):
+        self.end = time.time() + 60
+    def more(self):
+        return line("f", "f.txt") * 2000 if time.time() < self.end else b""
+class Lying(FTPHandler):
+    def ftp_LIST(self, path):
+        if mode == "names":
+            data = b"".join(line("f", n) for n in
+                ["ok.txt", "../up.txt", "..\\win.txt", "c:drive.txt", "a/b.txt", "/abs.txt"])
+            data += line("d", "../../climb") + line("d", "sub/deeper")
+        elif mode == "endless":
+            data = line("d", "l") + line("d", "r")
+        else:
+            return self.push_dtp_data(Endless(), isproducer=True, cmd="LIST")
+        self.push_dtp_data(data, isproducer=False, cmd="LIST")
+    def ftp_CWD(self, path):
+        self.respond("250 ok")
+    def ftp_RETR(self, file):
+        self.push_dtp_data(b"hostile\r\n", isproducer=False, cmd="RETR")
+auth = DummyAuthorizer()
+auth.add_user("u", "p", root, perm="elr")
+Lying.authorizer = auth
+server = FTPServer(("127.0.0.1", 0), Lying)
+print("port", server.address[1], flush=True)
+threading.Timer(60, lambda: os._exit(0)).start()
+server.serve_forever()
+)";
+  return std::make_unique<test::server_process>(
+      std::vector<std::string>{test::python_with("pyftpdlib"), "-c", script, root.string(), mode});
+}
+
+struct LyingFtp : ::testing::Test {
+  test::test_env env;
+  test::temp_folder root;
+  std::unique_ptr<test::server_process> server;
+  std::unique_ptr<TftpDir> open(const char* mode) {
+    server = lying_ftp_server(root.path(), mode);
+    short_timeouts(env.rt);
+    return TftpDir::create(env.rt, "127.0.0.1:" + std::to_string(server->port()), "u", "p");
+  }
+};
+
+// Names from a server follow the rule of every name from a server: only plain file names are
+// listed and fetched, so nothing lands outside the destination.
+TEST_F(LyingFtp, NamesThatClimbOutAreNeitherListedNorFetched) {
+  fs::create_directory(env.tmp / "work");
+  env.rt.set_current_folder(env.tmp / "work");
+  auto d = open("names");
+  ASSERT_TRUE(d);
+  d->EnumFiles();
+  std::vector<std::string> names;
+  for (const auto& r : d->csResult) names.push_back(r.fpath);
+  EXPECT_EQ(names, std::vector<std::string>{"ok.txt"});
+  for (const char* n :
+       {"ok.txt", "../up.txt", "..\\win.txt", "c:drive.txt", "a/b.txt", "/abs.txt", "..", "."}) {
+    SCOPED_TRACE(n);
+    downloads(env.rt, n, "");
+    EXPECT_EQ(env.rt.vars().logical("llsuccess"), std::string_view(n) == "ok.txt");
+  }
+  d.reset();
+  EXPECT_EQ(read_bytes(env.tmp / "work" / "ok.txt"), "hostile\r\n");
+  std::vector<std::string> written;
+  for (const auto& e : fs::recursive_directory_iterator(env.tmp.path()))
+    if (e.is_regular_file()) written.push_back(fs::relative(e.path(), env.tmp.path()).string());
+  EXPECT_EQ(written, std::vector<std::string>{"work/ok.txt"});
+  EXPECT_EQ(open_internet_handles(), 0u);
+}
+
+// A tree without end is walked down to the depth bound, or up to the bound of folders.
+TEST_F(LyingFtp, AnEndlessTreeIsWalkedWithinTheBounds) {
+  struct row {
+    double depth, folders;
+    std::size_t rows, deepest;
+  } rows[] = {
+      {3, 1000, 2 + 4 + 8 + 16, 3},  // folders of depth 1 to 3 entered, listing 2 each
+      {1000, 5, 2 + 5 * 2, 2},       // 5 folders entered, breadth first: l, r, l/l, l/r, r/l
+  };
+  for (const auto& r : rows) {
+    env.rt.vars().set("ftp_walk_depth", r.depth);
+    env.rt.vars().set("ftp_walk_folders", r.folders);
+    auto d = open("endless");
+    ASSERT_TRUE(d);
+    auto start = std::chrono::steady_clock::now();
+    d->ScanFiles();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(d->csResult.size(), r.rows);
+    std::size_t deepest = 0;
+    for (const auto& e : d->csResult)
+      deepest = std::max<std::size_t>(deepest, std::count(e.fdir.begin(), e.fdir.end(), '/'));
+    EXPECT_EQ(deepest, r.deepest + 1);  // the start "/" and one per level entered
+  }
+}
+
+// A listing that never ends is given up at its bound, and lists nothing.
+TEST_F(LyingFtp, AListingWithoutEndListsNothing) {
+  auto d = open("huge");
+  ASSERT_TRUE(d);
+  auto start = std::chrono::steady_clock::now();
+  d->EnumFiles();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_TRUE(d->csResult.empty());
 }
 
 TEST_F(FtpRoutines, TftpDirIsNotMadeWhenTheLoginFails) {

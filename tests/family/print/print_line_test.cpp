@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace hlv {
 namespace {
 
@@ -22,6 +24,9 @@ TEST(DrLiczba, NumbersEndAtTheirColumn) {
   line.take();
   dr_liczba(line, 1234.5, "9,999.99", 7);
   EXPECT_EQ(line.text(), "1,234.50");
+  line.take();
+  dr_liczba(line, std::numeric_limits<double>::quiet_NaN(), "999.99", 5);
+  EXPECT_EQ(line.text(), "******");
 }
 
 TEST(PrintLine, PlacesTextAtColumns) {

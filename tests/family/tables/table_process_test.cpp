@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "family/core/helpers.h"
@@ -27,7 +28,8 @@ using ::testing::ElementsAre;
 // The other program, run from the test folder; it holds what it did until finish() or kill().
 class peer {
  public:
-  explicit peer(const test_env& env, std::vector<std::string> args) {
+  // Runs as the user `as` (a test run by root can be another user that way).
+  explicit peer(const test_env& env, std::vector<std::string> args, uid_t as = ::geteuid()) {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
       throw std::runtime_error("pipe");
@@ -38,6 +40,7 @@ class peer {
     argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
+      if (as != ::geteuid() && (::setgid(as) != 0 || ::setuid(as) != 0)) ::_exit(126);
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
       ::execv(argv[0], argv.data());
@@ -97,6 +100,29 @@ table& staff(test_env& env) {
   for (const char* k : {"ADAM", "BEAT", "CEZA"}) t.append({{"kod", std::string(k)}});
   env.rt.vars().set("glob_err", true);
   return t;
+}
+
+// A lock file the other program may only read: it still reads the table, and writes nothing.
+TEST(TableProcesses, AReadOnlyLockFileStillLetsTheTableBeRead) {
+  namespace fs = std::filesystem;
+  test_env env;
+  staff(env);
+  env.rt.tables().close_all();
+  // Root may write any file, so the other program is then another user.
+  const uid_t as = ::geteuid() == 0 ? 65534 : ::geteuid();
+  fs::permissions(env.tmp.path(), fs::perms(0755));
+  fs::permissions(env.tmp / "kody.lck", fs::perms(0444));
+  {
+    peer reader(env, {"kody", "read", "1", "kod"}, as);
+    EXPECT_EQ(reader.result(), "ADAM");
+  }
+  peer writer(env, {"kody", "replace", "1", "nazwisko", "Nowak"}, as);
+  EXPECT_EQ(writer.result(), "0");
+  writer.finish();
+  table* t = env.rt.tables().open("kody", {});
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->go_to(1));
+  EXPECT_EQ(rtrim(t->text("nazwisko")), "");
 }
 
 TEST(TableProcesses, ARecordLockHoldsUntilTheOtherProgramEnds) {

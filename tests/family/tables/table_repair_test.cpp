@@ -292,6 +292,32 @@ TEST(TableRepair, AFileEmptiedWhileOpenIsReportedOnTheNextRead) {
   EXPECT_EQ(log.numbers(), (std::vector<int>{table_err::table_damaged, table_err::table_damaged}));
 }
 
+// A key past the bounds of a key, in the file or in the lock file's copy, makes a damaged
+// table: the open reports it, and the repair says it cannot read the structure.
+TEST(TableRepair, AStructurePastItsBoundsIsADamagedTable) {
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "UPPER(";
+  deep += "kod" + std::string(20000, ')');
+  for (const std::string& key : {deep, std::string("PADL(kod, 1e11)")}) {
+    SCOPED_TRACE(key.substr(0, 20));
+    test_env env;
+    test::make_table(env, "kody", "kod C(6)", {{"kod", "kod"}});
+    env.rt.tables().close_all();
+    fs::path file = env.tmp / "kody.dbf";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::string sql = "UPDATE meta SET value='kod: " + key + "\n' WHERE name='orders'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_THAT(damage_message(env), HasSubstr("kody"));
+
+    test::write_bytes(env.tmp / "kody.lck", "hlv-table 1\nkod C(6)\nkod: " + key + "\n");
+    env.ui.answer_next(answer::yes);
+    napraw(env.rt, damage_message(env));
+    EXPECT_THAT(env.ui.messages().back().text, HasSubstr("Nie udało się odczytać struktury"));
+  }
+}
+
 TEST(TableRepair, TheRepairAsksAndNeedsTheTableForItself) {
   test_env env;
   fill(env);

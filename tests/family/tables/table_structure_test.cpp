@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "family/tables/table_codec.h"
 
 namespace hlv {
@@ -77,6 +79,43 @@ TEST(TableStructure, OrderKeysBuildTextFromTheRecord) {
   table_structure s{fields, {{"m", "UPPER(info)"}}};
   s.fields.push_back(field_def::memo("info"));
   EXPECT_FALSE(check_structure(s, nullptr));  // no memo in a key
+}
+
+// A key from a table file of a shared folder may be made to hurt: nested without end, or
+// asking for widths or decimals no key needs. It does not compile; widths that come from
+// fields are taken only up to the bound.
+TEST(TableStructure, KeysPastTheirBoundsDoNotCompile) {
+  std::vector<field_def> fields;
+  ASSERT_TRUE(parse_fields("kod C(4), n N(20), d N(20,2)", fields, nullptr));
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "UPPER(";
+  deep += "kod" + std::string(20000, ')');
+  std::string fits = "kod";
+  for (int i = 0; i < 30; ++i) fits = "UPPER(" + fits + ")";
+  for (const std::string& bad :
+       {deep, std::string("PADL(kod, 1e11)"), std::string("PADR(kod, 2000)"),
+        std::string("STR(n, 12, 1000000)"), std::string("STR(n, 1e300)"),
+        std::string("LEFT(kod, 1e300)"), std::string("SUBSTR(kod, 1, 99999)"),
+        std::string("kod+'") + std::string(1100, 'x') + "'"}) {
+    std::string why;
+    EXPECT_FALSE(key_expr::compile(bad, fields, &why)) << bad.substr(0, 40);
+    EXPECT_FALSE(why.empty());
+  }
+  EXPECT_TRUE(key_expr::compile(fits, fields, nullptr));
+  struct {
+    const char* key;
+    double n, d;
+    std::size_t size;
+  } from_fields[] = {
+      {"PADL(kod, n)", 1e11, 0, 1024}, {"PADR(kod, n)", std::nan(""), 0, 0},
+      {"LEFT(kod, n)", -1e300, 0, 0},  {"STR(n, 12, d)", 5, 1e15, 12},
+      {"STR(d, n)", 1e15, 1, 1024},
+  };
+  for (const auto& c : from_fields) {
+    auto k = key_expr::compile(c.key, fields, nullptr);
+    ASSERT_TRUE(k) << c.key;
+    EXPECT_EQ(k->eval({std::string("ABCD"), c.n, c.d}).size(), c.size) << c.key;
+  }
 }
 
 TEST(TableStructure, ValuesFitTheirFields) {

@@ -65,7 +65,12 @@ TEST(Slownie, FullForm) {
       {0.004, "ZL ", "złotych"},
       {-0.004, "ZL ", "złotych_minus"},
       {1000000000000, "ZL ", "złotych"},
-      {1000000000001, "ZL ", "złotych jeden "},
+      // More whole digits than the groups hold: no words rather than those of another amount.
+      {1000000000001, "ZL ", "złotych"},
+      {1234567890123.45, "EUR", "EUR"},
+      {1e15 + 1, "ZL ", "złotych"},
+      {-1e20, "ZL ", "złotych_minus"},
+      {999999999999.995, "ZL ", "złotych"},
       {12000, "ZL ", "złotych dwanaście tysięcy"},
       {112000, "ZL ", "złotych stodwanaście tysięcy"},
       {22000, "ZL ", "złotych dwadzieściadwa tysiące"},

@@ -1,9 +1,11 @@
 #include "ui/intake/board_view.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "support/qt_app.h"
 #include "support/test_env.h"
@@ -90,6 +92,79 @@ TEST_F(board_fixture, FullScreenMaximisesAtEveryActivation) {
     if (b->text() == QStringLiteral("Opcje")) b->click();
   EXPECT_EQ(nav.options, 1);
   EXPECT_TRUE(view.isMaximized());
+}
+
+TEST_F(board_fixture, CloseRequestEndsTheWorkAndNoWindowButtonIsAskedFor) {
+  ui::board_view view(model);
+  QSignalSpy finished(&view, &ui::board_view::finished);
+  view.start();
+  const Qt::WindowFlags flags = view.windowFlags();
+  EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+  EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+  // A window manager's close button or Alt+F4: the board does not just hide.
+  view.close();
+  EXPECT_TRUE(model.closed());
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_FALSE(view.isVisible());
+}
+
+// Tells what was on screen when a message came.
+struct watching_port : recording_port {
+  std::function<void()> on_message;
+  answer show_message(const message& m) override {
+    if (on_message) on_message();
+    return recording_port::show_message(m);
+  }
+};
+
+TEST_F(board_fixture, IsOnScreenBeforeThePictureQuestion) {
+  watching_port port;
+  runtime rt(port, env.clk, env.tmp.path());
+  rt.vars().set("ver_nr", std::string("v.1.03"));
+  create_advisors(rt);
+  create_connection(rt);
+  rt.vars().set("inst_host", std::string("127.0.0.1:9"));
+  port.answer_next(answer::no);
+  main_t board(rt, nav);
+  ui::board_view view(board);
+  QString seen;
+  port.on_message = [&] {
+    seen = QStringLiteral("%1 %2").arg(view.isVisible()).arg(view.tile(1)->line1());
+  };
+  view.start();
+  EXPECT_EQ(port.messages().size(), 1u);
+  EXPECT_EQ(seen, QStringLiteral("1 Czerwony"));
+}
+
+TEST_F(board_fixture, LongNamesAreCutNotShrunk) {
+  ui::board_view view(model);
+  view.resize(1024, 768);
+  view.start();
+  ui::tile_button* t = view.tile(2);
+  set_advisor(env.rt, 2, {"Jan", "Kowalski", 2, 2});
+  model.activate();
+  const double first = t->line_font(1).pointSizeF();
+  const QFont usual = t->line_font(2);
+  set_advisor(env.rt, 2, {"Jan", std::string(100, 'W'), 2, 2});
+  model.activate();
+  // The first name keeps its size; the long one shrinks only so far, then is cut.
+  EXPECT_EQ(t->line_font(1).pointSizeF(), first);
+  EXPECT_GE(t->line_font(2).pointSizeF(), ui::touch_font_pt);
+  EXPECT_LT(t->line_font(2).pointSizeF(), usual.pointSizeF());
+  EXPECT_TRUE(t->shown_line(2).endsWith(QChar(0x2026))) << t->shown_line(2).toStdString();
+  EXPECT_LE(QFontMetrics(t->line_font(2)).horizontalAdvance(t->shown_line(2)),
+            t->face_rect().width() - 20);
+  EXPECT_EQ(t->accessibleName(), QStringLiteral("Jan ") + QString(100, QLatin1Char('W')));
+}
+
+TEST_F(board_fixture, ExposesItselfAsAWindowWithItsCaption) {
+  ui::board_view view(model);
+  view.start();
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), QAccessible::Window);
+  EXPECT_EQ(a->text(QAccessible::Name), view.windowTitle());
+  EXPECT_TRUE(view.windowTitle().startsWith(QStringLiteral("HLV_KPR_T")));
 }
 
 }  // namespace

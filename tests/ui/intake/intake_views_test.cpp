@@ -1,6 +1,13 @@
 // The order list, intake card and checklist windows over real files and a local share.
 #include <gtest/gtest.h>
+#include <QAccessible>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #include "intake/checklist.h"
@@ -11,7 +18,9 @@
 #include "ui/intake/checklist_view.h"
 #include "ui/intake/intake_card_view.h"
 #include "ui/intake/order_list_view.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/touch.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
 
@@ -20,10 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string order_line(int order, const std::string& reg, char kind) {
-  char buf[256];
+std::string order_line(int order, const std::string& reg, char kind,
+                       const std::string& customer = "Jan Kowalski",
+                       const std::string& model = "Skoda Octavia") {
+  char buf[512];
   std::snprintf(buf, sizeof buf, "%6d|1|2026.12.20|     1|%-20s|%-50s|%c|  1201|%-100s", order,
-                reg.c_str(), "Skoda Octavia", kind, "Jan Kowalski");
+                reg.c_str(), model.c_str(), kind, customer.c_str());
   return buf;
 }
 
@@ -78,6 +89,19 @@ struct no_checklist : card_navigator {
   void open_checklist() override {}
 };
 
+// The card of order 4711 as the list opens it: fetched, merged, sent, then shown.
+struct card_on_screen {
+  explicit card_on_screen(runtime& rt, const std::string& customer = "Jan Kowalski")
+      : read((rows.read_text(order_line(4711, "WE 12345", 'O', customer) + "\r\n"), true)),
+        model(rt, rows, nav, 4711, 1) {}
+  c_zlec rows;
+  bool read;
+  no_checklist nav;
+  akt_zlec model;
+  bool opened = (model.open(), true);
+  ui::intake_card_view view{model};
+};
+
 // The window system's close request (Alt+F4 where there is no close box) and Escape end the
 // list and the card as "Koniec pracy" does: the card sends nothing more.
 TEST_F(views_fixture, CloseRequestAndEscapeEndTheListAndTheCardWithoutSaving) {
@@ -116,12 +140,9 @@ TEST_F(views_fixture, CloseRequestAndEscapeEndTheListAndTheCardWithoutSaving) {
 }
 
 TEST_F(views_fixture, CardTogglesMarksAndOdometer) {
-  c_zlec rows;
-  rows.read_text(order_line(4711, "WE 12345", 'O') + "\r\n");
-  no_checklist nav;
-  akt_zlec model(env.rt, rows, nav, 4711, 1);
-  model.open();
-  ui::intake_card_view view(model);
+  card_on_screen card(env.rt);
+  auto& view = card.view;
+  auto& model = card.model;
   view.show();
   view.start();
   EXPECT_TRUE(view.windowTitle().startsWith(QStringLiteral("ZLECENIE: 4711/1")));
@@ -184,6 +205,164 @@ TEST_F(views_fixture, ChecklistCloseBoxDiscards) {
   view.close();
   EXPECT_TRUE(model.closed());
   EXPECT_EQ(as_number(env.rt.vars().cell("tb_wyn", 1, 2)), 0);
+}
+
+TEST_F(views_fixture, OdometerIsTypedOverAfterATap) {
+  card_on_screen card(env.rt);
+  auto& view = card.view;
+  auto& model = card.model;
+  ASSERT_TRUE(model.odometer_edited("12345"));
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  view.start();  // the focus is in the odometer box
+  QCoreApplication::processEvents();
+  QLineEdit* odometer = view.odometer();
+  ASSERT_EQ(QApplication::focusWidget(), odometer);
+  QTest::mouseClick(odometer, Qt::LeftButton, {}, QPoint(odometer->width() / 2, 10));
+  QCoreApplication::processEvents();
+  QTest::keyClicks(odometer, QStringLiteral("98765"));
+  EXPECT_EQ(odometer->text(), QStringLiteral("98765"));
+  EXPECT_EQ(model.odometer_text(), "98765");
+  // Enter goes on to the next control, as Tab does.
+  QTest::keyClick(odometer, Qt::Key_Return);
+  EXPECT_NE(QApplication::focusWidget(), odometer);
+  EXPECT_FALSE(model.closed());
+}
+
+TEST_F(views_fixture, CardFitsA1024By768ScreenWithALongCustomerName) {
+  const std::string customer(100, 'K');
+  card_on_screen card(env.rt, customer);
+  auto& view = card.view;
+  view.show();
+  view.start();
+  EXPECT_LE(view.minimumSizeHint().width(), 1024);
+  test::lay_out_at(view, QSize(1024, 740));
+  EXPECT_EQ(view.size(), QSize(1024, 740));
+  EXPECT_EQ(test::controls_outside(view), QStringList());
+  EXPECT_TRUE(view.rect().contains(
+      QRect(view.picture()->mapTo(&view, QPoint(0, 0)), view.picture()->size())));
+  auto* header = view.findChild<ui::elided_label*>(QStringLiteral("header2"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->full_text().contains(QString::fromStdString(customer)));
+  EXPECT_TRUE(header->shown_text().endsWith(QChar(0x2026)));
+}
+
+TEST_F(views_fixture, CardTogglesAreCheckedAndNamedByTheirRow) {
+  card_on_screen card(env.rt);
+  auto& view = card.view;
+  auto& model = card.model;
+  view.show();
+  view.start();
+  QPushButton* tak = view.toggle(card_toggle::test_drive_tak);
+  EXPECT_EQ(tak->accessibleName(), QStringLiteral("Jazda próbna TAK"));
+  EXPECT_EQ(view.toggle(card_toggle::fuel_50)->accessibleName(),
+            QStringLiteral("Stan paliwa (%) 50"));
+  EXPECT_EQ(test::repeated_names(view), QStringList());
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(tak);
+  EXPECT_TRUE(a->state().checkable);
+  EXPECT_FALSE(a->state().checked);
+  tak->click();
+  EXPECT_TRUE(model.selected(card_toggle::test_drive_tak));
+  EXPECT_TRUE(a->state().checked);
+  tak->click();
+  EXPECT_FALSE(model.selected(card_toggle::test_drive_tak));
+  EXPECT_FALSE(a->state().checked);
+}
+
+TEST_F(views_fixture, ChecklistShowsAllItemsAt1280By800AndScrollsByDragWhereSmaller) {
+  list_k_o model(env.rt);
+  model.activate();
+  ui::checklist_view view(model);
+  view.show();
+  QScrollArea* area = view.rows_area();
+  QScrollBar* bar = area->verticalScrollBar();
+  EXPECT_EQ(bar->width(), ui::touch_scroll_bar);
+  // 1280 x 800 less a window manager's title bar.
+  test::lay_out_at(view, QSize(1280, 770));
+  EXPECT_EQ(bar->maximum(), 0);
+  // The column headings are not among the rows that scroll.
+  int headings = 0;
+  for (QLabel* l : view.findChildren<QLabel*>()) {
+    if (l->text() != QStringLiteral("STAN") && l->text() != QStringLiteral("ZGODA KLIENTA"))
+      continue;
+    ++headings;
+    EXPECT_FALSE(area->isAncestorOf(l)) << l->text().toStdString();
+  }
+  EXPECT_EQ(headings, 2);
+
+  test::lay_out_at(view, QSize(1024, 480));
+  ASSERT_GT(bar->maximum(), 0);
+  QLabel* caption = nullptr;
+  for (QLabel* l : area->findChildren<QLabel*>())
+    if (l->text() == QString::fromStdString(to_utf8(model.rows()[3].caption))) caption = l;
+  ASSERT_NE(caption, nullptr);
+  // A finger pressed on an item's caption and moved 150 pixels up; the screen positions
+  // stay where the finger is while the content moves under it.
+  const QPoint at(10, caption->height() / 2);
+  const QPoint screen_at = caption->mapToGlobal(at);
+  auto send = [&](QEvent::Type type, int dy, Qt::MouseButton button, Qt::MouseButtons held) {
+    const QPoint global = screen_at - QPoint(0, dy);
+    QMouseEvent e(type, QPointF(caption->mapFromGlobal(global)), QPointF(global), button, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(caption, &e);
+  };
+  send(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+  for (int dy = 10; dy <= 150; dy += 10) send(QEvent::MouseMove, dy, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 150, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(bar->value(), std::min(150, bar->maximum()));
+
+  // From a button the same: the content scrolls back, and the button is not pressed.
+  bar->setValue(bar->maximum());
+  QPushButton* plus = view.button(12, checklist_column::state, checklist_sign::plus);
+  const int before = bar->value();
+  const QPoint on_button = plus->mapToGlobal(plus->rect().center());
+  auto send_to = [&](QEvent::Type type, int dy, Qt::MouseButton button, Qt::MouseButtons held) {
+    const QPoint global = on_button + QPoint(0, dy);
+    QMouseEvent e(type, QPointF(plus->mapFromGlobal(global)), QPointF(global), button, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(plus, &e);
+  };
+  send_to(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+  for (int dy = 10; dy <= 100; dy += 10)
+    send_to(QEvent::MouseMove, dy, Qt::NoButton, Qt::LeftButton);
+  send_to(QEvent::MouseButtonRelease, 100, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(bar->value(), std::max(0, before - 100));
+  EXPECT_FALSE(model.selected(12, checklist_column::state, checklist_sign::plus));
+  // Its buttons are named by row and column, each name once, and show their state.
+  QPushButton* b = view.button(3, checklist_column::consent, checklist_sign::minus);
+  EXPECT_TRUE(
+      b->accessibleName().contains(QString::fromStdString(to_utf8(model.rows()[2].caption))));
+  EXPECT_TRUE(b->accessibleName().endsWith(QStringLiteral("ZGODA KLIENTA -")));
+  EXPECT_EQ(test::repeated_names(view), QStringList());
+  b->click();
+  EXPECT_TRUE(b->isChecked());
+}
+
+TEST_F(views_fixture, OrderListGivesItsSpareWidthToModelAndCustomer) {
+  std::string list;
+  for (int i = 0; i < 3; ++i)
+    list += order_line(4700 + i, "WA 1000" + std::to_string(i), 'O', std::string(100, 'C'),
+                       std::string(50, 'M')) +
+            "\r\n";
+  test::write_bytes(share / "zlecenia.txt", list);
+  no_card nav;
+  zlecenia model(env.rt, nav, 1);
+  ui::order_list_view view(model);
+  view.show();
+  view.start();
+  EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
+  QTableView* grid = view.grid();
+  auto total = [&] { return grid->horizontalHeader()->length(); };
+  test::lay_out_at(view, QSize(1000, 700));
+  const int narrow = grid->columnWidth(7);
+  EXPECT_LE(total(), grid->viewport()->width());
+  EXPECT_EQ(test::controls_outside(view), QStringList());
+  test::lay_out_at(view, QSize(1900, 1000));
+  EXPECT_GT(grid->columnWidth(7), narrow + 300);
+  EXPECT_GT(grid->columnWidth(4), 300);
+  EXPECT_LE(total(), grid->viewport()->width());
+  EXPECT_EQ(grid->model()->index(0, 7).data(Qt::ToolTipRole).toString(), QString(100, 'C'));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/files/files.h"
 #include "family/tables/table_codec.h"
@@ -164,7 +165,7 @@ void table_file::close() {
 }
 
 std::string table_file::display_name() const {
-  return in_memory() ? std::string("(kursor)") : path_.string();
+  return in_memory() ? std::string("(kursor)") : fs_name(path_);
 }
 
 std::string table_file::message_damaged() const {
@@ -300,11 +301,16 @@ std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusiv
   int e = 0;
   if (!t->locks_.open(lck, e)) {
     err = {table_err::access_denied,
-           "Brak dostępu do pliku '" + lck.string() + "' (" + system_error_text(e) + ")."};
+           "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
+    return nullptr;
+  }
+  if (exclusive && t->locks_.read_only()) {
+    err = {table_err::access_denied,
+           "Brak dostępu do pliku '" + lck.string() + "' (tylko do odczytu)."};
     return nullptr;
   }
   if (!(exclusive ? t->locks_.hold_exclusive() : t->locks_.hold_shared())) {
-    err = {table_err::access_denied, "Plik '" + file.string() +
+    err = {table_err::access_denied, "Plik '" + fs_name(file) +
                                          "' jest używany przez innego użytkownika" +
                                          (exclusive ? "." : " na wyłączność.")};
     return nullptr;
@@ -368,7 +374,7 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
       std::error_code ec;
       fs::remove(tmp, ec);
       fs::remove(tmp.string() + "-journal", ec);
-      err.message = "Nie mogę utworzyć pliku '" + file.string() + "': " + err.message;
+      err.message = "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + err.message;
       return false;
     };
     if (rc != SQLITE_OK) {
@@ -414,7 +420,7 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
   std::string why;
   if (!replace_file(tmp, file, &why)) {
     fs::remove(tmp, ec);
-    err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + file.string() + "': " + why};
+    err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
     return false;
   }
   return true;
@@ -634,8 +640,25 @@ void table_file::before_write() {
   for (auto* s : streams_) s->drop_ahead();
 }
 
+bool table_file::locks_usable(table_error& err) const {
+  if (locks_.read_only()) {
+    err = {table_err::read_only, "Plik blokad tabeli '" + display_name() +
+                                     "' jest tylko do odczytu: tabelę można tylko czytać."};
+    return false;
+  }
+  if (!locks_.intact()) {
+    err = {table_err::file_locked, "Plik blokad tabeli '" + display_name() +
+                                       "' został usunięty albo podmieniony: zamknij tabelę "
+                                       "i otwórz ją ponownie."};
+    return false;
+  }
+  return true;
+}
+
 bool table_file::write_guard(long rec, table_error& err) {
-  if (in_memory() || locks_.owns_record(rec)) return true;
+  if (in_memory()) return true;
+  if (!locks_usable(err)) return false;
+  if (locks_.owns_record(rec)) return true;
   if (locks_.lock_record(rec)) return true;
   if (locks_.other_holder(rec) == lock_file::holder::table)
     err = {table_err::file_locked,
@@ -684,6 +707,7 @@ bool table_file::append(const std::vector<record>& rows, long& first, table_erro
   // came first, and the append fails, or is refused until then. (A file written whole under
   // a temporary name has no lock file; nobody else sees it.)
   auto count = static_cast<long>(rows.size());
+  if (locks_.is_open() && !locks_usable(err)) return end_write(false, err);
   if (locks_.is_open() && !locks_.lock_new(first, count)) {
     err = {table_err::file_locked,
            "Plik '" + display_name() + "' jest używany przez innego użytkownika."};

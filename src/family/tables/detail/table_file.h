@@ -116,6 +116,9 @@ class table_file {
   void bind_values(sqlite3_stmt* s, int first_param, const record& r) const;
   const std::string& select_list() const { return select_list_; }
   std::string order_sql(int order, nav how) const;
+  // False, with the error, when the locks cannot keep other users out: the lock file is
+  // read-only, or no longer the one on disk.
+  bool locks_usable(table_error& err) const;
   bool write_guard(long rec, table_error& err);
   // A write transaction that waits for other writers; end_write commits when `ok`, else
   // rolls back, and says whether the write is on disk.

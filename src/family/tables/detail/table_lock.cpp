@@ -1,6 +1,7 @@
 #include "family/tables/detail/table_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,12 +10,28 @@ namespace hlv {
 
 bool lock_file::open(const std::filesystem::path& path, int& error) {
   close();
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
+  // O_NOFOLLOW: a link in the shared folder would have us write the note into its target.
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    read_only_ = fd_ >= 0;
+  }
+  struct stat st {};
+  if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) errno = EINVAL;
+  if (fd_ < 0 || !S_ISREG(st.st_mode)) {
     error = errno;
+    close();
     return false;
   }
+  path_ = path;
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
   return true;
+}
+
+bool lock_file::intact() const {
+  struct stat st {};
+  return fd_ >= 0 && ::lstat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_;
 }
 
 lock_file::~lock_file() {
@@ -24,21 +41,38 @@ lock_file::~lock_file() {
 void lock_file::close() {
   if (fd_ >= 0) ::close(fd_);  // releases every lock taken through it
   fd_ = -1;
+  read_only_ = false;
   table_ = false;
   records_.clear();
 }
 
 bool lock_file::set_lock(short type, long start, long len) {
   if (fd_ < 0) return false;
+  if (type == F_WRLCK && read_only_) {
+    errno = EBADF;
+    return false;
+  }
+  // Checked before and after: a lock on a file that is no longer the lock file keeps no one
+  // out, so it is given back at once. Giving back frees the whole range asked for, with any
+  // lock of ours inside it, which on such a file kept no one out either.
+  if (type != F_UNLCK && !intact()) {
+    errno = ESTALE;
+    return false;
+  }
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
   fl.l_len = len;
   for (;;) {
-    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) break;
     if (errno != EINTR) return false;
   }
+  if (type == F_UNLCK || intact()) return true;
+  fl.l_type = F_UNLCK;
+  ::fcntl(fd_, F_OFD_SETLK, &fl);
+  errno = ESTALE;
+  return false;
 }
 
 bool lock_file::hold_shared() {
@@ -49,14 +83,14 @@ bool lock_file::hold_exclusive() {
 }
 
 bool lock_file::lock_record(long rec) {
-  if (owns_record(rec)) return true;
+  if (owns_record(rec)) return intact();
   if (!set_lock(F_WRLCK, record_base + rec, 1)) return false;
   records_.insert(rec);
   return true;
 }
 
 bool lock_file::lock_table() {
-  if (table_) return true;
+  if (table_) return intact();
   if (!set_lock(F_WRLCK, record_base, 0)) return false;
   table_ = true;
   return true;
@@ -75,7 +109,8 @@ void lock_file::unlock_all() {
 
 bool lock_file::lock_new(long first, long count) {
   // A length of 0 would lock to the end of the file.
-  return table_ || count <= 0 || set_lock(F_WRLCK, record_base + first, count);
+  if (table_) return intact();
+  return count <= 0 || set_lock(F_WRLCK, record_base + first, count);
 }
 
 void lock_file::unlock_new(long first, long count) {
@@ -97,7 +132,7 @@ lock_file::holder lock_file::other_holder(long rec) const {
 }
 
 bool lock_file::write_note(const std::string& text) {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || read_only_) return false;
   // Written in place: the lock file is never replaced, since another program may be about to
   // lock the very file it has open.
   const char* p = text.data();

@@ -6,7 +6,13 @@
 // exclusive one. From record_base on, one byte per record number; the table lock is a write
 // lock over all of them, so it excludes and is excluded by every other user's record locks.
 // Locks taken through one lock_file never conflict with each other.
+//
+// Locks are only as good as the file they are on: once the lock file has been deleted or
+// replaced, another program locks the new file without seeing ours, so no further lock is
+// handed out and writes that rely on the locks held are refused (intact()).
 #pragma once
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <set>
@@ -16,7 +22,9 @@ namespace hlv {
 
 class lock_file {
  public:
-  // Opens (creating when needed) the lock file; false with errno-like `error` otherwise.
+  // Opens (creating when needed) the lock file, never through a symbolic link; false with
+  // errno-like `error` otherwise. A lock file this user may only read is opened read-only:
+  // shared use and reading go on, every write lock is refused.
   bool open(const std::filesystem::path& path, int& error);
   ~lock_file();
   lock_file() = default;
@@ -24,7 +32,10 @@ class lock_file {
   lock_file& operator=(const lock_file&) = delete;
 
   bool is_open() const { return fd_ >= 0; }
+  bool read_only() const { return read_only_; }
   void close();
+  // True while the file opened is still the one on disk under its name.
+  bool intact() const;
 
   // Held until close().
   bool hold_shared();
@@ -52,7 +63,11 @@ class lock_file {
 
  private:
   bool set_lock(short type, long start, long len);
+  std::filesystem::path path_;
   int fd_ = -1;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+  bool read_only_ = false;
   bool table_ = false;
   std::set<long> records_;
 };

@@ -153,6 +153,30 @@ TEST(TableShare, AScanLeavesTheOtherUserFreeToWrite) {
   EXPECT_EQ(seventh, "Nowy");
 }
 
+// Each record the scan gives is the last of its key when it is given, and B then adds one more
+// under that key: it is still ahead of the scan in key order and comes next, after the last
+// record of the file too.
+TEST(TableShare, ARecordTheOtherUserAddsUnderTheKeyJustGivenComesNext) {
+  two_users u;
+  ASSERT_TRUE(u.ta->set_order(1));
+  for (const char* k : {"DORA", "EWA", "FELA", "GOSI"}) u.ta->append({{"kod", std::string(k)}});
+  error_recorder log(*u.b);
+  std::vector<std::string> seen;
+  ASSERT_TRUE(u.ta->scan([&] {
+    std::string kod(rtrim(u.ta->text("kod")));
+    std::string imie(rtrim(u.ta->text("imie")));
+    seen.push_back(kod + "/" + imie);
+    if (imie.empty()) {
+      EXPECT_TRUE(u.tb->append({{"kod", kod}, {"imie", std::string("Nowy")}}));
+    }
+    return true;
+  }));
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_THAT(seen, ElementsAre("ADAM/", "ADAM/Nowy", "BEAT/", "BEAT/Nowy", "CEZA/", "CEZA/Nowy",
+                                "DORA/", "DORA/Nowy", "EWA/", "EWA/Nowy", "FELA/", "FELA/Nowy",
+                                "GOSI/", "GOSI/Nowy"));
+}
+
 // Long enough for many batches read ahead, with keys that repeat across their edges (two
 // keys hold more records than a batch), while the other user deletes records still ahead.
 TEST(TableShare, ALongScanGivesEveryRecordOnceInItsOrderWhileTheOtherUserWrites) {

@@ -1,27 +1,45 @@
 // Helpers for the window tests; tests/ui/main.cpp owns the QApplication.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
 namespace hlv::test {
 
-// Runs `act` once the next modal window is up (message box, dialog), from the event loop.
+// Runs `act` once the next modal window is up (message box, dialog) and active, from the
+// event loop: focus moves within a window that is not active yet send no focus events.
 inline void when_modal(std::function<void(QWidget*)> act) {
   auto* timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, [timer, act] {
     if (QWidget* w = QApplication::activeModalWidget()) {
       timer->stop();
       timer->deleteLater();
+      if (!QTest::qWaitForWindowActive(w)) ADD_FAILURE() << "the window did not become active";
       act(w);
     }
   });
   timer->start(10);
+}
+
+// The push button of `w` with that caption (UTF-8), or nullptr.
+inline QPushButton* button(QWidget* w, const char* caption) {
+  for (auto* b : w->findChildren<QPushButton*>())
+    if (b->text() == QString::fromUtf8(caption)) return b;
+  return nullptr;
+}
+// The text field of `w` whose accessible name (its label's text) begins with `name`.
+inline QLineEdit* box(QWidget* w, const char* name) {
+  for (auto* e : w->findChildren<QLineEdit*>())
+    if (e->accessibleName().startsWith(QString::fromUtf8(name))) return e;
+  return nullptr;
 }
 
 // The window at `size` with its layout settled: what does not fit shows as a window larger

@@ -19,6 +19,8 @@ installation_settings load_installation(runtime& rt) {
       s.header[2] = as_text(v);
     else if (n == "inst_host")
       s.host = as_text(v);
+    else if (n == "inst_haslo")
+      s.general_password = as_text(v);
   }
   return s;
 }

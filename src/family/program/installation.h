@@ -7,10 +7,13 @@
 //   line_adr2 C "ul. Polna 1"
 //   line_adr3 C "00-001 Warszawa"
 //   inst_host C "pictures.example.com"
+//   inst_haslo C "{HLV-A2ID}$argon2id$v=19$m=65536,t=2,p=1$..."
 //
 // The header lines are kept in code page 852 (code set "L"), as older family data keeps them;
 // start-up converts them to Windows-1250. inst_host is a host name or address, optionally with
-// ":port".
+// ":port". inst_haslo is the general password of the user register, kept only as a password
+// hash (the installer writes the line that `hlv_family_host --hash` prints); no secret of the
+// installation lives in the code.
 #pragma once
 
 #include <array>
@@ -25,10 +28,11 @@ inline constexpr const char* installation_file = "HLV_INST.MEM";
 struct installation_settings {
   std::string header[3];  // code set "L", as stored
   std::string host;
+  std::string general_password;  // stored form: a password hash
 };
 
 // The settings from the working folder's HLV_INST.MEM; empty when there is none. Only the
-// four names above are taken from the file.
+// five names above are taken from the file.
 installation_settings load_installation(runtime& rt);
 
 // The company header lines as the run holds them (line_adr1..3, Windows-1250 once start-up

@@ -92,6 +92,39 @@ void enter_acts(QWidget* field) {
   field->setProperty(enter_acts_property, true);
 }
 
+namespace {
+// Presses the button that received Enter; the key goes no further.
+class enter_on_button : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) return false;
+    auto* b = qobject_cast<QPushButton*>(watched);
+    if (!b || !b->isEnabled() || b->autoDefault() || b->isDefault()) return false;
+    b->click();
+    return true;
+  }
+};
+constexpr const char* enter_filter_property = "hlv_enter_presses";
+}  // namespace
+
+void enter_presses_buttons(QWidget* window) {
+  QObject* filter =
+      window->findChild<QObject*>(QLatin1String(enter_filter_property), Qt::FindDirectChildrenOnly);
+  if (!filter) {
+    filter = new enter_on_button(window);
+    filter->setObjectName(QLatin1String(enter_filter_property));
+  }
+  for (QPushButton* b : window->findChildren<QPushButton*>()) {
+    if (b->property(enter_filter_property).toBool()) continue;
+    b->setProperty(enter_filter_property, true);
+    b->installEventFilter(filter);
+  }
+}
+
 bool enter_moves_on(QWidget* window, QKeyEvent* e) {
   if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
   if (e->modifiers() != Qt::NoModifier && e->modifiers() != Qt::KeypadModifier) return false;

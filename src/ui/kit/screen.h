@@ -51,6 +51,10 @@ void fit_to_screen(QWidget* w);
 bool enter_moves_on(QWidget* window, QKeyEvent* e);
 // Marks a field whose Enter does something of its own (a search that opens what it found).
 void enter_acts(QWidget* field);
+// From now on Enter or Return on any push button of `window` that has the focus presses it,
+// as Space does (a button that does not take Enter itself would pass the key on to the
+// window). Buttons added later are taken at the window's next showing.
+void enter_presses_buttons(QWidget* window);
 
 template <class Model, class Base>
 class model_view : public Base {
@@ -98,8 +102,9 @@ class model_view : public Base {
   virtual void finish(int result) = 0;
 
   // Escape reaches the window itself where no shortcut took it (the window not active).
-  // Enter in a text field that has no use for it moves on to the next control, as the
-  // family's programs do, unless the screen has a default button that Enter presses.
+  // Enter on a focused button presses it; Enter in a text field that has no use for it moves
+  // on to the next control, as the family's programs do, unless the screen has a default
+  // button that Enter presses.
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && closing_.escape) {
       e->accept();
@@ -111,6 +116,7 @@ class model_view : public Base {
   }
   void showEvent(QShowEvent* e) override {
     fit_to_screen(this);
+    enter_presses_buttons(this);
     Base::showEvent(e);
   }
 

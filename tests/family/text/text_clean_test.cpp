@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "support/test_env.h"
@@ -86,22 +85,19 @@ TEST(RepZnak, ReplacesEveryOccurrenceAndNeverLoops) {
   for (const auto& r : rows) EXPECT_EQ(rep_znak(r.text, r.a, r.b), r.want) << r.text;
 }
 
-TEST(RepZnak, LongTextsTakeLinearTime) {
-  // Two million characters: a removal that moves the rest of the text at every hit takes
-  // minutes here, a single pass milliseconds; a searched text of two characters whose every
-  // replacement forms the next occurrence, 200 000 of them.
+TEST(RepZnak, LongTextsWithManyHits) {
+  // Two million characters with a million hits, and a searched text of two characters whose
+  // every replacement forms the next occurrence, 200 000 of them (its speed is measured in
+  // bench/text_bench).
   std::string text;
   for (int i = 0; i < 500000; ++i) text += "a-b-";
-  const auto start = std::chrono::steady_clock::now();
   std::string removed = rep_znak(text, "-", "");
   std::string replaced = rep_znak(text, "-", "--");
   std::string cascaded = rep_znak(std::string(200000, 'a') + "b", "ab", "b");
-  const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(removed.size(), 1000000u);
   EXPECT_EQ(removed.find('-'), std::string::npos);
   EXPECT_EQ(replaced.size(), 3000000u);
   EXPECT_EQ(cascaded, std::string(200001, 'b'));
-  EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 TEST(DelCh13, LinesEndedByCrWithoutTrailingBlankLines) {

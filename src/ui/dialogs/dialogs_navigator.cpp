@@ -1,0 +1,80 @@
+#include "ui/dialogs/dialogs_navigator.h"
+
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "ui/dialogs/help/rkm_help_view.h"
+#include "ui/dialogs/signin/get_user_view.h"
+#include "ui/dialogs/signin/small_forms_view.h"
+#include "ui/dialogs/users/dr_kody_print.h"
+#include "ui/dialogs/users/get_users_view.h"
+#include "ui/kit/qt_text.h"
+#include "ui/kit/screen.h"
+
+namespace hlv::ui {
+
+// The family's help_obj: the help window and its model, which live until the next one. The
+// window belongs to the window it was opened over, so that it takes taps while a modal screen
+// (the user register) is open; should that window go first, it takes the help window along.
+struct dialogs_navigator::help_window_state {
+  explicit help_window_state(std::string_view key)
+      : model(key), view(new rkm_help_view(model, current_window())) {}
+  ~help_window_state() { delete view.data(); }
+  help_window_state(const help_window_state&) = delete;
+  help_window_state& operator=(const help_window_state&) = delete;
+  rkm_help model;
+  QPointer<rkm_help_view> view;
+};
+
+dialogs_navigator::dialogs_navigator() = default;
+dialogs_navigator::~dialogs_navigator() = default;
+
+void dialogs_navigator::open_help(std::string_view key) {
+  help_.reset();
+  help_ = std::make_unique<help_window_state>(key);
+  help_->view->show();
+  help_->view->raise();
+  help_->view->activateWindow();
+}
+
+rkm_help_view* dialogs_navigator::help_window() const {
+  return help_ ? help_->view.data() : nullptr;
+}
+
+void dialogs_navigator::open_get_user(get_user& dialog) {
+  get_user_view view(dialog, current_window());
+  view.exec();
+}
+
+void dialogs_navigator::open_tak_nie(tak_nie& dialog) {
+  tak_nie_view view(dialog, current_window());
+  view.exec();
+}
+
+void dialogs_navigator::open_short_info(short_info& box) {
+  short_info_view view(box, current_window());
+  view.exec();
+}
+
+void dialogs_navigator::open_hist_zam(hist_zam& list) {
+  hist_zam_view view(list, current_window());
+  view.exec();
+}
+
+void dialogs_navigator::open_get_users(get_users& dialog) {
+  get_users_view view(dialog, current_window());
+  view.exec();
+}
+
+void dialogs_navigator::print_dr_kody(const dr_kody_report& report) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(qs(report.title));
+  QPrintDialog dialog(&printer, current_window());
+  dialog.setWindowTitle(qs(report.title));
+  if (dialog.exec() != QDialog::Accepted) return;
+  ui::print_dr_kody(report, printer);
+}
+
+}  // namespace hlv::ui

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "exchange/routing.h"
 #include "family/net/ftp_client.h"
 #include "support/servers.h"
@@ -44,11 +45,6 @@ const std::string record(4000, 'z');
 
 double ms_since(clk::time_point t) {
   return std::chrono::duration<double, std::milli>(clk::now() - t).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // pure-ftpd on a loopback port, one virtual user in a folder of its own. The password is
@@ -186,17 +182,6 @@ bool open_card(card_setup& s, std::vector<double>* each, std::chrono::millisecon
   return ok;
 }
 
-int run(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, "curl", nullptr, nullptr, args.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The five operations as curl command lines: one each, or all five in one process.
 struct curl_card {
   std::vector<std::vector<std::string>> ops;
@@ -224,7 +209,7 @@ struct curl_card {
     for (const auto& op : ops) {
       std::vector<std::string> a = common;
       a.insert(a.end(), op.begin(), op.end());
-      bad |= run(a);
+      bad |= hlv::bench::run_program(a);
     }
     return bad == 0;
   }
@@ -237,7 +222,7 @@ struct curl_card {
       }
       a.insert(a.end(), ops[i].begin(), ops[i].end());
     }
-    return run(a) == 0;
+    return hlv::bench::run_program(a) == 0;
   }
 };
 
@@ -275,11 +260,11 @@ void BM_OpenCardAtPersonsPace(benchmark::State& state) {
     s->put_notes();
     state.SetIterationTime(total / 1e3);
   }
-  state.counters["ours_ms"] = median(ours);
-  state.counters["curl_one_process_ms"] = median(theirs);
-  state.counters["ratio"] = median(ours) / median(theirs);
+  state.counters["ours_ms"] = hlv::bench::median(ours);
+  state.counters["curl_one_process_ms"] = hlv::bench::median(theirs);
+  state.counters["ratio"] = hlv::bench::median(ours) / hlv::bench::median(theirs);
   state.counters["slowest_ms"] = *std::max_element(slowest.begin(), slowest.end());
-  state.counters["logins"] = median(logins);
+  state.counters["logins"] = hlv::bench::median(logins);
 }
 BENCHMARK(BM_OpenCardAtPersonsPace)
     ->ArgName("pure_ftpd")

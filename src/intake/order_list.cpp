@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <system_error>
 #include <thread>
 #include <tuple>
 
@@ -200,14 +202,34 @@ void c_zlec::piece::sort() {
 
 namespace {
 
-// Runs `work(0)` .. `work(n - 1)` side by side, the first in this thread.
+// Runs `work(0)` .. `work(n - 1)` side by side, the first in this thread; a piece of work
+// that gets no thread of its own (the system has none to give) runs here as well. What a
+// piece throws (no memory) is thrown here once all have ended, as if run one after another.
 template <class F>
 void side_by_side(std::size_t n, F&& work) {
+  std::vector<std::exception_ptr> thrown(n);
+  auto guarded = [&](std::size_t i) {
+    try {
+      work(i);
+    } catch (...) {
+      thrown[i] = std::current_exception();
+    }
+  };
   std::vector<std::thread> others;
+  std::vector<std::size_t> here;
   others.reserve(n);
-  for (std::size_t i = 1; i < n; ++i) others.emplace_back([&work, i] { work(i); });
-  if (n > 0) work(0);
+  for (std::size_t i = 1; i < n; ++i) {
+    try {
+      others.emplace_back(guarded, i);
+    } catch (const std::system_error&) {
+      here.push_back(i);
+    }
+  }
+  if (n > 0) guarded(0);
+  for (std::size_t i : here) guarded(i);
   for (auto& t : others) t.join();
+  for (auto& e : thrown)
+    if (e) std::rethrow_exception(e);
 }
 
 // The ids of sorted runs of entries, merged in one pass; each run is let go once merged. Runs
@@ -330,13 +352,18 @@ bool c_zlec::read_file(const std::filesystem::path& path, std::size_t parts) {
   std::size_t n = std::max<std::size_t>(1, parts ? parts : pieces_for(size));
   std::vector<piece> pieces(n);
   std::vector<char> ok(n, 0);
-  side_by_side(n, [&](std::size_t i) {
-    // The last piece reads on to the end, should the file have grown meanwhile.
-    std::uint64_t from = size * i / n;
-    std::uint64_t to = i + 1 == n ? ~std::uint64_t{0} : size * (i + 1) / n;
-    ok[i] = read_range(fd, from, to, size, pieces[i]);
-    if (ok[i]) pieces[i].sort();
-  });
+  try {
+    side_by_side(n, [&](std::size_t i) {
+      // The last piece reads on to the end, should the file have grown meanwhile.
+      std::uint64_t from = size * i / n;
+      std::uint64_t to = i + 1 == n ? ~std::uint64_t{0} : size * (i + 1) / n;
+      ok[i] = read_range(fd, from, to, size, pieces[i]);
+      if (ok[i]) pieces[i].sort();
+    });
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   ::close(fd);
   if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return false;
   take(pieces);

@@ -8,7 +8,8 @@
 // (their time alone, no pause between them). "ratio" is the five operations' time over the
 // curl process's (aim: 1 or less), "slowest_ms" the slowest single operation (aim: under
 // 100 ms), "logins" the logins one card costs the server when no login is kept from an
-// exchange less than a minute before (then it costs none). BM_OpenCard and
+// exchange less than a minute before (then it costs none). HLV_BENCH_EACH=1 prints each
+// card's five times. BM_OpenCard and
 // BM_OpenCardCurlProcesses do the same back to back, ours and as five curl processes.
 #include <signal.h>
 #include <spawn.h>

@@ -3,14 +3,14 @@
 // servers on loopback, pyftpdlib (argument 0) and pure-ftpd (argument 1, when it can be
 // started here).
 //
-// BM_OpenCardAtPersonsPace opens the card as an advisor does, the five operations 300 ms
-// apart, and times each; its anchor is one curl process doing the same five operations
-// (their time alone, no pause between them). "ratio" is the five operations' time over the
-// curl process's (aim: 1 or less), "slowest_ms" the slowest single operation (aim: under
-// 100 ms), "logins" the logins one card costs the server when no login is kept from an
-// exchange less than a minute before (then it costs none). HLV_BENCH_EACH=1 prints each
-// card's five times. BM_OpenCard and
-// BM_OpenCardCurlProcesses do the same back to back, ours and as five curl processes.
+// BM_OpenCardAtPersonsPace opens the card as an advisor does, its steps 300 ms apart, and
+// times each; its anchor is one curl process doing the same five operations (their time
+// alone, no pause between them). "ratio" is the five operations' time over the curl
+// process's (aim: 1 or less), "slowest_ms" the slowest step (aim: under 100 ms; the send's
+// delete and upload are one step), "logins" the logins one card costs the server when no
+// login is kept from an exchange less than a minute before (then it costs none).
+// HLV_BENCH_EACH=1 prints each card's step times. BM_OpenCard and BM_OpenCardCurlProcesses
+// do the same back to back, ours and as five curl processes.
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -160,7 +160,7 @@ card_setup* setup(int server) {
   return server == 0 ? &on_py : on_pure.get();
 }
 
-// The five operations of one card opening, each timed into `each` when given.
+// The five operations of one card opening, each step timed into `each` when given.
 bool open_card(card_setup& s, std::vector<double>* each, std::chrono::milliseconds pause) {
   bool ok = true;
   auto step = [&](auto&& op) {
@@ -171,10 +171,7 @@ bool open_card(card_setup& s, std::vector<double>* each, std::chrono::millisecon
   };
   step([&] { return hlv::fetch_into_advisor_folder(s.env.rt, "z_004711.zlc", 12, false); });
   step([&] { return hlv::fetch_into_advisor_folder(s.env.rt, "u_004711.zlc", 12, false); });
-  step([&] {
-    hlv::delete_from_exchange_folder(s.env.rt, "z_004711.zlc");
-    return true;
-  });
+  // The send deletes the record first and then sends it: two operations in one step.
   step([&] { return hlv::send_from_advisor_folder(s.env.rt, "z_004711.zlc", 12); });
   step([&] {
     hlv::delete_from_exchange_folder(s.env.rt, "u_004711.zlc");

@@ -3,7 +3,9 @@
 // unless a display is asked for), the list fetched from the local share. Timed side by side
 // with what the same work costs as plain programs, `cp` of the list and `wc -l` of the copy:
 // "ratio" is the tap's median time over theirs (aim: 1.5 or less), at 100 000 and 1 000 000
-// orders.
+// orders. The office wrote the list an hour ago; in the second row of each size it writes it
+// again before every tap, so that every tap copies it whole and on disk, and "ratio_synced"
+// sets the tap beside `cp`, `sync` of the copy and `wc -l`.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +16,10 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,7 +69,10 @@ void BM_TapUntilListDrawn(benchmark::State& state) {
   hlv::test::intake_env env;
   env.use_share();
   env.put_in_share("zlecenia.txt", order_list_text(static_cast<int>(state.range(0))));
-  const std::string source = (env.share.path() / "zlecenia.txt").string();
+  const bool changes = state.range(1) != 0;
+  const std::filesystem::path source = env.share.path() / "zlecenia.txt";
+  auto written = std::filesystem::last_write_time(source) - std::chrono::hours(1);
+  std::filesystem::last_write_time(source, written);
   const std::string copy = (env.tmp / "copy.txt").string();
   hlv::ui::navigator nav(env.rt);
   hlv::main_t model(env.rt, nav);
@@ -78,16 +85,25 @@ void BM_TapUntilListDrawn(benchmark::State& state) {
   qApp->installEventFilter(&watch);
   hlv::ui::tile_button* tile = board.tile(2);
   QPoint face = tile->face_rect().center();
-  std::vector<double> tap, plain;
+  std::vector<double> tap, plain, synced;
   for (auto _ : state) {
+    if (changes) {
+      written += std::chrono::seconds(1);
+      std::filesystem::last_write_time(source, written);
+    }
     watch.armed = true;
     double t0 = hlv::bench::seconds();
     // Returns when the list has closed again.
     QTest::mouseClick(tile, Qt::LeftButton, {}, face);
     double t1 = hlv::bench::seconds();
-    hlv::bench::run_program({"cp", source, copy});
+    hlv::bench::run_program({"cp", source.string(), copy});
     hlv::bench::run_program({"wc", "-l", copy});
-    plain.push_back(hlv::bench::seconds() - t1);
+    double t3 = hlv::bench::seconds();
+    plain.push_back(t3 - t1);
+    if (changes) {
+      hlv::bench::run_program({"sync", copy});
+      synced.push_back(hlv::bench::seconds() - t1);
+    }
     if (watch.drawn < t0) state.SkipWithError("the list was not drawn");
     tap.push_back(watch.drawn - t0);
     state.SetIterationTime(tap.back());
@@ -96,16 +112,20 @@ void BM_TapUntilListDrawn(benchmark::State& state) {
   state.counters["tap_ms"] = hlv::bench::median(tap) * 1e3;
   state.counters["cp_wc_ms"] = hlv::bench::median(plain) * 1e3;
   state.counters["ratio"] = hlv::bench::median(tap) / hlv::bench::median(plain);
+  if (changes)
+    state.counters["ratio_synced"] = hlv::bench::median(tap) / hlv::bench::median(synced);
 }
 BENCHMARK(BM_TapUntilListDrawn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Arg(100000)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
     ->Iterations(15);
 BENCHMARK(BM_TapUntilListDrawn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Arg(1000000)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
     ->Iterations(5);
 
 }  // namespace

@@ -37,9 +37,24 @@ fs::path target_for(const fs::path& wanted) {
   return found ? *found : wanted;
 }
 
+// Whether `copy` is already the copy of `source` that a fetch made: the same size and the
+// source's modification time, which the fetch gave it. A source written again has a later
+// time, unless it was written within the clock's granularity of the time the copy was made;
+// so a copy made less than two seconds after the source's time is never trusted.
+bool is_fetched_copy(const fs::path& source, const fs::path& copy) {
+  struct stat s {
+  }, c{};
+  if (::stat(source.c_str(), &s) != 0 || ::stat(copy.c_str(), &c) != 0) return false;
+  if (!S_ISREG(s.st_mode) || !S_ISREG(c.st_mode) || s.st_size != c.st_size) return false;
+  if (s.st_mtim.tv_sec != c.st_mtim.tv_sec || s.st_mtim.tv_nsec != c.st_mtim.tv_nsec) return false;
+  return c.st_ctim.tv_sec > s.st_mtim.tv_sec + 2;
+}
+
 // Copies a file under a temporary name beside the target and renames it into place, so
-// that the office and a later run see the old file or the new one, never a part.
-bool copy_whole(const fs::path& from, const fs::path& to, std::string& error) {
+// that the office and a later run see the old file or the new one, never a part. With
+// `source_time` the copy takes the source's modification time.
+bool copy_whole(const fs::path& from, const fs::path& to, std::string& error,
+                bool source_time = false) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     error = system_error_text(errno);
@@ -71,6 +86,11 @@ bool copy_whole(const fs::path& from, const fs::path& to, std::string& error) {
         done += w;
     }
     if (e) break;
+  }
+  struct stat st {};
+  if (e == 0 && source_time && ::fstat(in, &st) == 0) {
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
   }
   ::close(in);
   if (e == 0 && ::fsync(out) != 0) e = errno;
@@ -204,7 +224,10 @@ std::optional<std::string> fetch(runtime& rt, std::string_view name, double advi
       auto source = find_existing(rt.resolve(exchange_share_name(rt, name)));
       if (!source) break;
       std::string error;
-      if (copy_whole(*source, target_for(rt.resolve(local)), error)) {
+      // The office's lists are read far more often than they change: a copy the last fetch
+      // made of the same file is not made again.
+      fs::path target = target_for(rt.resolve(local));
+      if (is_fetched_copy(*source, target) || copy_whole(*source, target, error, true)) {
         result = local;
       } else if (!quiet) {
         tell_failure(rt.ui(), "Nie można pobrać pliku " + exchange_share_name(rt, name) + " do " +

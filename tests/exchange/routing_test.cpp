@@ -2,8 +2,10 @@
 #include "exchange/routing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "family/core/file_names.h"
@@ -315,6 +317,48 @@ TEST_F(Routing, ShareFetchSendAndDelete) {
   delete_from_exchange_folder(env.rt, "u_004711.zlc");
   EXPECT_EQ(entries(share), (std::vector<std::string>{"ZLECENIA.TXT"}));
   EXPECT_EQ(env.ui.messages().size(), 0u);
+}
+
+// A list the last fetch copied is not copied again while it stays as it was; any change of
+// it, or of the copy, is fetched again.
+TEST_F(Routing, ShareFetchCopiesAListOnlyWhenItChanged) {
+  env.rt.vars().set("con_lok", 1.0);
+  const fs::path list = share / "zlecenia.txt";
+  const fs::path copy = advisor / "zlecenia.txt";
+  auto written_long_ago = [&](const std::string& bytes) {
+    write_bytes(list, bytes);
+    fs::last_write_time(list, fs::last_write_time(list) - std::chrono::hours(1));
+  };
+  auto inode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  auto fetched = [&] {
+    return fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, false).has_value();
+  };
+
+  written_long_ago("list A\r\n");
+  ASSERT_TRUE(fetched());
+  const auto first = inode(copy);
+  ASSERT_TRUE(fetched());
+  EXPECT_EQ(inode(copy), first);  // the same copy, not made again
+  EXPECT_EQ(read_bytes(copy), "list A\r\n");
+
+  // The office rewrites it with the same size, now or with an old time of its own.
+  write_bytes(list, "list B\r\n");
+  ASSERT_TRUE(fetched());
+  EXPECT_EQ(read_bytes(copy), "list B\r\n");
+  written_long_ago("list C\r\n");
+  ASSERT_TRUE(fetched());
+  EXPECT_EQ(read_bytes(copy), "list C\r\n");
+
+  // The copy changed here, with the same size: the office's list comes back.
+  ASSERT_TRUE(fetched());
+  write_bytes(copy, "list X\r\n");
+  ASSERT_TRUE(fetched());
+  EXPECT_EQ(read_bytes(copy), "list C\r\n");
+  EXPECT_EQ(entries(advisor), (std::vector<std::string>{"zlecenia.txt"}));
+  EXPECT_TRUE(env.ui.messages().empty());
 }
 
 TEST_F(Routing, PolishLettersInTheShareAndWorkingFolders) {

@@ -145,18 +145,18 @@ std::string sql_quote_name(const std::string& name) {
   return "\"" + name + "\"";
 }
 
-table_file::~table_file() {
+sqlite_table_file::~sqlite_table_file() {
   close();
 }
 
-void table_file::forget_statements() {
+void sqlite_table_file::forget_statements() {
   for (auto* s : streams_) s->suspend();
   for (auto& [sql, s] : cache_) sqlite3_finalize(s);
   cache_.clear();
   nav_.clear();
 }
 
-void table_file::close() {
+void sqlite_table_file::close() {
   forget_statements();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -172,7 +172,34 @@ std::string table_file::message_damaged() const {
   return "Tabela '" + display_name() + "' jest uszkodzona.";
 }
 
-bool table_file::fail(int rc, bool writing, table_error& err) {
+void table_file::take_structure(table_structure st) {
+  structure_ = std::move(st);
+  keys_.clear();
+  for (const auto& o : structure_.orders)
+    keys_.push_back(key_expr::compile(o.key, structure_.fields, nullptr));
+}
+
+std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusive,
+                                             table_error& err) {
+  return sqlite_table_file::open_file(file, exclusive, err);
+}
+
+std::shared_ptr<table_file> table_file::memory(const table_structure& s, table_error& err) {
+  return sqlite_table_file::in_memory_table(s, err);
+}
+
+bool table_file::write_new(const fs::path& file, const table_structure& s,
+                           const std::string& database, const std::vector<record>& rows,
+                           table_error& err) {
+  return sqlite_table_file::write_file(file, s, database, rows, err);
+}
+
+std::unique_ptr<row_stream> sqlite_table_file::stream(int order, bool after, std::string key,
+                                                      long rec) {
+  return std::make_unique<sqlite_row_stream>(*this, order, after, std::move(key), rec);
+}
+
+bool sqlite_table_file::fail(int rc, bool writing, table_error& err) {
   err.number = map_result(rc, writing);
   std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   std::string name = "'" + display_name() + "'";
@@ -202,12 +229,12 @@ bool table_file::fail(int rc, bool writing, table_error& err) {
   return false;
 }
 
-bool table_file::exec(const char* sql, table_error& err) {
+bool sqlite_table_file::exec(const char* sql, table_error& err) {
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK || fail(rc, true, err);
 }
 
-sqlite3_stmt* table_file::stmt(const std::string& sql, table_error& err) {
+sqlite3_stmt* sqlite_table_file::stmt(const std::string& sql, table_error& err) {
   if (!db_) {
     err = {table_err::no_table, "Tabela jest zamknięta."};
     return nullptr;
@@ -225,7 +252,7 @@ sqlite3_stmt* table_file::stmt(const std::string& sql, table_error& err) {
   return s;
 }
 
-bool table_file::configure(bool memory, table_error& err) {
+bool sqlite_table_file::configure(bool memory, table_error& err) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busy_wait_ms);
   // A table file comes from the shared folder: nothing in it may run code of its own.
@@ -241,7 +268,7 @@ bool table_file::configure(bool memory, table_error& err) {
   return exec("PRAGMA journal_mode=DELETE", err);
 }
 
-bool table_file::load_meta(table_error& err) {
+bool sqlite_table_file::load_meta(table_error& err) {
   sqlite3_stmt* s = stmt("SELECT name, value FROM meta", err);
   if (!s) return false;
   in_use u{s};
@@ -269,9 +296,7 @@ bool table_file::load_meta(table_error& err) {
     err = {table_err::table_damaged, message_damaged()};
     return false;
   }
-  structure_ = std::move(st);
-  for (const auto& o : structure_.orders)
-    keys_.push_back(key_expr::compile(o.key, structure_.fields, nullptr));
+  take_structure(std::move(st));
   select_list_ = "_rec";
   for (const auto& f : structure_.fields) select_list_ += ", " + sql_quote_name(f.name);
   std::size_t columns = structure_.fields.size() + structure_.orders.size();
@@ -291,9 +316,9 @@ bool table_file::load_meta(table_error& err) {
   return true;
 }
 
-std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusive,
-                                             table_error& err) {
-  std::shared_ptr<table_file> t(new table_file());
+std::shared_ptr<sqlite_table_file> sqlite_table_file::open_file(const fs::path& file, bool exclusive,
+                                                             table_error& err) {
+  std::shared_ptr<sqlite_table_file> t(new sqlite_table_file());
   t->path_ = file;
   t->exclusive_ = exclusive;
   fs::path lck = file;
@@ -330,8 +355,9 @@ std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusiv
   return t;
 }
 
-std::shared_ptr<table_file> table_file::memory(const table_structure& s, table_error& err) {
-  std::shared_ptr<table_file> t(new table_file());
+std::shared_ptr<sqlite_table_file> sqlite_table_file::in_memory_table(const table_structure& s,
+                                                                   table_error& err) {
+  std::shared_ptr<sqlite_table_file> t(new sqlite_table_file());
   int rc =
       sqlite3_open_v2(":memory:", &t->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -359,12 +385,12 @@ std::shared_ptr<table_file> table_file::memory(const table_structure& s, table_e
   return t;
 }
 
-bool table_file::write_new(const fs::path& file, const table_structure& s,
+bool sqlite_table_file::write_file(const fs::path& file, const table_structure& s,
                            const std::string& database, const std::vector<record>& rows,
                            table_error& err) {
   fs::path tmp = temp_name_beside(file);
   {
-    table_file t;
+    sqlite_table_file t;
     t.path_ = tmp;
     int rc =
         sqlite3_open_v2(tmp.c_str(), &t.db_,
@@ -426,7 +452,7 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
   return true;
 }
 
-std::string table_file::order_sql(int order, nav how) const {
+std::string sqlite_table_file::order_sql(int order, nav how) const {
   std::string k = key_column(order);
   std::string sql = "SELECT " + select_list_ + ", " + k + " FROM data WHERE _del=0";
   std::string by = order > 0 ? k + ", _rec" : "_rec";
@@ -451,7 +477,7 @@ std::string table_file::order_sql(int order, nav how) const {
   return sql;
 }
 
-void table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {
+void sqlite_table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {
   // Each column is taken as its value once; its text and length then cost no further look
   // up of the column (a scan decodes every record it gives). The connection has no mutex,
   // so the value needs no protection.
@@ -495,7 +521,7 @@ void table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {
   }
 }
 
-void table_file::bind_values(sqlite3_stmt* s, int first, const record& r) const {
+void sqlite_table_file::bind_values(sqlite3_stmt* s, int first, const record& r) const {
   const auto& fields = structure_.fields;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     int p = first + static_cast<int>(i);
@@ -537,12 +563,12 @@ void table_file::bind_values(sqlite3_stmt* s, int first, const record& r) const 
 }
 
 namespace {
-// Kinds of move statements beyond table_file::nav: within one key, forwards and backwards.
+// Kinds of move statements beyond nav: within one key, forwards and backwards.
 // The last reads a record whatever its deleted mark, for writing it.
 constexpr int next_within_key = 6, prev_within_key = 7, row_by_number = 8, move_kinds = 9;
 }  // namespace
 
-sqlite3_stmt* table_file::nav_stmt(int order, int kind, table_error& err) {
+sqlite3_stmt* sqlite_table_file::nav_stmt(int order, int kind, table_error& err) {
   if (nav_.empty())
     nav_.assign(structure_.orders.size() + 1, std::vector<sqlite3_stmt*>(move_kinds));
   sqlite3_stmt*& slot = nav_[static_cast<std::size_t>(order)][static_cast<std::size_t>(kind)];
@@ -562,13 +588,13 @@ sqlite3_stmt* table_file::nav_stmt(int order, int kind, table_error& err) {
   return slot;
 }
 
-std::uint64_t table_file::version() const {
+std::uint64_t sqlite_table_file::version() const {
   if (!db_ || in_memory() || exclusive_) return 0;
   if (auto v = counter_.read()) return *v;
   return counter_from_file();
 }
 
-std::uint64_t table_file::counter_from_file() const {
+std::uint64_t sqlite_table_file::counter_from_file() const {
   sqlite3_file* f = nullptr;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
       !f->pMethods)
@@ -579,7 +605,7 @@ std::uint64_t table_file::counter_from_file() const {
          b[3];
 }
 
-int table_file::reread(long rec, int order, table_row& out, table_error& err) {
+int sqlite_table_file::reread(long rec, int order, table_row& out, table_error& err) {
   std::uint64_t v = version();
   sqlite3_stmt* s = nav_stmt(order, row_by_number, err);
   if (!s) return -1;
@@ -595,7 +621,7 @@ int table_file::reread(long rec, int order, table_row& out, table_error& err) {
   return fail(rc, false, err), -1;
 }
 
-int table_file::read(nav how, int order, const std::string& key, long rec, table_row& out,
+int sqlite_table_file::read(nav how, int order, const std::string& key, long rec, table_row& out,
                      table_error& err) {
   std::uint64_t v = version();
   auto run = [&](int kind) -> int {
@@ -621,7 +647,7 @@ int table_file::read(nav how, int order, const std::string& key, long rec, table
   return run(static_cast<int>(how));
 }
 
-long table_file::record_count(table_error& err) {
+long sqlite_table_file::record_count(table_error& err) {
   sqlite3_stmt* s = stmt("SELECT coalesce(max(_rec), 0) FROM data", err);
   if (!s) return -1;
   in_use u{s};
@@ -630,7 +656,7 @@ long table_file::record_count(table_error& err) {
   return static_cast<long>(sqlite3_column_int64(s, 0));
 }
 
-long table_file::live_count(table_error& err) {
+long sqlite_table_file::live_count(table_error& err) {
   sqlite3_stmt* s = stmt("SELECT count(*) FROM data WHERE _del=0", err);
   if (!s) return -1;
   in_use u{s};
@@ -639,11 +665,11 @@ long table_file::live_count(table_error& err) {
   return static_cast<long>(sqlite3_column_int64(s, 0));
 }
 
-void table_file::before_write() {
+void sqlite_table_file::before_write() {
   for (auto* s : streams_) s->drop_ahead();
 }
 
-bool table_file::locks_usable(table_error& err) const {
+bool sqlite_table_file::locks_usable(table_error& err) const {
   if (locks_.read_only()) {
     err = {table_err::read_only, "Plik blokad tabeli '" + display_name() +
                                      "' jest tylko do odczytu: tabelę można tylko czytać."};
@@ -658,7 +684,7 @@ bool table_file::locks_usable(table_error& err) const {
   return true;
 }
 
-bool table_file::write_guard(long rec, table_error& err) {
+bool sqlite_table_file::write_guard(long rec, table_error& err) {
   if (in_memory()) return true;
   if (!locks_usable(err)) return false;
   if (locks_.owns_record(rec)) return true;
@@ -673,7 +699,7 @@ bool table_file::write_guard(long rec, table_error& err) {
   return false;
 }
 
-bool table_file::begin_write(table_error& err) {
+bool sqlite_table_file::begin_write(table_error& err) {
   sqlite3_stmt* s = stmt("BEGIN IMMEDIATE", err);
   if (!s) return false;
   in_use u{s};
@@ -681,7 +707,7 @@ bool table_file::begin_write(table_error& err) {
   return rc == SQLITE_DONE || fail(rc, true, err);
 }
 
-bool table_file::end_write(bool ok, table_error& err) {
+bool sqlite_table_file::end_write(bool ok, table_error& err) {
   if (ok) {
     sqlite3_stmt* s = stmt("COMMIT", err);
     if (s) {
@@ -699,7 +725,7 @@ bool table_file::end_write(bool ok, table_error& err) {
   return false;
 }
 
-bool table_file::append(const std::vector<record>& rows, long& first, table_error& err) {
+bool sqlite_table_file::append(const std::vector<record>& rows, long& first, table_error& err) {
   before_write();
   sqlite3_stmt* ins = stmt(insert_sql_, err);
   if (!ins || !begin_write(err)) return false;
@@ -717,7 +743,7 @@ bool table_file::append(const std::vector<record>& rows, long& first, table_erro
     return end_write(false, err);
   }
   struct release {
-    table_file& f;
+    sqlite_table_file& f;
     long first, count;
     ~release() {
       if (f.locks_.is_open()) f.locks_.unlock_new(first, count);
@@ -739,12 +765,12 @@ bool table_file::append(const std::vector<record>& rows, long& first, table_erro
   return end_write(true, err);
 }
 
-bool table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
+bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
                         table_row& out, table_error& err) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
   if (!write_guard(rec, err)) return false;
   struct release {
-    table_file& f;
+    sqlite_table_file& f;
     long rec;
     bool keep;
     ~release() {
@@ -784,7 +810,7 @@ bool table_file::update(long rec, const std::vector<std::pair<int, scalar>>& cha
   return true;
 }
 
-bool table_file::mark_deleted(long rec, table_error& err) {
+bool sqlite_table_file::mark_deleted(long rec, table_error& err) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
   if (!write_guard(rec, err)) return false;
   before_write();
@@ -800,7 +826,7 @@ bool table_file::mark_deleted(long rec, table_error& err) {
   return ok;
 }
 
-bool table_file::pack(table_error& err) {
+bool sqlite_table_file::pack(table_error& err) {
   before_write();
   std::string cols = column_list(structure_);
   std::string sql = "BEGIN IMMEDIATE;" + create_data_sql(structure_, "data_new") +
@@ -818,7 +844,7 @@ bool table_file::pack(table_error& err) {
   return in_memory() || exec("VACUUM", err);
 }
 
-bool table_file::zap(table_error& err) {
+bool sqlite_table_file::zap(table_error& err) {
   before_write();
   if (!exec("DELETE FROM data", err)) return false;
   return in_memory() || exec("VACUUM", err);
@@ -832,23 +858,23 @@ namespace {
 constexpr std::size_t most_ahead = 256;
 }  // namespace
 
-row_stream::row_stream(table_file& f, int order, bool after, std::string key, long rec)
+sqlite_row_stream::sqlite_row_stream(sqlite_table_file& f, int order, bool after, std::string key, long rec)
     : f_(f), order_(order), after_(after), key_(std::move(key)), rec_(rec) {
   f_.streams_.push_back(this);
 }
 
-row_stream::~row_stream() {
+sqlite_row_stream::~sqlite_row_stream() {
   suspend();
   std::erase(f_.streams_, this);
 }
 
-void row_stream::drop_ahead() {
+void sqlite_row_stream::drop_ahead() {
   given_ = read_ = 0;
   done_ = key_done_ = false;
   batch_ = 1;
 }
 
-void row_stream::suspend() {
+void sqlite_row_stream::suspend() {
   for (auto*& s : s_) {
     if (s) sqlite3_finalize(s);
     s = nullptr;
@@ -856,18 +882,18 @@ void row_stream::suspend() {
   drop_ahead();
 }
 
-void row_stream::restart_after(std::string key, long rec) {
+void sqlite_row_stream::restart_after(std::string key, long rec) {
   drop_ahead();
   after_ = true;
   key_ = std::move(key);
   rec_ = rec;
 }
 
-bool row_stream::unchanged() const {
+bool sqlite_row_stream::unchanged() const {
   return version_ != unknown_version && f_.version() == version_;
 }
 
-int row_stream::read_rows(part which, table_error& err) {
+int sqlite_row_stream::read_rows(part which, table_error& err) {
   sqlite3_stmt*& s = s_[static_cast<std::size_t>(which)];
   if (!s) {
     // The part after a position is a plain range of the order's index, so that no row is
@@ -919,7 +945,7 @@ int row_stream::read_rows(part which, table_error& err) {
   return 0;
 }
 
-int row_stream::read_ahead(table_error& err) {
+int sqlite_row_stream::read_ahead(table_error& err) {
   given_ = read_ = 0;
   // The last batch's look at the row after it holds only while nobody has written since: a
   // record added meanwhile under the last key given is read with the rest of that key.
@@ -941,7 +967,7 @@ int row_stream::read_ahead(table_error& err) {
   return 0;
 }
 
-int row_stream::next(table_row*& out, table_error& err) {
+int sqlite_row_stream::next(table_row*& out, table_error& err) {
   if (f_.closed()) return 0;
   // Rows read ahead of an earlier call are given only while nobody has written since.
   if (given_ < read_ && !unchanged()) drop_ahead();

@@ -8,6 +8,7 @@
 #include "family/core/helpers.h"
 #include "family/core/runtime.h"
 #include "family/files/files.h"
+#include "family/tables/detail/pg_table.h"
 #include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
 #include "family/text/letter_case.h"
@@ -139,6 +140,7 @@ bool table_registry::close(std::string_view alias) {
 void table_registry::close_all() {
   while (!areas_.empty()) retire(areas_.begin()->first);
   databases_.clear();
+  servers_.clear();
   current_ = 1;
 }
 
@@ -164,7 +166,17 @@ bool table_registry::table_exists(std::string_view name) const {
   return !trim(name).empty() && fs::is_regular_file(table_path(name));
 }
 bool table_registry::database_exists(std::string_view name) const {
-  return !trim(name).empty() && fs::is_regular_file(database_path(name));
+  return !trim(name).empty() &&
+         (fs::is_regular_file(database_path(name)) || has_table_server(rt_, name));
+}
+
+bool table_registry::table_exists(std::string_view name, std::string_view database) {
+  if (trim(database).empty() || !has_table_server(rt_, database)) return table_exists(name);
+  table_server srv;
+  table_error err;
+  if (!read_table_server(rt_, database, srv, err)) return false;
+  return pg_has_table(srv, std::string(trim(database)), fs_name(table_path(name).stem()), err) ==
+         1;
 }
 
 error_reaction table_registry::raise(const table_error& err, std::string routine,
@@ -179,7 +191,12 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
     return false;
   }
   fs::path file = table_path(name);
-  if (!fs::is_regular_file(file)) {
+  // The databases on a server that may hold the table: the one named, or every one open.
+  std::vector<std::pair<std::string, const table_server*>> servers;
+  std::string db_key = upper_1250(trim(req.database));
+  for (const auto& [db, srv] : servers_)
+    if (db_key.empty() || db == db_key) servers.emplace_back(db, &srv);
+  if (servers.empty() && !fs::is_regular_file(file)) {
     err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
     return false;
   }
@@ -206,7 +223,14 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
     err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
     return false;
   }
-  if (!f) f = table_file::open(file, req.mode == open_mode::exclusive, err);
+  bool exclusive = req.mode == open_mode::exclusive;
+  for (const auto& [db, srv] : servers) {
+    if (f) break;
+    f = pg_table_file::open_table(*srv, db, fs_name(file.stem()), file, exclusive, err);
+    if (!f && err.number != table_err::file_missing) return false;
+  }
+  if (!f && !servers.empty() && !fs::is_regular_file(file)) return false;
+  if (!f) f = table_file::open(file, exclusive, err);
   if (!f) return false;
   auto t = std::make_unique<table>(*this, area, alias, std::move(f));
   out = t.get();
@@ -287,7 +311,17 @@ bool table_registry::open_database(std::string_view name) {
   busy hold(*this);
   fs::path file = database_path(name);
   table_error err;
-  if (!fs::is_regular_file(file)) {
+  if (has_table_server(rt_, name)) {
+    table_server srv;
+    pg_connection db;
+    if (read_table_server(rt_, name, srv, err) && db.connect(srv, err) &&
+        pg_prepare_catalog(db, err)) {
+      std::string key = upper_1250(trim(name));
+      databases_[key] = table_server_file(rt_, name);
+      servers_[key] = srv;
+      return true;
+    }
+  } else if (!fs::is_regular_file(file)) {
     err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
   } else {
     db_handle h;
@@ -310,9 +344,16 @@ bool create_database(runtime& rt, std::string_view name) {
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
   fs::path file = reg.database_path(name);
-  if (fs::is_regular_file(file)) return true;
   table_error err;
-  if (!fs::is_directory(file.parent_path())) {
+  if (has_table_server(rt, name)) {
+    table_server srv;
+    pg_connection db;
+    if (read_table_server(rt, name, srv, err) && db.connect(srv, err) &&
+        pg_prepare_catalog(db, err))
+      return true;
+  } else if (fs::is_regular_file(file)) {
+    return true;
+  } else if (!fs::is_directory(file.parent_path())) {
     err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
   } else {
     fs::path tmp = temp_name_beside(file);
@@ -408,6 +449,18 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
   if (!fs::is_directory(file.parent_path())) {
     err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
     return report();
+  }
+  if (has_table_server(rt, database)) {
+    table_server srv;
+    if (reg.shared_file(file)) {
+      err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
+      return report();
+    }
+    if (!read_table_server(rt, database, srv, err) ||
+        !pg_write_table(srv, std::string(trim(database)), fs_name(file.stem()), s, {}, nullptr,
+                        err))
+      return report();
+    return true;
   }
   fs::path catalog;
   if (!trim(database).empty()) {

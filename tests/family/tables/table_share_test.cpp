@@ -230,11 +230,11 @@ TEST(TableShare, ExclusiveUseAndSecondViews) {
   auto& rb = u.b->tables();
   {
     error_recorder log(u.a.rt);
-    EXPECT_EQ(ra.open("kody", {open_mode::shared, "inny", 0, false}), nullptr);  // no AGAIN
-    EXPECT_EQ(ra.open("kody", {open_mode::shared, "KODY", 2, false}), nullptr);  // alias taken
+    EXPECT_EQ(ra.open("kody", {open_mode::shared, "inny", 0, false, {}}), nullptr);  // no AGAIN
+    EXPECT_EQ(ra.open("kody", {open_mode::shared, "KODY", 2, false, {}}), nullptr);  // alias taken
     EXPECT_THAT(log.numbers(), ElementsAre(table_err::file_in_use, table_err::alias_in_use));
   }
-  table* again = ra.open("kody", {open_mode::shared, "kody2", 0, true});
+  table* again = ra.open("kody", {open_mode::shared, "kody2", 0, true, {}});
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->area(), 2);
   u.ta->go_to(2);
@@ -248,14 +248,14 @@ TEST(TableShare, ExclusiveUseAndSecondViews) {
 
   rb.close_all();
   ra.close_all();
-  table* x = ra.open("kody", {open_mode::exclusive, "", 0, false});
+  table* x = ra.open("kody", {open_mode::exclusive, "", 0, false, {}});
   ASSERT_NE(x, nullptr);
   error_recorder log(*u.b);
   EXPECT_EQ(rb.open("kody", {}), nullptr);
-  EXPECT_EQ(rb.open("kody", {open_mode::exclusive, "", 0, false}), nullptr);
+  EXPECT_EQ(rb.open("kody", {open_mode::exclusive, "", 0, false, {}}), nullptr);
   ra.close_all();
   EXPECT_NE(rb.open("kody", {}), nullptr);
-  EXPECT_EQ(ra.open("kody", {open_mode::exclusive, "", 0, false}), nullptr);
+  EXPECT_EQ(ra.open("kody", {open_mode::exclusive, "", 0, false, {}}), nullptr);
   EXPECT_THAT(log.numbers(), ElementsAre(table_err::access_denied, table_err::access_denied));
 }
 
@@ -274,16 +274,16 @@ TEST(TableShare, WorkAreasAndAliases) {
   EXPECT_EQ(reg.current()->alias(), "dwa");
   EXPECT_TRUE(reg.select(7));
   EXPECT_EQ(reg.current(), nullptr);
-  table* t = reg.open("jeden", {open_mode::shared, "J", -1, false});  // into the current area
+  table* t = reg.open("jeden", {open_mode::shared, "J", -1, false, {}});  // into the current area
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->area(), 7);
-  t = reg.open("dwa", {open_mode::shared, "J", 7, true});  // replaces what the area held
+  t = reg.open("dwa", {open_mode::shared, "J", 7, true, {}});  // replaces what the area held
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(reg.in_area(7)->file().filename(), "dwa.dbf");
   error_recorder log(env.rt);
   EXPECT_FALSE(reg.select("nie_ma"));
   EXPECT_EQ(reg.open("brak", {}), nullptr);
-  EXPECT_EQ(reg.open("jeden", {open_mode::shared, "z-myslnikiem", 0, false}), nullptr);
+  EXPECT_EQ(reg.open("jeden", {open_mode::shared, "z-myslnikiem", 0, false, {}}), nullptr);
   EXPECT_EQ(reg.create_cursor("9x", test::structure_of("a C(1)")), nullptr);
   EXPECT_THAT(log.numbers(), ElementsAre(table_err::alias_missing, table_err::file_missing,
                                          table_err::invalid_name, table_err::invalid_name));

@@ -164,7 +164,7 @@ TEST(Table, DeletedRecordsAreInvisibleUntilPackedAway) {
   }
   EXPECT_EQ(t.reccount(), 5);
   env.rt.tables().close_all();
-  table* x = env.rt.tables().open("usun", {open_mode::exclusive, "", 0, false});
+  table* x = env.rt.tables().open("usun", {open_mode::exclusive, "", 0, false, {}});
   ASSERT_NE(x, nullptr);
   ASSERT_TRUE(x->pack());
   EXPECT_EQ(x->reccount(), 3);

@@ -23,44 +23,6 @@ constexpr const char* format_tag = "hlv-table 1";
 // Waits this long for another program's write to end before reporting the table busy.
 constexpr int busy_wait_ms = 5000;
 
-std::string date_store(const date& d) {
-  if (d.empty()) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", d.year(), d.month(), d.day());
-  return buf;
-}
-
-std::string datetime_store(const datetime& t) {
-  if (t.empty()) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
-  return date_store(t.day()) + buf;
-}
-
-int digits(const unsigned char* p, int n) {
-  int v = 0;
-  for (int i = 0; i < n; ++i) {
-    if (p[i] < '0' || p[i] > '9') return -1;
-    v = v * 10 + (p[i] - '0');
-  }
-  return v;
-}
-
-date date_load(const unsigned char* p, int n) {
-  if (!p || n < 10 || p[4] != '-' || p[7] != '-') return {};
-  int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
-  if (y < 0 || m < 0 || d < 0) return {};
-  return date{y, static_cast<unsigned>(m), static_cast<unsigned>(d)};
-}
-
-datetime datetime_load(const unsigned char* p, int n) {
-  date d = date_load(p, n);
-  if (d.empty() || n < 19 || p[10] != ' ' || p[13] != ':' || p[16] != ':') return {};
-  int h = digits(p + 11, 2), mi = digits(p + 14, 2), s = digits(p + 17, 2);
-  if (h < 0 || mi < 0 || s < 0) return {};
-  return datetime{d, h, mi, s};
-}
-
 const char* column_type(field_type t) {
   switch (t) {
     case field_type::text:
@@ -506,10 +468,10 @@ void sqlite_table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) c
         v = sqlite3_value_int(c) != 0;
         break;
       case field_type::date:
-        v = date_load(sqlite3_value_text(c), sqlite3_value_bytes(c));
+        v = date_from_store(sqlite3_value_text(c), sqlite3_value_bytes(c));
         break;
       case field_type::datetime:
-        v = datetime_load(sqlite3_value_text(c), sqlite3_value_bytes(c));
+        v = datetime_from_store(sqlite3_value_text(c), sqlite3_value_bytes(c));
         break;
     }
   }
@@ -545,8 +507,8 @@ void sqlite_table_file::bind_values(sqlite3_stmt* s, int first, const record& r)
       case field_type::date:
       case field_type::datetime: {
         std::string t;
-        if (auto d = std::get_if<date>(&v)) t = date_store(*d);
-        if (auto d = std::get_if<datetime>(&v)) t = datetime_store(*d);
+        if (auto d = std::get_if<date>(&v)) t = date_to_store(*d);
+        if (auto d = std::get_if<datetime>(&v)) t = datetime_to_store(*d);
         if (t.empty())
           sqlite3_bind_null(s, p);
         else

@@ -1,0 +1,86 @@
+#include "family/tables/table_server.h"
+
+#include "family/core/existing_file.h"
+#include "family/core/file_names.h"
+#include "family/core/helpers.h"
+#include "family/files/mem_file.h"
+#include "family/files/secret.h"
+#include "family/tables/table_errors.h"
+
+namespace hlv {
+
+namespace fs = std::filesystem;
+
+std::string table_server::shown() const {
+  return host + ":" + std::to_string(port) + "/" + base;
+}
+
+fs::path table_server_file(const runtime& rt, std::string_view database) {
+  fs::path p = rt.resolve(std::string(trim(database)) + "_SRV.MEM");
+  if (auto found = find_existing(p)) return *found;
+  return p;
+}
+
+bool has_table_server(const runtime& rt, std::string_view database) {
+  return !trim(database).empty() && fs::is_regular_file(table_server_file(rt, database));
+}
+
+bool read_table_server(runtime& rt, std::string_view database, table_server& out,
+                       table_error& err) {
+  fs::path file = table_server_file(rt, database);
+  std::string shown = "'" + fs_name(file) + "'";
+  std::vector<named_value> vars;
+  if (read_mem(rt, file.string(), vars) != mem_load::loaded) {
+    err = {table_err::read_error, "Nie mogę odczytać ustawień serwera z pliku " + shown + "."};
+    return false;
+  }
+  table_server s;
+  std::string stored_pwd;
+  for (const auto& [name, v] : vars) {
+    if (name == "srv_host")
+      s.host = std::string(trim(as_text(v)));
+    else if (name == "srv_port")
+      s.port = static_cast<int>(as_number(v));
+    else if (name == "srv_base")
+      s.base = std::string(trim(as_text(v)));
+    else if (name == "srv_user")
+      s.user = std::string(trim(as_text(v)));
+    else if (name == "srv_pwd")
+      stored_pwd = as_text(v);
+  }
+  if (s.port <= 0 || s.port > 65535) s.port = 5432;
+  if (s.host.empty() || s.base.empty() || s.user.empty()) {
+    err = {table_err::database_damaged,
+           "Plik " + shown + " nie podaje serwera, bazy danych albo użytkownika."};
+    return false;
+  }
+  std::string why;
+  auto clear = unprotect_value(rt, stored_pwd, &why);
+  if (!clear) {
+    err = {table_err::access_denied,
+           "Hasła do serwera z pliku " + shown + " nie można odczytać (" + why + ")."};
+    return false;
+  }
+  s.password = *clear;
+  out = s;
+  // A password written in clear by hand is protected from now on.
+  if (!stored_pwd.empty() && !is_protected(stored_pwd)) save_table_server(rt, database, s);
+  return true;
+}
+
+bool save_table_server(runtime& rt, std::string_view database, const table_server& s) {
+  std::string stored;
+  if (!s.password.empty()) {
+    auto p = protect_value(rt, s.password);
+    if (!p) return false;
+    stored = *p;
+  }
+  return save_mem_values(rt, table_server_file(rt, database).string(),
+                         {{"srv_host", value(s.host)},
+                          {"srv_port", value(static_cast<double>(s.port))},
+                          {"srv_base", value(s.base)},
+                          {"srv_user", value(s.user)},
+                          {"srv_pwd", value(stored)}});
+}
+
+}  // namespace hlv

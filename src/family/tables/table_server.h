@@ -1,0 +1,44 @@
+// A database whose tables live on a PostgreSQL server instead of in files. The choice is made
+// per database by a settings file beside where its catalog file would be: for the database
+// "KPT" the file "KPT_SRV.MEM" holds
+//
+//   srv_host  the server's name or address        srv_port  its port (5432 when 0)
+//   srv_base  the database on the server          srv_user  the user to sign in as
+//   srv_pwd   the password, protected with the user's key (family/files/secret.h); one
+//             found in clear is taken and written back protected
+//
+// A database with such a file is on the server for every routine: OPEN_DBC, create_table and
+// create_database go there, and so do the tables opened while it is open. Without the file
+// nothing changes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "family/core/runtime.h"
+#include "family/tables/detail/table_file.h"
+
+namespace hlv {
+
+struct table_server {
+  std::string host;
+  int port = 5432;
+  std::string base;
+  std::string user;
+  std::string password;  // in clear, only in memory
+  // "host:port/base", for messages.
+  std::string shown() const;
+};
+
+std::filesystem::path table_server_file(const runtime& rt, std::string_view database);
+bool has_table_server(const runtime& rt, std::string_view database);
+
+// The settings of the database; false (with the error) when its file cannot be read, lacks
+// the host, base or user, or holds a password this user's key does not open.
+bool read_table_server(runtime& rt, std::string_view database, table_server& out,
+                       table_error& err);
+// Writes the settings file with the password protected.
+bool save_table_server(runtime& rt, std::string_view database, const table_server& s);
+
+}  // namespace hlv

@@ -140,7 +140,6 @@ bool table_registry::close(std::string_view alias) {
 void table_registry::close_all() {
   while (!areas_.empty()) retire(areas_.begin()->first);
   databases_.clear();
-  servers_.clear();
   current_ = 1;
 }
 
@@ -175,7 +174,7 @@ bool table_registry::table_exists(std::string_view name, std::string_view databa
   table_server srv;
   table_error err;
   if (!read_table_server(rt_, database, srv, err)) return false;
-  return pg_has_table(srv, std::string(trim(database)), fs_name(table_path(name).stem()), err) ==
+  return pg_has_table(srv, server_database_name(database), fs_name(table_path(name).stem()), err) ==
          1;
 }
 
@@ -191,11 +190,15 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
     return false;
   }
   fs::path file = table_path(name);
-  // The databases on a server that may hold the table: the one named, or every one open.
-  std::vector<std::pair<std::string, const table_server*>> servers;
-  std::string db_key = upper_1250(trim(req.database));
-  for (const auto& [db, srv] : servers_)
-    if (db_key.empty() || db == db_key) servers.emplace_back(db, &srv);
+  // The databases on a server that may hold the table: the one named, or those whose server
+  // settings lie in the table's folder. Their tables come before files of the same names,
+  // which may still be there from before the database moved to its server.
+  std::vector<std::string> servers;
+  if (!trim(req.database).empty()) {
+    if (has_table_server(rt_, req.database)) servers.emplace_back(trim(req.database));
+  } else {
+    servers = server_databases_in(file.parent_path());
+  }
   if (servers.empty() && !fs::is_regular_file(file)) {
     err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
     return false;
@@ -224,9 +227,12 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
     return false;
   }
   bool exclusive = req.mode == open_mode::exclusive;
-  for (const auto& [db, srv] : servers) {
+  for (const auto& db : servers) {
     if (f) break;
-    f = pg_table_file::open_table(*srv, db, fs_name(file.stem()), file, exclusive, err);
+    table_server srv;
+    if (!read_table_server(rt_, db, srv, err)) return false;
+    f = pg_table_file::open_table(srv, server_database_name(db), fs_name(file.stem()), file,
+                                  exclusive, err);
     if (!f && err.number != table_err::file_missing) return false;
   }
   if (!f && !servers.empty() && !fs::is_regular_file(file)) return false;
@@ -316,9 +322,7 @@ bool table_registry::open_database(std::string_view name) {
     pg_connection db;
     if (read_table_server(rt_, name, srv, err) && db.connect(srv, err) &&
         pg_prepare_catalog(db, err)) {
-      std::string key = upper_1250(trim(name));
-      databases_[key] = table_server_file(rt_, name);
-      servers_[key] = srv;
+      databases_[upper_1250(trim(name))] = table_server_file(rt_, name);
       return true;
     }
   } else if (!fs::is_regular_file(file)) {
@@ -457,7 +461,7 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
       return report();
     }
     if (!read_table_server(rt, database, srv, err) ||
-        !pg_write_table(srv, std::string(trim(database)), fs_name(file.stem()), s, {}, nullptr,
+        !pg_write_table(srv, server_database_name(database), fs_name(file.stem()), s, {}, nullptr,
                         err))
       return report();
     return true;

@@ -34,7 +34,8 @@ struct open_request {
   int area = 0;        // 0: the lowest free area; -1: the current area; else that area
   bool again = false;  // a second view of a table this program has open already
   // The database the table belongs to; a database on a server (table_server.h) has its
-  // tables there. Empty: a table of any database on a server that is open, else the file.
+  // tables there. Empty: a table of a database whose server settings lie in the table's
+  // folder, else the file.
   std::string database;
 };
 
@@ -111,7 +112,6 @@ class table_registry {
   std::vector<std::unique_ptr<table>> retired_;
   int busy_ = 0;
   std::map<std::string, std::filesystem::path> databases_;  // upper-case name -> file
-  std::map<std::string, table_server> servers_;             // the databases on a server
 };
 
 bool valid_alias(std::string_view alias);

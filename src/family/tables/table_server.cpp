@@ -1,11 +1,14 @@
 #include "family/tables/table_server.h"
 
+#include <algorithm>
+
 #include "family/core/existing_file.h"
 #include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/files/mem_file.h"
 #include "family/files/secret.h"
 #include "family/tables/table_errors.h"
+#include "family/text/letter_case.h"
 
 namespace hlv {
 
@@ -23,6 +26,26 @@ fs::path table_server_file(const runtime& rt, std::string_view database) {
 
 bool has_table_server(const runtime& rt, std::string_view database) {
   return !trim(database).empty() && fs::is_regular_file(table_server_file(rt, database));
+}
+
+std::vector<std::string> server_databases_in(const fs::path& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  constexpr std::string_view tail = "_SRV.MEM";
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    std::string n = fs_name(e.path().filename());
+    if (n.size() > tail.size() && upper_1250(n.substr(n.size() - tail.size())) == tail &&
+        e.is_regular_file(ec))
+      out.push_back((folder / n.substr(0, n.size() - tail.size())).string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string server_database_name(std::string_view database) {
+  std::string_view d = trim(database);
+  auto cut = d.find_last_of("\\/");
+  return std::string(cut == std::string_view::npos ? d : d.substr(cut + 1));
 }
 
 bool read_table_server(runtime& rt, std::string_view database, table_server& out,

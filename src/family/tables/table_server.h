@@ -8,13 +8,14 @@
 //             found in clear is taken and written back protected
 //
 // A database with such a file is on the server for every routine: OPEN_DBC, create_table and
-// create_database go there, and so do the tables opened while it is open. Without the file
-// nothing changes.
+// create_database go there, and a table opened by its name alone is looked for first on the
+// servers of the settings files in its folder. Without the file nothing changes.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "family/core/runtime.h"
 #include "family/tables/detail/table_file.h"
@@ -33,11 +34,14 @@ struct table_server {
 
 std::filesystem::path table_server_file(const runtime& rt, std::string_view database);
 bool has_table_server(const runtime& rt, std::string_view database);
+// The databases whose server settings files lie in the folder, as paths without "_SRV.MEM".
+std::vector<std::string> server_databases_in(const std::filesystem::path& folder);
+// The name the server knows a database by: its name without folders.
+std::string server_database_name(std::string_view database);
 
 // The settings of the database; false (with the error) when its file cannot be read, lacks
 // the host, base or user, or holds a password this user's key does not open.
-bool read_table_server(runtime& rt, std::string_view database, table_server& out,
-                       table_error& err);
+bool read_table_server(runtime& rt, std::string_view database, table_server& out, table_error& err);
 // Writes the settings file with the password protected.
 bool save_table_server(runtime& rt, std::string_view database, const table_server& s);
 

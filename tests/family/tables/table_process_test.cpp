@@ -1,3 +1,4 @@
+// ctest: table server
 // Two real programs on the same table files: locks hold across them and go when the holder
 // ends, however it ends; a write is there for the other program as soon as the call returns.
 #include <fcntl.h>

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "family/codes/crc16.h"
 
 namespace {
@@ -24,17 +25,6 @@ const std::string& one_mib() {
     return s;
   }();
   return bytes;
-}
-
-double seconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 std::uint16_t boost_crc(const std::string& bytes) {
@@ -51,11 +41,11 @@ void BM_Sum16(benchmark::State& state) {
   const std::string& bytes = one_mib();
   std::vector<double> ours, theirs;
   for (auto _ : state) {
-    double t0 = seconds();
+    double t0 = hlv::bench::seconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < ours_per_iteration; ++i) benchmark::DoNotOptimize(hlv::sum_16(bytes));
-    double t1 = seconds();
+    double t1 = hlv::bench::seconds(CLOCK_THREAD_CPUTIME_ID);
     benchmark::DoNotOptimize(boost_crc(bytes));
-    double t2 = seconds();
+    double t2 = hlv::bench::seconds(CLOCK_THREAD_CPUTIME_ID);
     ours.push_back((t1 - t0) / ours_per_iteration);
     theirs.push_back(t2 - t1);
     state.SetIterationTime(t1 - t0);
@@ -63,8 +53,8 @@ void BM_Sum16(benchmark::State& state) {
   if (hlv::crc16_xmodem(bytes) != boost_crc(bytes)) state.SkipWithError("results differ");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * ours_per_iteration *
                           static_cast<std::int64_t>(bytes.size()));
-  state.counters["GBps"] = static_cast<double>(bytes.size()) / median(ours) * 1e-9;
-  state.counters["ratio"] = median(theirs) / median(ours);
+  state.counters["GBps"] = static_cast<double>(bytes.size()) / hlv::bench::median(ours) * 1e-9;
+  state.counters["ratio"] = hlv::bench::median(theirs) / hlv::bench::median(ours);
 }
 BENCHMARK(BM_Sum16)->UseManualTime()->Iterations(101);
 

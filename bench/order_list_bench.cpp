@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "family/core/clock.h"
 #include "family/core/recording_port.h"
 #include "family/core/runtime.h"
@@ -84,30 +85,6 @@ const list_file& the_file(int rows = order_count) {
   return *f;
 }
 
-double seconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// Runs a program to its end, its output thrown away.
-void run(std::vector<const char*> argv) {
-  argv.push_back(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
-    ::execvp(argv[0], const_cast<char* const*>(argv.data()));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-}
-
 std::uint64_t status_kib(const char* field) {
   std::ifstream in("/proc/self/status");
   std::string line;
@@ -149,21 +126,21 @@ void BM_LoadOrderList(benchmark::State& state) {
   const list_file& f = the_file(static_cast<int>(state.range(0)));
   std::vector<double> load, wc;
   for (auto _ : state) {
-    double t0 = seconds();
+    double t0 = hlv::bench::seconds();
     {
       hlv::c_zlec rows;
       rows.read_file(f.file);
       if (rows.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("rows");
     }
-    double t1 = seconds();
-    run({"wc", "-l", f.file.c_str()});
-    wc.push_back(seconds() - t1);
+    double t1 = hlv::bench::seconds();
+    hlv::bench::run_program({"wc", "-l", f.file.string()});
+    wc.push_back(hlv::bench::seconds() - t1);
     load.push_back(t1 - t0);
     state.SetIterationTime(t1 - t0);
   }
-  state.counters["wc_ms"] = median(wc) * 1e3;
-  state.counters["load_ms"] = median(load) * 1e3;
-  state.counters["ratio"] = median(load) / median(wc);
+  state.counters["wc_ms"] = hlv::bench::median(wc) * 1e3;
+  state.counters["load_ms"] = hlv::bench::median(load) * 1e3;
+  state.counters["ratio"] = hlv::bench::median(load) / hlv::bench::median(wc);
   state.counters["memory"] = load_memory(f.file) / static_cast<double>(f.size);
 }
 BENCHMARK(BM_LoadOrderList)

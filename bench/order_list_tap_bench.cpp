@@ -19,35 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "intake/intake_env.h"
 #include "ui/intake/board_view.h"
 #include "ui/kit/touch.h"
 #include "ui/program/navigator.h"
 
 namespace {
-
-double seconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-void run(std::vector<const char*> argv) {
-  argv.push_back(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
-    ::execvp(argv[0], const_cast<char* const*>(argv.data()));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-}
 
 std::string order_list_text(int n) {
   std::string text;
@@ -74,7 +52,7 @@ struct drawn_watch : QObject {
       if (grid && grid->model() && grid->model()->rowCount() > 0) {
         armed = false;
         QTimer::singleShot(0, [this] {
-          drawn = seconds();
+          drawn = hlv::bench::seconds();
           if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
         });
       }
@@ -103,21 +81,21 @@ void BM_TapUntilListDrawn(benchmark::State& state) {
   std::vector<double> tap, plain;
   for (auto _ : state) {
     watch.armed = true;
-    double t0 = seconds();
+    double t0 = hlv::bench::seconds();
     // Returns when the list has closed again.
     QTest::mouseClick(tile, Qt::LeftButton, {}, face);
-    double t1 = seconds();
-    run({"cp", source.c_str(), copy.c_str()});
-    run({"wc", "-l", copy.c_str()});
-    plain.push_back(seconds() - t1);
+    double t1 = hlv::bench::seconds();
+    hlv::bench::run_program({"cp", source, copy});
+    hlv::bench::run_program({"wc", "-l", copy});
+    plain.push_back(hlv::bench::seconds() - t1);
     if (watch.drawn < t0) state.SkipWithError("the list was not drawn");
     tap.push_back(watch.drawn - t0);
     state.SetIterationTime(tap.back());
   }
   qApp->removeEventFilter(&watch);
-  state.counters["tap_ms"] = median(tap) * 1e3;
-  state.counters["cp_wc_ms"] = median(plain) * 1e3;
-  state.counters["ratio"] = median(tap) / median(plain);
+  state.counters["tap_ms"] = hlv::bench::median(tap) * 1e3;
+  state.counters["cp_wc_ms"] = hlv::bench::median(plain) * 1e3;
+  state.counters["ratio"] = hlv::bench::median(tap) / hlv::bench::median(plain);
 }
 BENCHMARK(BM_TapUntilListDrawn)
     ->UseManualTime()

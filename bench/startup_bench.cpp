@@ -20,18 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-double seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // A start folder that takes the program straight to its board: the working folder known,
 // the installation's and the connection's settings in it.
@@ -83,7 +76,7 @@ double until_mapped(const std::string& program, const fs::path& folder, const fs
   std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
   xcb_flush(c);
-  double start = seconds();
+  double start = hlv::bench::seconds();
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
@@ -92,7 +85,7 @@ double until_mapped(const std::string& program, const fs::path& folder, const fs
     ::_exit(127);
   }
   double took = -1;
-  while (took < 0 && seconds() - start < 10) {
+  while (took < 0 && hlv::bench::seconds() - start < 10) {
     std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> e(xcb_poll_for_event(c), &std::free);
     if (!e) {
       if (xcb_connection_has_error(c)) break;
@@ -100,7 +93,7 @@ double until_mapped(const std::string& program, const fs::path& folder, const fs
       continue;
     }
     if ((e->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
-    double at = seconds();
+    double at = hlv::bench::seconds();
     auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e.get());
     if (window_name(c, map->window).rfind(name, 0) == 0) took = at - start;
   }
@@ -129,9 +122,9 @@ void BM_StartUntilBoardMapped(benchmark::State& state) {
     program.push_back(p);
     state.SetIterationTime(p);
   }
-  state.counters["minimal_ms"] = median(minimal) * 1e3;
-  state.counters["program_ms"] = median(program) * 1e3;
-  state.counters["ratio"] = median(program) / median(minimal);
+  state.counters["minimal_ms"] = hlv::bench::median(minimal) * 1e3;
+  state.counters["program_ms"] = hlv::bench::median(program) * 1e3;
+  state.counters["ratio"] = hlv::bench::median(program) / hlv::bench::median(minimal);
 }
 BENCHMARK(BM_StartUntilBoardMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 

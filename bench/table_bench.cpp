@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_support.h"
 #include "family/core/clock.h"
 #include "family/core/helpers.h"
 #include "family/core/recording_port.h"
@@ -101,18 +102,6 @@ void take_row(sqlite3_stmt* s) {
   benchmark::DoNotOptimize(column_text(s, 4));
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double seconds(clockid_t clock) {
-  timespec t{};
-  ::clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Runs the plain statement's sample and the layer's in turn, the first of the two changing
 // every iteration. The benchmark's own time is the layer's. Work that only computes is timed
 // in the thread's processor time, which other programs on a shared machine do not stretch;
@@ -124,9 +113,9 @@ void side_by_side(benchmark::State& state, timing how, Plain&& plain_sample, Lay
   std::vector<double> p, l;
   clockid_t clock = how == timing::processor ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
   auto timed = [clock](auto& sample) {
-    double start = seconds(clock);
+    double start = hlv::bench::seconds(clock);
     sample();
-    return seconds(clock) - start;
+    return hlv::bench::seconds(clock) - start;
   };
   for (auto _ : state) {
     if (p.size() % 2) {
@@ -138,9 +127,9 @@ void side_by_side(benchmark::State& state, timing how, Plain&& plain_sample, Lay
     }
     state.SetIterationTime(l.back());
   }
-  state.counters["plain_ms"] = median(p) * 1e3;
-  state.counters["layer_ms"] = median(l) * 1e3;
-  state.counters["ratio"] = median(l) / median(p);
+  state.counters["plain_ms"] = hlv::bench::median(p) * 1e3;
+  state.counters["layer_ms"] = hlv::bench::median(l) * 1e3;
+  state.counters["ratio"] = hlv::bench::median(l) / hlv::bench::median(p);
 }
 
 constexpr long seek_records = 100000;

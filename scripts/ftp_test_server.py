@@ -7,9 +7,13 @@ Serves ROOT to one user and prints "port N" once it listens (port 0, the default
 free one). FOLDER (relative to ROOT) may be listed and read but not written. Files whose
 names end in ".stall" send their first 4 KiB and then hang the whole server; ".die" files
 send 4 KiB and end the server, as a server that goes away in the middle of a transfer.
+While a file ".die-on-upload" exists in ROOT, an upload stores half of what arrives first
+and ends the server, which leaves a partial file behind as a server killed mid-upload does;
+while ".disk-full" exists, every upload is refused as a server with a full disk refuses it.
 Runs until it is stopped.
 """
 import argparse
+import errno
 import logging
 import os
 import sys
@@ -45,9 +49,28 @@ class FaultyFile:
         return getattr(self._f, name)
 
 
+class DyingUpload:
+    def __init__(self, f):
+        self._f = f
+        self.name = f.name
+        self.closed = False
+
+    def write(self, data):
+        self._f.write(data[: len(data) // 2])
+        self._f.flush()
+        os._exit(3)
+
+    def __getattr__(self, name):
+        return getattr(self._f, name)
+
+
 class FaultyFS(AbstractedFS):
     def open(self, filename, mode):
+        if "w" in mode and os.path.exists(os.path.join(self.root, ".disk-full")):
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
         f = super().open(filename, mode)
+        if "w" in mode and os.path.exists(os.path.join(self.root, ".die-on-upload")):
+            return DyingUpload(f)
         for fault in ("stall", "die"):
             if filename.endswith("." + fault) and "r" in mode:
                 return FaultyFile(f, fault)

@@ -11,6 +11,7 @@
 #include "family/core/helpers.h"
 #include "family/files/files.h"
 #include "family/net/internet.h"
+#include "family/net/net_options.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
 
@@ -27,11 +28,6 @@ struct ftp_login {
 ftp_login login_of(const runtime& rt) {
   connection_settings c = connection(rt);
   return {std::string(trim(c.server)), std::string(trim(c.user)), std::string(trim(c.password))};
-}
-
-void failed_transfer(runtime& rt) {
-  rt.ui().show_message(
-      {"Spróbuj ponownie...", "Transfer nieudany...", buttons::ok, icon::exclamation, 4000});
 }
 
 // The name a file is written under: an existing file whose name differs only in letter case
@@ -117,6 +113,11 @@ bool probe_server(runtime& rt) {
 
 }  // namespace
 
+void tell_failed_transfer(runtime& rt) {
+  rt.ui().show_message({"Spróbuj ponownie...", "Transfer nieudany...", buttons::ok,
+                        icon::exclamation, failure_timeout_ms});
+}
+
 exchange_mode exchange_mode_now(const runtime& rt) {
   connection_settings c = connection(rt);
   if (c.ftp_on) return exchange_mode::ftp;
@@ -136,25 +137,76 @@ std::string exchange_share_name(const runtime& rt, std::string_view name) {
   return fun_pth(connection(rt).share_folder) + std::string(name);
 }
 
-std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_view name,
-                                                     double advisor_code, bool probe) {
+namespace {
+std::string waiting_text(const runtime& rt, const std::string& host) {
+  return "Łączenie z serwerem " + host + " (najwyżej " +
+         std::to_string(net_timeouts_of(rt).connect_s) + " s)";
+}
+}  // namespace
+
+std::string ftp_waiting_text(const runtime& rt) {
+  return waiting_text(rt, login_of(rt).host);
+}
+
+void exchange_step::waiting_for(const std::string& host) {
+  if (quiet_) return;
+  rt_.ui().show_notice({waiting_text(rt_, host) + "..."});
+}
+
+namespace {
+
+// The share folder is a network folder that may be away; a missing one is an unreachable
+// exchange, not a missing file.
+bool share_reachable(runtime& rt, exchange_step* step) {
+  if (step && step->unreachable()) return false;
+  std::error_code ec;
+  fs::path folder = rt.resolve(fun_pth(connection(rt).share_folder));
+  if (fs::is_directory(folder, ec)) return true;
+  if (step) step->mark_unreachable();
+  return false;
+}
+
+// Notes in the step what a transfer found; true when it was done. `tells` when the routine
+// shows a message for a server it cannot reach.
+bool noted(exchange_step* step, ftp_result r, bool tells = true) {
+  if (!step) return r == ftp_result::done;
+  if (r == ftp_result::unreachable || r == ftp_result::no_library || r == ftp_result::lost)
+    step->mark_unreachable();
+  if (!step->quiet() && (r == ftp_result::no_library || (r == ftp_result::unreachable && tells)))
+    step->mark_told();
+  return r == ftp_result::done;
+}
+
+std::optional<std::string> fetch(runtime& rt, std::string_view name, double advisor_code,
+                                 std::string_view local_name, bool probe, exchange_step* step) {
   std::optional<std::string> result;
-  std::string local = advisor_file_name(advisor_code, name);
+  std::string local = advisor_file_name(advisor_code, local_name);
+  bool quiet = step && step->quiet();
   switch (exchange_mode_now(rt)) {
     case exchange_mode::ftp: {
-      if (probe && !probe_server(rt)) return std::nullopt;
+      if (step && step->unreachable()) return std::nullopt;
+      if (probe && !probe_server(rt)) {
+        if (step) {
+          step->mark_unreachable();
+          step->mark_told();
+        }
+        return std::nullopt;
+      }
       ftp_login l = login_of(rt);
-      if (FtpGet(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name), local, transfer_text))
+      if (step) step->waiting_for(l.host);
+      if (noted(step, ftp_fetch(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name), local,
+                                transfer_text, quiet)))
         result = local;
       break;
     }
     case exchange_mode::share: {
+      if (!share_reachable(rt, step)) break;
       auto source = find_existing(rt.resolve(exchange_share_name(rt, name)));
       if (!source) break;
       std::string error;
       if (copy_whole(*source, target_for(rt.resolve(local)), error)) {
         result = local;
-      } else {
+      } else if (!quiet) {
         tell_failure(rt.ui(), "Nie można pobrać pliku " + exchange_share_name(rt, name) + " do " +
                                   local + ":\n" + error);
       }
@@ -167,20 +219,40 @@ std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_vi
   return result;
 }
 
-bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor_code) {
+}  // namespace
+
+std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_view name,
+                                                     double advisor_code, bool probe,
+                                                     exchange_step* step) {
+  return fetch(rt, name, advisor_code, name, probe, step);
+}
+
+std::optional<std::string> fetch_as(runtime& rt, std::string_view name, double advisor_code,
+                                    std::string_view local_name, exchange_step& step) {
+  return fetch(rt, name, advisor_code, local_name, false, &step);
+}
+
+bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor_code,
+                              exchange_step* step) {
   std::string local = advisor_file_name(advisor_code, name);
+  bool quiet = step && step->quiet();
   switch (exchange_mode_now(rt)) {
     case exchange_mode::ftp: {
-      del_ftp(rt, name);
+      if (step && step->unreachable()) return false;
       ftp_login l = login_of(rt);
-      if (!FtpPut(rt, l.host, l.user, l.password, local, exchange_ftp_name(rt, name),
-                  transfer_text)) {
-        failed_transfer(rt);
+      if (step) step->waiting_for(l.host);
+      if (!noted(step, ftp_send(rt, l.host, l.user, l.password, local, exchange_ftp_name(rt, name),
+                                transfer_text, quiet))) {
+        if (!quiet && !(step && step->told())) tell_failed_transfer(rt);
         return false;
       }
       break;
     }
     case exchange_mode::share: {
+      if (!share_reachable(rt, step)) {
+        if (!quiet) tell_failed_transfer(rt);
+        return false;
+      }
       std::string error;
       fs::path source = rt.resolve(local);
       fs::path target = target_for(rt.resolve(exchange_share_name(rt, name)));
@@ -189,7 +261,7 @@ bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor
       // advisor folder's copy would erase the only one.
       if (fs::equivalent(source, target, ec)) return true;
       if (!copy_whole(source, target, error) || !fs::exists(target, ec)) {
-        failed_transfer(rt);
+        if (!quiet) tell_failed_transfer(rt);
         return false;
       }
       break;
@@ -202,22 +274,28 @@ bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor
   return true;
 }
 
-void delete_from_exchange_folder(runtime& rt, std::string_view name) {
+bool delete_from_exchange_folder(runtime& rt, std::string_view name, exchange_step* step) {
   switch (exchange_mode_now(rt)) {
     case exchange_mode::ftp: {
+      if (step && step->unreachable()) return false;
       ftp_login l = login_of(rt);
-      FptDelete(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name));
-      break;
+      if (step) step->waiting_for(l.host);
+      return noted(step,
+                   ftp_remove(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name),
+                              step && step->quiet()),
+                   false);
     }
     case exchange_mode::share:
+      if (!share_reachable(rt, step)) return false;
       if (auto found = find_existing(rt.resolve(exchange_share_name(rt, name)))) {
         std::error_code ec;
-        fs::remove(*found, ec);
+        return fs::remove(*found, ec);
       }
-      break;
+      return false;
     case exchange_mode::none:
       break;
   }
+  return false;
 }
 
 void del_ftp(runtime& rt, std::string_view name) {

@@ -5,6 +5,8 @@
 //   hlv_family_host [MODULE [FOLDER]]
 //   hlv_family_host --hash          reads a password from standard input and prints the
 //                                   line for HLV_INST.MEM that makes it the general password
+//   hlv_family_host --console-hash  reads the console access phrase from standard input and
+//                                   prints the lines for HLV_INST.MEM that make it so
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -32,28 +34,41 @@
 
 namespace {
 
-int print_hash() {
+// The lines of HLV_INST.MEM for a secret read from standard input, kept only as its hash.
+int print_hash(bool console) {
   std::string typed;
   std::getline(std::cin, typed);
-  std::string password(hlv::trim(hlv::from_utf8(typed)));
+  std::string secret(hlv::trim(hlv::from_utf8(typed)));
   // The register's prompt takes four characters: a longer password could never be typed.
-  if (password.empty() || password.size() > 4) {
+  if (!console && (secret.empty() || secret.size() > 4)) {
     std::cerr << "hlv_family_host: the general password has 1 to 4 characters\n";
     return 1;
   }
-  auto hash = hlv::hash_password(password);
+  if (console && secret.empty()) {
+    std::cerr << "hlv_family_host: the console's access phrase is empty\n";
+    return 1;
+  }
+  auto hash = hlv::hash_password(secret);
   if (!hash) {
     std::cerr << "hlv_family_host: no hash could be made\n";
     return 1;
   }
-  std::cout << hlv::format_mem({{"inst_haslo", *hash}}).substr(std::string("HLV-MEM 1\n").size());
+  std::vector<hlv::named_value> lines;
+  if (console) {
+    // Only the phrase's own characters are checked: what is typed after it does not count.
+    lines = {{"inst_konsola", *hash}, {"inst_kon_dl", static_cast<double>(secret.size())}};
+  } else {
+    lines = {{"inst_haslo", *hash}};
+  }
+  std::cout << hlv::format_mem(lines).substr(std::string("HLV-MEM 1\n").size());
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--hash") return print_hash();
+  if (argc == 2 && std::string(argv[1]) == "--hash") return print_hash(false);
+  if (argc == 2 && std::string(argv[1]) == "--console-hash") return print_hash(true);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("HLV_FAMILY_HOST"));
   hlv::ui::apply_touch_style();

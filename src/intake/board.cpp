@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "family/program/installation.h"
+#include "intake/outbox.h"
 #include "intake/pictures.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
@@ -31,11 +32,32 @@ void main_t::activate() {
   }
   // Maximised whatever the picture check then does.
   maximize_ = full_screen(rt_);
+  count_waiting();
   ++activations_;
   if (ready_) ready_();
   // Without a picture server in the installation settings there is nowhere to fetch from;
   // asking at every activation would only lead to the same failure.
   if (!rt_.vars().text("inst_host").empty()) check_pictures(rt_);
+  outbox_round(rt_);
+  count_waiting();
+}
+
+void main_t::count_waiting() {
+  for (int n = 1; n <= advisor_slots; ++n) {
+    advisor_slot slot = advisor(rt_, n);
+    tiles_[static_cast<std::size_t>(n - 1)].waiting =
+        slot.active() ? static_cast<int>(outbox_count(rt_, slot.advisor)) : 0;
+  }
+  ++counts_taken_;
+}
+
+void main_t::outbox_timer() {
+  outbox_round(rt_);
+  count_waiting();
+}
+
+int main_t::outbox_interval_ms() const {
+  return outbox_interval_seconds(rt_) * 1000;
 }
 
 void main_t::tap(int n) {

@@ -15,6 +15,8 @@ struct board_tile {
   rgb_color face = tile_inactive;
   rgb_color shadow = tile_shadow;
   std::string line1, line2;  // first and last name, empty on an inactive tile
+  // Intakes of the tile's advisor that wait in the outbox; the view shows a badge when any.
+  int waiting = 0;
 };
 
 // Opens the screens the board leads to; each call returns when that screen has closed.
@@ -31,9 +33,14 @@ class main_t {
 
   // Runs when the board is first shown and again whenever a screen it opened closes. The
   // caption, the tiles and the full-screen state come first; `on_ready` is then told, so that
-  // the board is on screen before the picture check asks or fetches anything.
+  // the board is on screen before the picture check asks or fetches anything. Last comes a
+  // round of the outbox (outbox.h), and the tiles count what still waits.
   void activate();
   void on_ready(std::function<void()> f) { ready_ = std::move(f); }
+  // The outbox's timer while the board is shown: a round, and the tiles' counts again.
+  void outbox_timer();
+  // How often the view calls outbox_timer, in milliseconds.
+  int outbox_interval_ms() const;
   // A tap on tile n (1 to 12): its face or either of its lines.
   void tap(int n);
   // "Opcje".
@@ -48,6 +55,8 @@ class main_t {
   bool closed() const { return closed_; }
   // Counts activations, so that a view knows when to render again.
   int activations() const { return activations_; }
+  // Counts the times the tiles' counts were taken (activations and timer rounds).
+  int counts_taken() const { return counts_taken_; }
 
  private:
   runtime& rt_;
@@ -58,6 +67,8 @@ class main_t {
   bool closed_ = false;
   int activations_ = 0;
   std::function<void()> ready_;
+  int counts_taken_ = 0;
+  void count_waiting();
 };
 
 }  // namespace hlv

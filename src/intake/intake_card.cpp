@@ -9,6 +9,7 @@
 #include "family/text/letter_case.h"
 #include "family/text/lines.h"
 #include "intake/checklist.h"
+#include "intake/outbox.h"
 #include "workshop/connection.h"
 #include "workshop/slot.h"
 
@@ -35,17 +36,6 @@ std::string normalized_line_breaks(std::string_view text) {
     if (lines.ended()) out += "\r\n";
   }
   return out;
-}
-
-// What a record carries beyond the order: an opening that could fetch nothing writes a
-// record without any of it.
-bool holds_intake(std::string_view record) {
-  intake_state s;
-  apply_record_text(record, false, s);
-  auto marked = [](const std::array<int, 2>& item) { return item[0] != 0 || item[1] != 0; };
-  return s.odometer != 0 || fuel_written(s) != 0 || s.test_drive.tak || s.wash.tak ||
-         s.interior.tak || std::any_of(s.checklist.begin(), s.checklist.end(), marked) ||
-         !s.notes.empty() || !s.marks.empty();
 }
 
 }  // namespace
@@ -75,43 +65,79 @@ void akt_zlec::open() {
   state_.checklist = {};
 
   double code = static_cast<double>(state_.advisor);
-  std::string record = intake_record_name(state_.order);
-  // A record that an earlier send could not deliver is still here; the fetch would replace it.
-  fs::path local = rt_.resolve(advisor_file_name(code, record));
-  std::optional<std::string> unsent = read_file(local);
-  std::optional<std::string> fetched;
-  if (auto name = fetch_into_advisor_folder(rt_, record, code, false))
-    if (auto path = find_existing(rt_.resolve(*name))) fetched = read_file(*path);
-  // An opening that could not reach the exchange leaves a record without any intake behind;
-  // it must not replace the advisor's earlier record once the exchange is back.
-  bool keep_unsent =
-      unsent &&
-      (!fetched || (record_time(*fetched) <= record_time(*unsent) && holds_intake(*unsent)));
-  if (keep_unsent) {
-    apply_record_text(*unsent, false, state_);
-    // The fetch wrote the older record over it; until the merged record is written below,
-    // the unsent one would otherwise exist only here in memory.
-    if (fetched) write_file_atomic(local, *unsent);
-  } else if (fetched) {
-    apply_record_text(*fetched, false, state_);
+  exchange_step step(rt_);
+  intake_files files(rt_, code, state_.order);
+  // What the tablet holds that the exchange folder may not have: an intake kept in memory
+  // because its record could not be written, or a record still waiting in the outbox.
+  std::optional<intake_state> ours = held_intake(rt_, code, state_.order);
+  if (!ours) {
+    if (std::optional<std::string> unsent = files.unsent()) ours = record_content(*unsent);
   }
+  std::optional<std::string> base = files.base();
+  intake_files::fetched theirs = files.fetch_record(step);
+  intake_state start;
+  if (ours) {
+    start = *ours;
+    if (step.unreachable())
+      rt_.ui().show_notice(
+          {"Brak połączenia z wymianą: karta zaczyna od zapisu tego tabletu, który czeka na "
+           "wysłanie."});
+    std::optional<intake_state> merged;
+    if (theirs.text) merged = merged_if_changed(base, *ours, *theirs.text);
+    if (merged) {
+      start = *merged;
+      rt_.ui().show_message(
+          {"Zapis przyjęcia tego zlecenia w wymianie zmienił się od chwili, gdy tablet go "
+           "odczytał lub wysłał.\nKarta pokazuje oba zapisy połączone; nic z nich nie "
+           "pominięto.",
+           "Przyjęcie pojazdu", buttons::ok, icon::information, 0});
+    }
+  } else if (theirs.text) {
+    start = record_content(*theirs.text);
+  } else if (base) {
+    start = record_content(*base);
+    if (step.unreachable())
+      rt_.ui().show_notice(
+          {"Brak połączenia z wymianą: karta zaczyna od ostatniego zapisu "
+           "wysłanego lub odczytanego przez tablet (" +
+           ttoc(record_time(*base)) + ")."});
+  }
+  // What identifies the card stays as the slot and the order give it.
+  start.order = state_.order;
+  start.employee = state_.employee;
+  start.advisor = state_.advisor;
+  state_ = start;
+  if (theirs.text) files.set_base(*theirs.text);
 
-  std::string notes = intake_notes_name(state_.order);
-  if (auto name = fetch_into_advisor_folder(rt_, notes, code, false))
-    if (auto path = find_existing(rt_.resolve(*name))) read_record_file(*path, state_);
+  // A notes file that the waiting record already holds is not merged again: the advisor may
+  // have edited its notes since.
+  intake_files::fetched notes = files.fetch_notes(step);
+  bool notes_merged = false;
+  if (notes.text && (!ours || !(files.pending_notes() && record_content(*files.pending_notes()) ==
+                                                             record_content(*notes.text)))) {
+    apply_record_text(*notes.text, true, state_);
+    notes_merged = true;
+  }
 
   store_tb_wyn(rt_, state_.checklist);
   odometer_text_ = std::to_string(state_.odometer);
   mark_counter_ = static_cast<int>(state_.marks.size());
 
-  if (write_and_send()) delete_from_exchange_folder(rt_, notes);
+  if (write_record()) {
+    if (notes_merged) files.set_pending_notes(notes.text);
+    delivery d = deliver_intake(rt_, step, code, state_.order, false);
+    // The office's notes leave the exchange folder only once a record that holds them is
+    // there; until then the outbox keeps what to delete.
+    if (d.sent && notes_merged)
+      delete_from_exchange_folder(rt_, intake_notes_name(state_.order), &step);
+  }
 
   maximize_ = full_screen(rt_);
   page_ = card_page::basic;
   activate();
 }
 
-bool akt_zlec::write_and_send() {
+bool akt_zlec::write_record() {
   state_.checklist = load_tb_wyn(rt_);
   std::string name = intake_record_name(state_.order);
   double code = static_cast<double>(state_.advisor);
@@ -119,9 +145,13 @@ bool akt_zlec::write_and_send() {
   std::string local = advisor_file_name(code, name);
   if (!write_intake_record(rt_.resolve(local).parent_path(), state_, rt_.clock().now(), &error)) {
     tell_failure(rt_.ui(), "Nie mogę zapisać pliku " + local + ":\n" + error, icon::exclamation, 0);
+    // Not on disk anywhere: the run keeps it until a write succeeds.
+    hold_unsaved_intake(rt_, state_);
+    unsaved_ = true;
     return false;
   }
-  send_from_advisor_folder(rt_, name, code);
+  release_held_intake(rt_, code, state_.order);
+  unsaved_ = false;
   return true;
 }
 
@@ -223,7 +253,30 @@ void akt_zlec::checklist() {
 }
 
 void akt_zlec::save() {
-  if (write_and_send()) closed_ = true;
+  if (!write_record()) return;
+  exchange_step step(rt_);
+  delivery d = deliver_intake(rt_, step, static_cast<double>(state_.advisor), state_.order, true);
+  // The step gave up before the send without a word (a share that is not there): the save's
+  // failure is told as a failed send is.
+  if (!d.sent && step.unreachable() && !step.told()) tell_failed_transfer(rt_);
+  if (d.merged)
+    rt_.ui().show_message(
+        {"Zapis przyjęcia tego zlecenia w wymianie zmienił się, gdy karta była "
+         "otwarta.\nWysłano oba zapisy połączone; nic z nich nie pominięto.",
+         "Przyjęcie pojazdu", buttons::ok, icon::information, 0});
+  closed_ = true;
+}
+
+void akt_zlec::end() {
+  if (unsaved_) {
+    answer a = rt_.ui().show_message(
+        {"Przyjęcie nie zostało zapisane na tablecie.\nZamknąć kartę? Przyjęcie zostanie w "
+         "pamięci programu i zapisze się przy następnej próbie wysyłki (do końca pracy "
+         "programu).",
+         "Przyjęcie pojazdu", buttons::yes_no, icon::question, 0, 2});
+    if (a != answer::yes) return;
+  }
+  closed_ = true;
 }
 
 }  // namespace hlv

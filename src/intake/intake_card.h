@@ -3,17 +3,25 @@
 // deletes the notes file from the exchange folder; then the advisor records the intake, and
 // "ZAPISZ" writes and sends the record again.
 //
-// Choices of this card:
-// - A record left in the advisor folder by a send that failed (or kept there because no
-//   exchange is set up) is the newest the tablet wrote. The card reads it before fetching;
-//   when the exchange folder brings no record, or only one with an earlier TIME_REJ, the card
-//   goes on from the local record and its first save sends it again. Nothing the advisor saved
-//   is lost by opening the card once more. A local record that holds no intake at all (what
-//   an opening writes when the exchange could not be reached) never wins over a fetched one,
-//   so that it cannot wipe out the advisor's earlier record once the exchange is back.
+// Choices of this card (the files it uses are described in outbox.h):
+// - The card starts from what the tablet holds that the exchange folder may lack (an intake
+//   kept in memory, else a record waiting in the outbox), merged with the exchange folder's
+//   record when that one changed since the tablet's base; otherwise from the exchange
+//   folder's record; otherwise, when there is none or it cannot be reached, from the base,
+//   the last record the tablet sent or fetched (and a notice says so). Which one wins is
+//   decided by what each side holds, never by the time stamps.
+// - The opening is one step of the exchange (exchange_step): once the exchange proves
+//   unreachable, the rest of the opening goes on locally at once, with the one message of
+//   the operation that found it so. The saves that do not reach the exchange wait in the
+//   outbox.
+// - A fetched record or notes file whose checksum fails is kept aside and not read, and the
+//   advisor is told.
+// - The office's notes file is deleted from the exchange folder only once a record holding
+//   its content has been sent there.
 // - When the record cannot be written into the advisor folder the advisor is told, nothing
-//   is sent, the notes file stays in the exchange folder (its content is in no record yet),
-//   and "ZAPISZ" leaves the card open so that the intake can be saved again.
+//   is sent, the notes file stays in the exchange folder, the intake is kept in memory, and
+//   "ZAPISZ" leaves the card open so that the intake can be saved again; leaving the card
+//   then asks first.
 // - A missing picture file gives a placeholder text in the picture area; marks are placed
 //   and written as on the picture.
 #pragma once
@@ -99,8 +107,9 @@ class akt_zlec {
   void checklist();
   // "ZAPISZ": write and send, then close (unless the record could not be written).
   void save();
-  // "Koniec pracy" or Escape: close without writing.
-  void end() { closed_ = true; }
+  // "Koniec pracy" or Escape: close without writing. When the last write of the record failed,
+  // the advisor is asked first; a card left so keeps its intake in memory (outbox.h).
+  void end();
 
   const std::string& caption() const { return caption_; }
   const std::string& header1() const { return header1_; }
@@ -129,9 +138,13 @@ class akt_zlec {
   const intake_state& state() const { return state_; }
   bool closed() const { return closed_; }
   int activations() const { return activations_; }
+  // The last write of the record into the advisor folder failed.
+  bool unsaved() const { return unsaved_; }
 
  private:
-  bool write_and_send();
+  // Writes the record into the advisor folder; on failure tells the advisor and holds the
+  // intake in memory.
+  bool write_record();
   template <class State>
   static auto& flag(State& s, card_toggle t);
 
@@ -150,6 +163,7 @@ class akt_zlec {
   int mark_counter_ = 0;
   bool maximize_ = false;
   bool closed_ = false;
+  bool unsaved_ = false;
   int activations_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "family/core/codepage.h"
 #include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
@@ -39,11 +40,16 @@ std::string two_digits(int n) {
   return strzero(n, 2);
 }
 
-// A notes text ends its lines at CR LF, LF or CR. A record file ends them at CR LF or LF
-// alone: a CR alone belongs to its line, so that a value holding one (notes pasted into the
-// office's program) is read whole.
+// A notes text ends its lines at CR LF, LF or CR. A record file ends them at LF with every CR
+// in front of it: a CR alone belongs to its line, so that a value holding one (notes pasted
+// into the office's program) is read whole.
 constexpr line_rule notes_rule = line_rule::any_end;
 constexpr line_rule record_rule = line_rule::lf_or_crlf;
+
+// Where a line given by the splitter begins in its text.
+std::size_t offset_in(std::string_view text, std::string_view line) {
+  return static_cast<std::size_t>(line.data() - text.data());
+}
 
 void wrap(std::string_view line, std::vector<std::string>& out) {
   bool any = false;
@@ -197,17 +203,63 @@ void apply_record_text(std::string_view text, bool notes_file, intake_state& s) 
   if (!notes_file) s.marks = std::move(marks);
 }
 
-datetime record_time(std::string_view text) {
-  datetime t;
+std::optional<std::string> record_value(std::string_view text, std::string_view key) {
+  std::optional<std::string> found;
   for_each_line(text, record_rule, [&](std::string_view line) {
-    if (t.empty() && columns(line, 1, key_width).starts_with("TIME_REJ"))
-      t = ctot(columns(line, key_width + 2, datetime_text_width));
+    if (!found && columns(line, 1, key_width).starts_with(key))
+      found = std::string(rtrim(columns(line, key_width + 2, value_width)));
   });
-  return t;
+  return found;
+}
+
+datetime record_time(std::string_view text) {
+  std::optional<std::string> v = record_value(text, "TIME_REJ");
+  return v ? ctot(std::string_view(*v).substr(0, datetime_text_width)) : datetime{};
+}
+
+checksum_check checksum_of_record(std::string_view text) {
+  std::optional<checksum_check> found;
+  for_each_line(text, record_rule, [&](std::string_view line) {
+    if (found || !columns(line, 1, key_width).starts_with("C_SUM=")) return;
+    std::size_t at = offset_in(text, line);
+    std::string_view sum = trim(columns(line, key_width + 2, value_width));
+    bool digits = !sum.empty() &&
+                  std::all_of(sum.begin(), sum.end(), [](char c) { return c >= '0' && c <= '9'; });
+    found = digits && sum == std::to_string(record_checksum(text.substr(0, at)))
+                ? checksum_check::matches
+                : checksum_check::wrong;
+  });
+  return found.value_or(checksum_check::missing);
+}
+
+bool record_text_damaged(std::string_view text, bool notes_file) {
+  checksum_check c = checksum_of_record(text);
+  return c == checksum_check::wrong || (c == checksum_check::missing && !notes_file);
+}
+
+std::optional<std::string> read_record_text(const std::filesystem::path& path) {
+  std::optional<std::string> bytes = read_file(path);
+  if (!bytes) return std::nullopt;
+  return text_file_as_cp1250(*bytes);
+}
+
+intake_state intake_content(const intake_state& s) {
+  intake_state c = s;
+  c.order = 0;
+  c.employee = 0;
+  c.advisor = 0;
+  std::erase_if(c.marks, [](const damage_mark& m) { return !m.shown; });
+  return c;
+}
+
+intake_state record_content(std::string_view text) {
+  intake_state s;
+  apply_record_text(text, false, s);
+  return s;
 }
 
 bool read_record_file(const std::filesystem::path& path, intake_state& s) {
-  std::optional<std::string> text = read_file(path);
+  std::optional<std::string> text = read_record_text(path);
   if (!text) return false;
   std::string name = fs_name(path.filename());
   apply_record_text(*text, !name.empty() && (name[0] == 'u' || name[0] == 'U'), s);

@@ -14,9 +14,17 @@
 //   it. Without such a blank (a word longer than 50) the line is cut after 50 characters.
 // - The notes text may separate its lines by CR LF, CR or LF (the notes box of the card gives
 //   LF); the reader builds it with CR LF.
-// - The reader ends a line at CR LF and at LF alone, and reads a last line that has no line
-//   end, so files that went through a Unix tool read the same. A CR alone is part of its line:
-//   in a notes value it is a line break that the writer turns into a further UWAGI line.
+// - The reader ends a line at LF and drops every CR in front of it, so that LF alone (a file
+//   stored by an FTP server in its own convention) and CR CR LF (a CR LF file sent by a server
+//   that adds a CR to every LF of an ASCII download) read as CR LF does; a last line without
+//   an end is read too. A CR alone inside a line is part of it: in a notes value it is a line
+//   break that the writer turns into a further UWAGI line.
+// - A file that starts with a UTF-8 byte-order mark, or that is UTF-8 throughout, is read as
+//   its text in Windows-1250 (text_file_as_cp1250).
+// - The checksum is checked when a file is fetched (checksum_of_record): an intake record
+//   whose C_SUM= line is missing or wrong, or a notes file whose C_SUM= line is wrong, is
+//   damaged and is not read. A notes file without any C_SUM= line is taken as it is: the
+//   office need not write one.
 // - A STAN or ZGODA line whose item number is outside 1 to 14 is ignored.
 // - An odometer read from a file is kept within 0 to 99999999, the range of the card's box, so
 //   that it is written back within its eight columns.
@@ -25,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +100,25 @@ std::string format_intake_record(const intake_state& s, const datetime& now);
 bool write_intake_record(const std::filesystem::path& folder, const intake_state& s,
                          const datetime& now, std::string* error = nullptr);
 
+// What the C_SUM= line of a record file's text says of the lines above it.
+enum class checksum_check { matches, wrong, missing };
+checksum_check checksum_of_record(std::string_view text);
+// Whether a fetched file can be read: see the choices above. `notes_file` as for the reader.
+bool record_text_damaged(std::string_view text, bool notes_file);
+
+// The text of a record file as the reader takes it (text_file_as_cp1250); nothing when it
+// cannot be read.
+std::optional<std::string> read_record_text(const std::filesystem::path& path);
+// What a record file carries beyond the order, its time and its checksum: the state it gives
+// an otherwise empty one (see intake_content).
+intake_state record_content(std::string_view text);
+// The state with what identifies the card (order, employee, advisor) left out and only the
+// shown marks, so that two intakes compare by what a record of them would say.
+intake_state intake_content(const intake_state& s);
+
+// The value of the first line whose key begins with `key`, blanks at its end dropped;
+// nothing when there is no such line.
+std::optional<std::string> record_value(std::string_view text, std::string_view key);
 // The TIME_REJ of a record's text, read by the same column rules; empty when it has none.
 datetime record_time(std::string_view text);
 

@@ -8,15 +8,19 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <system_error>
 #include <thread>
 #include <tuple>
 
 #include "exchange/routing.h"
+#include "family/core/codepage.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
 #include "family/text/letter_case.h"
 #include "family/text/lines.h"
+#include "intake/outbox.h"
 #include "workshop/connection.h"
 #include "workshop/slot.h"
 
@@ -200,14 +204,34 @@ void c_zlec::piece::sort() {
 
 namespace {
 
-// Runs `work(0)` .. `work(n - 1)` side by side, the first in this thread.
+// Runs `work(0)` .. `work(n - 1)` side by side, the first in this thread; a piece of work
+// that gets no thread of its own (the system has none to give) runs here as well. What a
+// piece throws (no memory) is thrown here once all have ended, as if run one after another.
 template <class F>
 void side_by_side(std::size_t n, F&& work) {
+  std::vector<std::exception_ptr> thrown(n);
+  auto guarded = [&](std::size_t i) {
+    try {
+      work(i);
+    } catch (...) {
+      thrown[i] = std::current_exception();
+    }
+  };
   std::vector<std::thread> others;
+  std::vector<std::size_t> here;
   others.reserve(n);
-  for (std::size_t i = 1; i < n; ++i) others.emplace_back([&work, i] { work(i); });
-  if (n > 0) work(0);
+  for (std::size_t i = 1; i < n; ++i) {
+    try {
+      others.emplace_back(guarded, i);
+    } catch (const std::system_error&) {
+      here.push_back(i);
+    }
+  }
+  if (n > 0) guarded(0);
+  for (std::size_t i : here) guarded(i);
   for (auto& t : others) t.join();
+  for (auto& e : thrown)
+    if (e) std::rethrow_exception(e);
 }
 
 // The ids of sorted runs of entries, merged in one pass; each run is let go once merged. Runs
@@ -327,16 +351,41 @@ bool c_zlec::read_file(const std::filesystem::path& path, std::size_t parts) {
     return false;
   }
   auto size = static_cast<std::uint64_t>(st.st_size);
+  // A list saved as UTF-8 would shift every column after a Polish letter, and a byte-order
+  // mark the first line's: such a file is read whole and converted instead.
+  {
+    std::vector<char> head(1 << 20);
+    ssize_t got;
+    do got = ::pread(fd, head.data(), head.size(), 0);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      ::close(fd);
+      return false;
+    }
+    std::string_view start(head.data(), static_cast<std::size_t>(got));
+    if (start.starts_with("\xEF\xBB\xBF") || looks_like_utf8(start, true)) {
+      ::close(fd);
+      std::optional<std::string> bytes = hlv::read_file(path);
+      if (!bytes) return false;
+      read_text(text_file_as_cp1250(*bytes));
+      return true;
+    }
+  }
   std::size_t n = std::max<std::size_t>(1, parts ? parts : pieces_for(size));
   std::vector<piece> pieces(n);
   std::vector<char> ok(n, 0);
-  side_by_side(n, [&](std::size_t i) {
-    // The last piece reads on to the end, should the file have grown meanwhile.
-    std::uint64_t from = size * i / n;
-    std::uint64_t to = i + 1 == n ? ~std::uint64_t{0} : size * (i + 1) / n;
-    ok[i] = read_range(fd, from, to, size, pieces[i]);
-    if (ok[i]) pieces[i].sort();
-  });
+  try {
+    side_by_side(n, [&](std::size_t i) {
+      // The last piece reads on to the end, should the file have grown meanwhile.
+      std::uint64_t from = size * i / n;
+      std::uint64_t to = i + 1 == n ? ~std::uint64_t{0} : size * (i + 1) / n;
+      ok[i] = read_range(fd, from, to, size, pieces[i]);
+      if (ok[i]) pieces[i].sort();
+    });
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
   ::close(fd);
   if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return false;
   take(pieces);
@@ -490,6 +539,7 @@ void zlecenia::activate() {
   rows_ = std::make_unique<c_zlec>();
   order_ = list_order::by_order;
   current_.reset();
+  waiting_ = waiting_orders(rt_, advisor_);
   ++activations_;
   rt_.ui().show_notice({"Czekaj, trwa wyczytywanie aktualnej listy zleceń..."});
   info_ = "wczytywanie listy zleceń";
@@ -500,7 +550,8 @@ void zlecenia::activate() {
     rt_.ui().clear_notice();
     return;
   }
-  fetch_into_advisor_folder(rt_, "zlecenia.txt", advisor_, true);
+  exchange_step step(rt_);
+  fetch_into_advisor_folder(rt_, "zlecenia.txt", advisor_, true, &step);
   rt_.ui().clear_notice();
   if (auto copy = find_existing(rt_.resolve(advisor_file_name(advisor_, "zlecenia.txt"))))
     rows_->read_file(*copy);
@@ -562,6 +613,10 @@ void zlecenia::ok() {
 std::optional<std::size_t> zlecenia::current_position() const {
   if (!current_) return std::nullopt;
   return rows_->position(order_, *current_);
+}
+
+bool zlecenia::intake_waits(std::size_t position) const {
+  return waiting_.contains(row_at(position).zlecenie);
 }
 
 std::string zlecenia::cell(std::size_t position, std::size_t column) const {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,9 @@ enum class list_order { by_order = 1, by_registration = 2 };
 // 102-107, customer name 109-208; the columns between are separators and are not read. A
 // number column gives its leading number. A line ends at CR LF, LF or CR; a shorter line
 // reads as filled with blanks and what follows column 208 is not read. A line whose service
-// is not 1 to 9 (among them every blank line) is dropped.
+// is not 1 to 9 (among them every blank line) is dropped. A list that starts with a UTF-8
+// byte-order mark has it dropped, and one written in UTF-8 is read as its Windows-1250 text
+// (characters that Windows-1250 lacks become "?"), so that its columns stay where they are.
 class c_zlec {
  public:
   c_zlec() = default;
@@ -189,6 +192,9 @@ class zlecenia {
   // The row at a position of the shown order, and the text of one of its grid cells.
   order_row row_at(std::size_t position) const { return rows_->row(rows_->at(order_, position)); }
   std::string cell(std::size_t position, std::size_t column) const;
+  // Whether the intake of the order at `position` waits in the advisor's outbox (outbox.h);
+  // taken at each loading.
+  bool intake_waits(std::size_t position) const;
   // The current row (its id in C_ZLEC) and where it stands in the shown order; nothing when
   // there is no current row.
   std::optional<std::size_t> current_row() const { return current_; }
@@ -208,6 +214,7 @@ class zlecenia {
   int activations_ = 0;
   list_order order_ = list_order::by_order;
   std::unique_ptr<c_zlec> rows_;
+  std::set<int> waiting_;
   std::optional<std::size_t> current_;
   std::function<void()> progress_;
 };

@@ -40,6 +40,11 @@ void set_connection(runtime& rt, const connection_settings& c);
 // con_full "T": the screens open maximised.
 bool full_screen(const runtime& rt);
 
+// con_nad: the seconds between two rounds of the intake outbox while the board is shown; one
+// minute when it is not set to a positive number. No screen shows it; CON_PAR.MEM keeps it.
+inline constexpr int outbox_interval_default_s = 60;
+int outbox_interval_seconds(const runtime& rt);
+
 // Every con_ variable with its value, and putting exactly those back (the others removed),
 // so that a screen can undo what it changed.
 variable_group connection_snapshot(const runtime& rt);

@@ -198,6 +198,71 @@ TEST_F(Routing, FtpSendIntoAFolderTheUserMayNotWrite) {
   EXPECT_TRUE(fs::exists(advisor / "z_004711.zlc"));
 }
 
+// A send goes under a temporary name and is renamed into place: one that fails (the server's
+// disk full) leaves the earlier file as it was, one that succeeds leaves nothing beside it.
+TEST_F(Routing, FtpSendReplacesTheRemoteFileWholeOrNotAtAll) {
+  test::own_ftp_server own;
+  const test::ftp_target& t = own.target();
+  use_ftp(t);
+  write_bytes(t.disk / (t.tag + "z_004711.zlc"), "earlier\r\n");
+  write_bytes(t.disk.parent_path() / ".disk-full", "");
+  write_bytes(advisor / "z_004711.zlc", "newer\r\n");
+  EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  EXPECT_EQ(read_bytes(t.disk / (t.tag + "z_004711.zlc")), "earlier\r\n");
+  fs::remove(t.disk.parent_path() / ".disk-full");
+  EXPECT_TRUE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12));
+  std::string stored = read_bytes(t.disk / (t.tag + "z_004711.zlc"));
+  std::erase(stored, '\r');  // the server stores text with its own line ends
+  EXPECT_EQ(stored, "newer\n");
+  EXPECT_EQ(entries(t.disk), (std::vector<std::string>{"ro", t.tag + "z_004711.zlc"}));
+}
+
+// Once an operation of a step finds the exchange unreachable, the step's other operations give
+// up at once and tell nothing more; a step that is quiet tells nothing at all.
+TEST_F(Routing, StepGoesOnLocallyOnceTheExchangeIsUnreachable) {
+  test::own_ftp_server own;
+  use_ftp(own.target());
+  own.stop();
+  write_bytes(advisor / "z_004711.zlc", "record\r\n");
+  {
+    exchange_step step(env.rt);
+    EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "z_004711.zlc", 12, false, &step));
+    EXPECT_TRUE(step.unreachable());
+    EXPECT_EQ(message_texts(), (std::vector<std::string>{"Brak połączenia z serwerem: " +
+                                                         own.target().host + " / Nic z tego..."}));
+    EXPECT_EQ(env.ui.notices().front().text,
+              "Łączenie z serwerem " + own.target().host + " (najwyżej 20 s)...");
+    env.ui.clear();
+    EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "u_004711.zlc", 12, false, &step));
+    EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12, &step));
+    EXPECT_FALSE(delete_from_exchange_folder(env.rt, "u_004711.zlc", &step));
+    EXPECT_TRUE(env.ui.events().empty());
+  }
+  {
+    // A send that finds it so shows the connection's message alone.
+    exchange_step step(env.rt);
+    EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12, &step));
+    EXPECT_EQ(message_texts(), (std::vector<std::string>{"Brak dostępu do serwera: " +
+                                                         own.target().host + " / Nic z tego..."}));
+    env.ui.clear();
+  }
+  {
+    exchange_step quiet(env.rt, true);
+    EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12, &quiet));
+    EXPECT_TRUE(quiet.unreachable());
+    EXPECT_TRUE(env.ui.events().empty());
+  }
+  EXPECT_EQ(read_bytes(advisor / "z_004711.zlc"), "record\r\n");
+
+  // A share that is not there is an unreachable exchange too.
+  env.rt.vars().set("con_on", 0.0);
+  env.rt.vars().set("con_lok", 1.0);
+  env.rt.vars().set("con_pth", (env.tmp / "away").string());
+  exchange_step step(env.rt);
+  EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, false, &step));
+  EXPECT_TRUE(step.unreachable());
+}
+
 // con_fol is a plain prefix: empty, the files are in the login folder; a folder named
 // without its "/" glues onto the file name.
 TEST_F(Routing, FtpFolderIsAPlainPrefix) {

@@ -11,11 +11,16 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "dialogs/contractors/supplier_table.h"
 #include "dialogs/signin/password.h"
 #include "dialogs/signin/signed_user.h"
 #include "dialogs/signin/signin_env.h"
+#include "family/core/codepage.h"
 #include "family/files/mem_file.h"
 #include "support/qt_app.h"
+#include "ui/dialogs/console/console_view.h"
+#include "ui/dialogs/contractors/supplier_register_view.h"
+#include "ui/dialogs/games/games_view.h"
 #include "ui/dialogs/help/rkm_help_view.h"
 
 namespace hlv {
@@ -93,6 +98,98 @@ TEST(HostWindow, SignsInAndOffersTheRegisterAndTheHelp) {
   button(help, "Koniec")->click();
   QApplication::processEvents();
   EXPECT_FALSE(nav.help_window() && nav.help_window()->isVisible());
+}
+
+TEST(HostWindow, OffersTheConsoleBehindItsPhraseAndTheBiorhythms) {
+  test::signin_env env("WKS");
+  auto phrase = hash_password("abc def");
+  ASSERT_TRUE(phrase);
+  ASSERT_TRUE(
+      save_mem_values(env.rt, "HLV_INST.MEM", {{"inst_konsola", *phrase}, {"inst_kon_dl", 7.0}}));
+  create_signed_user(env.rt);
+  ui::dialogs_navigator nav;
+  host::host_window window(env.rt, nav);
+  window.show();
+
+  QString log;
+  test::when_modal([&log](QWidget* phrase_box) {
+    QTest::keyClicks(phrase_box->findChild<QLineEdit*>(), QStringLiteral("ABC DEF"));
+    button(phrase_box, "Gotowe")->click();
+    test::when_modal([&log](QWidget* w) {
+      auto* console = qobject_cast<ui::com_line_view*>(w);
+      if (!console) {
+        ADD_FAILURE() << "no console window";
+        return;
+      }
+      console->command_box()->setEditText(QStringLiteral("set('z_konsoli', get('glob_sys'))"));
+      button(w, "Wykonaj")->click();
+      log = console->log_box()->toPlainText();
+      button(w, "Koniec")->click();
+    });
+  });
+  button(&window, "Wiersz poleceń")->click();
+  EXPECT_EQ(log, QStringLiteral("set('z_konsoli', get('glob_sys'))"));
+  EXPECT_EQ(env.rt.vars().text("z_konsoli"), "WKS");
+
+  QString bars;
+  test::when_modal([&bars](QWidget* w) {
+    auto* screen = qobject_cast<ui::games2_view*>(w);
+    if (screen) bars = screen->label(2)->text();
+    button(w, "Powrót do pracy")->click();
+  });
+  button(&window, "Powinowactwa")->click();
+  EXPECT_EQ(bars, QStringLiteral("Cykl intelektualny -  39 %"));
+  bool chart = false;
+  test::when_modal([&chart](QWidget* w) {
+    chart = qobject_cast<ui::games1_view*>(w) != nullptr;
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  button(&window, "Biorytmy")->click();
+  EXPECT_TRUE(chart);
+}
+
+TEST(HostWindow, OpensTheModulesSupplierRegisterWhoseButtonRemovesAndRestores) {
+  test::signin_env env("SKL");
+  create_signed_user(env.rt);
+  ui::dialogs_navigator nav;
+  host::host_window window(env.rt, nav);
+
+  window.show();
+  // Without the module's supplier table the register says so and opens no window.
+  button(&window, "Kartoteka dostawców")->click();
+  ASSERT_FALSE(env.ui.messages().empty());
+  EXPECT_EQ(env.ui.messages().back().text,
+            from_utf8("Kartoteka dostawców: tabela DST nie jest otwarta."));
+
+  ASSERT_TRUE(create_dst(env.rt, "SKL"));
+  {
+    test::signin_env::other_rt o(env);
+    table* t = o.rt.tables().open(dst_name, {});
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->append({{"kod", 17.0}, {"nazwa", std::string("WIMAR")}}));
+    ASSERT_TRUE(t->append({{"kod", 3.0}, {"nazwa", std::string("AUTOPART")}}));
+  }
+  std::vector<QString> captions;
+  int rows = -1;
+  test::when_modal([&](QWidget* w) {
+    auto* view = qobject_cast<ui::supplier_register_view*>(w);
+    ASSERT_NE(view, nullptr);
+    rows = view->grid1()->rowCount();
+    captions.push_back(view->removal_button()->text());
+    view->removal_button()->click();
+    captions.push_back(view->removal_button()->text());
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  button(&window, "Kartoteka dostawców")->click();
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Usuń"), QStringLiteral("Przywróć")}));
+  // The first by code is marked removed in the file.
+  test::signin_env::other_rt o(env);
+  table* t = o.rt.tables().open(dst_name, {});
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->go_to(2));
+  EXPECT_EQ(t->number("kod"), 3);
+  EXPECT_EQ(t->text("stat_acc"), "A");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "intake/intake_record.h"
+#include "intake/outbox.h"
 #include "support/test_env.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
@@ -167,6 +171,89 @@ TEST(Board, EndClosesIt) {
   EXPECT_FALSE(env.board.closed());
   env.board.end();
   EXPECT_TRUE(env.board.closed());
+}
+
+// Each activation and each tick of the timer sends the outbox, oldest record first over every
+// advisor folder, and stops at the first one that does not go; the tiles count what waits.
+TEST(Board, OutboxRoundsSendOldestFirstStopWhenTheExchangeIsAwayAndCountPerTile) {
+  board_env env;
+  test::temp_folder share;
+  env.rt.vars().set("con_lok", 1.0);
+  env.rt.vars().set("con_pth", share.path().string());
+  set_advisor(env.rt, 2, {"Jan", "Nowak", 7, 12});
+  set_advisor(env.rt, 3, {"Ewa", "Lis", 8, 13});
+  auto now = fs::file_time_type::clock::now();
+  auto wait = [&](const char* folder, int order, int age_s, std::int64_t odometer = 0) {
+    fs::create_directories(env.tmp / folder);
+    intake_state s;
+    s.order = order;
+    s.odometer = odometer ? odometer : 1000 + order;
+    ASSERT_TRUE(write_intake_record(env.tmp / folder, s, env.clk.now()));
+    fs::last_write_time(env.tmp / folder / intake_record_name(order),
+                        now - std::chrono::seconds(age_s));
+  };
+  wait("doks_000012", 1, 30);
+  wait("doks_000013", 2, 20);
+  wait("doks_000012", 3, 10);
+  // The same order from two advisors: sent oldest first, the younger arrives last and keeps
+  // its odometer.
+  wait("doks_000013", 5, 25, 5000);
+  wait("doks_000012", 5, 15, 5100);
+  fs::create_directory(share / "z_000002.zlc");  // this one cannot be put in place
+
+  env.board.activate();
+  // The refused record stays; the one behind it goes all the same.
+  EXPECT_TRUE(fs::exists(share / "z_000001.zlc"));
+  EXPECT_TRUE(fs::exists(share / "z_000003.zlc"));
+  EXPECT_EQ(test::read_bytes(share / "z_000005.zlc").find("LICZNIK   |    5000"),
+            std::string::npos);
+  EXPECT_NE(test::read_bytes(share / "z_000005.zlc").find("LICZNIK   |    5100"),
+            std::string::npos);
+  EXPECT_EQ(env.board.tiles()[1].waiting, 0);
+  EXPECT_EQ(env.board.tiles()[2].waiting, 1);
+  EXPECT_EQ(env.board.tiles()[0].waiting, 0);
+  EXPECT_TRUE(env.ui.messages().empty());
+  auto notices = env.ui.notices();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].text, "Wysyłanie czekających przyjęć (5)...");
+  EXPECT_EQ(notices[1].text,
+            "Przyjęcia czekające na wysłanie: 1. Wymiana nie przyjmuje plików, następna próba za "
+            "60 s.");
+
+  // The share away: the first send finds it so and the round ends there.
+  wait("doks_000012", 4, 5);
+  fs::rename(share.path(), share.path().string() + ".away");
+  outbox_round_result away = outbox_round(env.rt);
+  EXPECT_EQ(away.failed, 1);
+  EXPECT_TRUE(away.stopped);
+  EXPECT_EQ(away.waiting, 2);
+  fs::rename(share.path().string() + ".away", share.path());
+
+  // Back, with a torn record of order 4 there: it is kept aside, the notice says so, and the
+  // tablet's whole one takes its place.
+  fs::remove(share / "z_000002.zlc");
+  std::string torn = "TIME_REJ  |2026.12.22 08:00:00\r\nLICZNIK   |   9";
+  test::write_bytes(share / "z_000004.zlc", torn);
+  env.ui.clear();
+  int counts = env.board.counts_taken();
+  env.board.outbox_timer();
+  EXPECT_EQ(env.board.counts_taken(), counts + 1);
+  EXPECT_TRUE(fs::is_regular_file(share / "z_000002.zlc"));
+  EXPECT_EQ(checksum_of_record(test::read_bytes(share / "z_000004.zlc")), checksum_check::matches);
+  EXPECT_EQ(env.board.tiles()[1].waiting, 0);
+  EXPECT_EQ(env.board.tiles()[2].waiting, 0);
+  EXPECT_TRUE(env.ui.messages().empty());
+  EXPECT_EQ(env.ui.notices().back().text,
+            "Wysłano czekające przyjęcia: 2. Uszkodzone pliki z wymiany odłożono do folderu "
+            "uszkodzone: 1.");
+  std::vector<std::string> aside;
+  for (const auto& e : fs::directory_iterator(env.tmp / "doks_000012" / "uszkodzone"))
+    aside.push_back(test::read_bytes(e.path()));
+  EXPECT_EQ(aside, std::vector<std::string>{torn});
+
+  EXPECT_EQ(env.board.outbox_interval_ms(), 60000);
+  env.rt.vars().set("con_nad", 15.0);
+  EXPECT_EQ(env.board.outbox_interval_ms(), 15000);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "intake/checklist.h"
 #include "intake/intake_env.h"
+#include "intake/outbox.h"
 
 namespace hlv {
 namespace {
@@ -159,7 +160,7 @@ TEST(IntakeCard, RecordAndNotesAreMergedSentAndTheNotesFileDeleted) {
 
 TEST(IntakeCard, ZapiszWritesTheHighestFuelAndTheChecklist) {
   card_env env;
-  env.put_in_share("z_000012.zlc", "PALIWO    | 75\r\nJAZDA_PROB|TAK\r\n");
+  env.put_in_share("z_000012.zlc", test::signed_record("PALIWO    | 75\r\nJAZDA_PROB|TAK\r\n"));
   env.put_in_share("u_000012.zlc", "PALIWO    | 50\r\nUWAGI     |od biura\r\n");
   akt_zlec card = env.open_card(12);
   EXPECT_TRUE(card.selected(card_toggle::fuel_75));
@@ -337,6 +338,19 @@ TEST(IntakeCard, FailedSendKeepsTheRecordAndTheNextOpeningSendsItAgain) {
   EXPECT_EQ(m.timeout_ms, 4000);
   ASSERT_TRUE(env.in_advisor_folder("z_004711.zlc"));
 
+  // Opened while the share is still away: the card starts from the waiting record and says so.
+  env.ui.clear();
+  {
+    akt_zlec offline = env.open_card(4711);
+    EXPECT_EQ(offline.odometer_text(), "4321");
+    ASSERT_FALSE(env.ui.notices().empty());
+    EXPECT_EQ(env.ui.notices()[0].text,
+              "Brak połączenia z wymianą: karta zaczyna od zapisu tego tabletu, który czeka na "
+              "wysłanie.");
+    offline.end();
+  }
+  ASSERT_TRUE(env.in_advisor_folder("z_004711.zlc"));
+
   // Back again, with the record sent at the first opening gone from the share (as an FTP send
   // deletes it first): the card goes on from the unsent record and sends it.
   fs::rename(share.string() + ".away", share);
@@ -352,33 +366,82 @@ TEST(IntakeCard, FailedSendKeepsTheRecordAndTheNextOpeningSendsItAgain) {
   EXPECT_TRUE(env.ui.messages().empty());
 }
 
-TEST(IntakeCard, UnsentRecordAgainstAnOlderOrNewerOneInTheExchange) {
-  const std::string unsent = "TIME_REJ  |2026.12.21 09:00:00\r\nLICZNIK   |111\r\n";
-  // What an opening writes when it could fetch nothing, left behind by its failed send.
-  intake_state nothing;
-  nothing.order = 4711;
-  const std::string unsent_empty =
-      format_intake_record(nothing, datetime{date{2026, 12, 21}, 9, 0, 0});
+// A record waiting in the outbox meets the exchange folder's record at the next opening. What
+// decides is what each side changed since the base (the last record the tablet sent or
+// fetched), never the time stamps: the waiting record below is always the older by its clock.
+TEST(IntakeCard, WaitingRecordIsMergedWithWhatChangedInTheExchange) {
+  auto record = [](std::int64_t odometer, int fuel, std::vector<damage_mark> marks,
+                   std::string notes, int hour) {
+    intake_state s;
+    s.order = 4711;
+    s.employee = 7;
+    s.odometer = odometer;
+    if (fuel) s.fuel[static_cast<std::size_t>(fuel)] = true;  // by fuel_levels
+    s.marks = std::move(marks);
+    s.notes = std::move(notes);
+    return format_intake_record(s, datetime{date{2026, 12, 22}, hour, 0, 0});
+  };
+  const damage_mark m1{10, 10, true}, m2{20, 20, true}, m3{30, 30, true};
+  const std::string full = record(100, 2, {m1, m2}, "z biura\r\n", 8);
   struct {
     const char* what;
-    const std::string& local;
-    const char* exchange_time;
-    const char* odometer;
+    std::optional<std::string> base;
+    std::string waiting, exchange;
+    std::vector<std::string> want;  // LICZNIK, PALIWO, then the UWAGI and ZNAK lines
+    bool told;
   } cases[] = {
-      {"older record in the exchange: the unsent one wins", unsent, "2026.12.21 08:00:00", "111"},
-      {"newer record in the exchange wins", unsent, "2026.12.22 08:00:00", "222"},
-      {"same time: the unsent one wins", unsent, "2026.12.21 09:00:00", "111"},
-      {"an unsent record that holds no intake never outweighs one that does", unsent_empty,
-       "2026.12.21 08:00:00", "222"},
+      {"exchange unchanged: the waiting record goes as it is",
+       full,
+       record(150, 2, {m1, m2}, "z biura\r\n", 6),
+       full,
+       {"LICZNIK   |     150", "PALIWO    | 50", "UWAGI     |z biura", "ZNAK      |   10   10",
+        "ZNAK      |   20   20"},
+       false},
+      {"an intake cleared on purpose stays cleared",
+       full,
+       record(0, 0, {}, "", 6),
+       full,
+       {"LICZNIK   |       0", "PALIWO    |  0"},
+       false},
+      {"another record arrived meanwhile: both are kept",
+       record(100, 0, {m1}, "", 7),
+       record(100, 1, {m1, m2}, "", 6),
+       record(120, 0, {m1, m3}, "z biura\r\n", 9),
+       {"LICZNIK   |     120", "PALIWO    | 75", "UWAGI     |z biura", "ZNAK      |   10   10",
+        "ZNAK      |   20   20", "ZNAK      |   30   30"},
+       true},
+      {"both read the odometer: the tablet's stays, the other one is noted",
+       record(100, 0, {}, "", 7),
+       record(150, 0, {}, "", 6),
+       record(140, 0, {}, "", 9),
+       {"LICZNIK   |     150", "PALIWO    |  0", "UWAGI     |Drugi zapis: licznik 140"},
+       true},
+      {"no base: nothing of the exchange's record is dropped",
+       std::nullopt,
+       record(150, 0, {m2}, "", 6),
+       full,
+       {"LICZNIK   |     150", "PALIWO    | 50", "UWAGI     |z biura",
+        "UWAGI     |Drugi zapis: licznik 100", "ZNAK      |   20   20", "ZNAK      |   10   10"},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     card_env env;
-    write_bytes(env.advisor_folder() / "z_004711.zlc", c.local);
-    env.put_in_share("z_004711.zlc",
-                     std::string("TIME_REJ  |") + c.exchange_time + "\r\nLICZNIK   |222\r\n");
+    fs::create_directories(env.advisor_folder() / "baza");
+    if (c.base) write_bytes(env.advisor_folder() / "baza" / "z_004711.zlc", *c.base);
+    write_bytes(env.advisor_folder() / "z_004711.zlc", c.waiting);
+    env.put_in_share("z_004711.zlc", c.exchange);
     akt_zlec card = env.open_card(4711);
-    EXPECT_EQ(lines_of(env.sent(4711))[3], std::string("LICZNIK   |     ") + c.odometer);
+    std::vector<std::string> got;
+    for (const auto& l : lines_of(env.sent(4711)))
+      if (l.starts_with("LICZNIK") || l.starts_with("PALIWO") || l.starts_with("UWAGI") ||
+          l.starts_with("ZNAK"))
+        got.push_back(l);
+    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(!env.ui.messages().empty(), c.told);
+    EXPECT_FALSE(env.in_advisor_folder("z_004711.zlc"));
+    // What was sent is the base of the next edit.
+    EXPECT_EQ(read_bytes(env.advisor_folder() / "baza" / "z_004711.zlc"), env.sent(4711));
   }
 }
 
@@ -386,7 +449,8 @@ TEST(IntakeCard, UnsentRecordOutlivesAnOpeningThatCannotWriteTheMergedOne) {
   card_env env;
   const std::string unsent = "TIME_REJ  |2026.12.21 09:00:00\r\nLICZNIK   |111\r\n";
   write_bytes(env.advisor_folder() / "z_004711.zlc", unsent);
-  env.put_in_share("z_004711.zlc", "TIME_REJ  |2026.12.20 09:00:00\r\nLICZNIK   |222\r\n");
+  env.put_in_share("z_004711.zlc",
+                   test::signed_record("TIME_REJ  |2026.12.20 09:00:00\r\nLICZNIK   |222\r\n"));
   {
     test::file_size_limit nearly_full_disk(500);  // room for the small files, not the record
     akt_zlec card = env.open_card(4711);
@@ -448,6 +512,131 @@ TEST(IntakeCard, RecordThatCannotBeWrittenIsNotSentAndKeepsTheCardOpen) {
   EXPECT_TRUE(env.in_share("u_004711.zlc"));
   ASSERT_FALSE(env.ui.messages().empty());
   EXPECT_TRUE(env.ui.messages().back().text.starts_with("Nie mogę zapisać pliku"));
+}
+
+// A record cut in the middle of its last mark, and a notes file whose checksum is wrong: neither
+// is read, both are kept aside as they came, the advisor is told, and the office's notes file
+// stays in the exchange folder.
+TEST(IntakeCard, DamagedRecordOrNotesFileIsKeptAsideAndNotRead) {
+  card_env env;
+  intake_state full;
+  full.order = 4711;
+  full.odometer = 5000;
+  full.marks = {{100, 100, true}, {512, 300, true}};
+  std::string whole = format_intake_record(full, opened_at);
+  std::string cut = whole.substr(0, whole.find("  512  300") + 8);  // "  512  3"
+  std::string notes = test::signed_record("UWAGI     |od biura\r\n");
+  notes.replace(notes.find("od biura"), 8, "od Biura");
+  env.put_in_share("z_004711.zlc", cut);
+  env.put_in_share("u_004711.zlc", notes);
+  akt_zlec card = env.open_card(4711);
+
+  auto m = env.ui.messages();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_TRUE(m[0].text.starts_with("Plik z_004711.zlc z wymiany jest uszkodzony"));
+  EXPECT_NE(m[0].text.find("doks_000012\\uszkodzone\\z_004711.zlc.20261222_093000"),
+            std::string::npos);
+  EXPECT_TRUE(m[1].text.starts_with("Plik u_004711.zlc z wymiany jest uszkodzony"));
+  EXPECT_EQ(read_bytes(env.advisor_folder() / "uszkodzone" / "z_004711.zlc.20261222_093000"), cut);
+  EXPECT_EQ(read_bytes(env.advisor_folder() / "uszkodzone" / "u_004711.zlc.20261222_093000"),
+            notes);
+  EXPECT_TRUE(card.marks().empty());
+  EXPECT_EQ(card.notes(), "");
+  EXPECT_EQ(checksum_of_record(env.sent(4711)), checksum_check::matches);
+  EXPECT_TRUE(lines_with(env.sent(4711), "ZNAK").empty());
+  EXPECT_TRUE(env.in_share("u_004711.zlc"));
+}
+
+// A send that fails at the opening leaves the office's notes file in the exchange folder; the
+// outbox deletes it once the record holding the notes has been sent, and leaves a newer notes
+// file that the office wrote meanwhile for the next opening.
+TEST(IntakeCard, OfficeNotesLeaveTheExchangeOnlyWithTheRecordThatHoldsThem) {
+  for (bool office_writes_again : {false, true}) {
+    SCOPED_TRACE(office_writes_again ? "newer notes meanwhile" : "same notes");
+    card_env env;
+    env.put_in_share("u_004711.zlc", "UWAGI     |od biura\r\n");
+    fs::create_directory(env.share / "z_004711.zlc");  // the record cannot be put in place
+    akt_zlec card = env.open_card(4711);
+    EXPECT_EQ(card.notes(), "od biura\r\n");
+    EXPECT_TRUE(env.in_share("u_004711.zlc"));
+    ASSERT_TRUE(env.in_advisor_folder("z_004711.zlc"));
+
+    fs::remove(env.share / "z_004711.zlc");
+    if (office_writes_again) env.put_in_share("u_004711.zlc", "UWAGI     |jeszcze raz\r\n");
+    outbox_round_result r = outbox_round(env.rt);
+    EXPECT_EQ(r.sent, 1);
+    EXPECT_EQ(lines_with(env.sent(4711), "UWAGI"),
+              (std::vector<std::string>{"UWAGI     |od biura"}));
+    EXPECT_EQ(env.in_share("u_004711.zlc"), office_writes_again);
+    EXPECT_FALSE(env.in_advisor_folder("baza/u_004711.zlc"));
+  }
+}
+
+// A full disk: "ZAPISZ" tells and stays, leaving asks, and an intake left so is kept in memory:
+// the card of that order starts from it and the outbox writes and sends it once it can.
+TEST(IntakeCard, IntakeThatCannotBeWrittenIsKeptAndLeavingAsks) {
+  card_env env;
+  {
+    akt_zlec card = env.open_card(4711);
+    card.odometer_edited("31337");
+    card.tap_picture(40, 50);
+    env.ui.clear();
+    {
+      test::file_size_limit full_disk(300);
+      card.save();
+      EXPECT_FALSE(card.closed());
+      EXPECT_TRUE(card.unsaved());
+      env.ui.answer_next(answer::no);
+      card.end();
+      EXPECT_FALSE(card.closed());
+      env.ui.answer_next(answer::yes);
+      card.end();
+      EXPECT_TRUE(card.closed());
+    }
+    auto m = env.ui.messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_TRUE(m[0].text.starts_with("Nie mogę zapisać pliku"));
+    EXPECT_EQ(m[1].buttons, buttons::yes_no);
+    EXPECT_EQ(m[1].default_button, 2);  // a tap on Enter keeps the card
+  }
+  EXPECT_EQ(outbox_count(env.rt, 12), 1u);
+  EXPECT_FALSE(env.in_advisor_folder("z_004711.zlc"));
+  {
+    test::file_size_limit full_disk(300);
+    akt_zlec again = env.open_card(4711);  // cannot write either, but starts from memory
+    EXPECT_EQ(again.odometer_text(), "31337");
+    again.end();  // asks; the recording port answers with the default: stay
+    EXPECT_FALSE(again.closed());
+  }
+  outbox_round(env.rt);
+  EXPECT_EQ(outbox_count(env.rt, 12), 0u);
+  EXPECT_EQ(lines_of(env.sent(4711))[3], "LICZNIK   |   31337");
+  EXPECT_EQ(lines_with(env.sent(4711), "ZNAK"),
+            (std::vector<std::string>{"ZNAK      |   40   50"}));
+}
+
+// The office writes the record while the card is open: "ZAPISZ" fetches it first and sends
+// both intakes merged, and says so.
+TEST(IntakeCard, ZapiszMergesARecordThatChangedWhileTheCardWasOpen) {
+  card_env env;
+  akt_zlec card = env.open_card(4711);
+  intake_state office;
+  office.order = 4711;
+  office.odometer = 900;
+  office.marks = {{60, 70, true}};
+  env.put_in_share("z_004711.zlc", format_intake_record(office, opened_at));
+  card.tap_picture(10, 20);
+  card.tap(card_toggle::wash_tak);
+  env.ui.clear();
+  card.save();
+  EXPECT_TRUE(card.closed());
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_EQ(env.ui.messages()[0].title, "Przyjęcie pojazdu");
+  auto lines = lines_of(env.sent(4711));
+  EXPECT_EQ(lines[3], "LICZNIK   |     900");
+  EXPECT_EQ(lines[6], "MYCIE_POJA|TAK");
+  EXPECT_EQ(lines_with(env.sent(4711), "ZNAK"),
+            (std::vector<std::string>{"ZNAK      |   10   20", "ZNAK      |   60   70"}));
 }
 
 }  // namespace

@@ -7,11 +7,18 @@
 #include <string>
 
 #include "intake/intake_data.h"
+#include "intake/intake_record.h"
 #include "support/test_env.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
 
 namespace hlv::test {
+
+// Record lines (each ending in CR LF) closed by their C_SUM= line, as a tablet writes them.
+inline std::string signed_record(std::string lines) {
+  lines += "C_SUM=    |" + std::to_string(record_checksum(lines)) + "\r\n";
+  return lines;
+}
 
 struct intake_env : test_env {
   intake_env() {

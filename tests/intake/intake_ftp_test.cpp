@@ -2,7 +2,11 @@
 // Whole intakes over a real FTP server on 127.0.0.1: ours, or the one HLV_TEST_FTP names.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "family/net/internet.h"
+#include "intake/board.h"
+#include "intake/outbox.h"
 #include "intake/typical_intake.h"
 #include "support/servers.h"
 
@@ -109,11 +113,12 @@ TEST(IntakeFtp, FailedSendKeepsTheRecordForTheNextOpening) {
     env.ui.clear();
     card.save();
     EXPECT_TRUE(card.closed());
-    ASSERT_FALSE(env.ui.messages().empty());
-    message last = env.ui.messages().back();
-    EXPECT_EQ(last.text, "Spróbuj ponownie...");
-    EXPECT_EQ(last.title, "Transfer nieudany...");
-    EXPECT_EQ(last.timeout_ms, 4000);
+    // One message for the whole save: that of the fetch that found the server gone.
+    ASSERT_EQ(env.ui.messages().size(), 1u);
+    message m = env.ui.messages()[0];
+    EXPECT_EQ(m.text, "Brak połączenia z serwerem: " + first.target().host);
+    EXPECT_EQ(m.title, "Nic z tego...");
+    EXPECT_EQ(m.timeout_ms, 4000);
     ASSERT_TRUE(fs::exists(env.advisor_folder() / "z_004712.zlc"));
   }
   // Another server that holds no record: the card goes on from the one that stayed behind.
@@ -134,6 +139,336 @@ TEST(IntakeFtp, FailedSendKeepsTheRecordForTheNextOpening) {
   EXPECT_EQ(lines[3], "LICZNIK   |   88000");
   EXPECT_EQ(lines[4], "PALIWO    | 25");
   EXPECT_EQ(lines[lines.size() - 2], "ZNAK      |   12   34");
+}
+
+// The office's notes through pure-ftpd, which sends a stored CR LF as CR CR LF and stores what
+// it receives with LF alone: the card shows the notes as the office wrote them, and open/save
+// cycles through that server do not make them grow.
+TEST(IntakeFtp, TypicalIntakeThroughAServerThatConvertsLineEnds) {
+  if (auto why = test::ftp_server_unavailable(test::ftp_server_kind::pure_ftpd))
+    GTEST_SKIP() << *why;
+  test::own_ftp_server server(test::ftp_server_kind::pure_ftpd);
+  test::intake_env env;
+  use_ftp(env, server.target());
+  ftp_side office(server.target());
+  test::typical_intake(env, office);
+  EXPECT_TRUE(env.ui.messages().empty());
+  // Stored with LF alone, which the checksum does not count: the office still finds it whole.
+  std::string stored = *office.get("z_004711.zlc");
+  EXPECT_EQ(stored.find('\r'), std::string::npos);
+  EXPECT_EQ(checksum_of_record(stored), checksum_check::matches);
+
+  c_zlec rows;
+  ASSERT_TRUE(rows.read_file(test::intake_data("zlecenia.txt")));
+  no_checklist nav;
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    akt_zlec card(env.rt, rows, nav, 4711, 2);
+    card.open();
+    EXPECT_EQ(card.notes(), "Wymienić pióra wycieraczek.\r\nKlient czeka.\r\n");
+    card.save();
+  }
+  EXPECT_EQ(*office.get("z_004711.zlc"), stored);
+}
+
+// Line ends as the office's files reach the card through each server: pyftpdlib passes bytes
+// as stored, so it is given what a converting server delivers (CR CR LF) or stores (LF
+// alone); pure-ftpd converts a stored CR LF into CR CR LF itself. Whatever arrives, the card
+// shows the office's notes and marks as written, the record it sends back carries each line
+// once, and further open/save cycles change nothing.
+TEST(IntakeFtp, LineEndsChangedOnTheWayReadAsTheOfficeWroteThem) {
+  using test::ftp_server_kind;
+  struct {
+    ftp_server_kind kind;
+    const char* end;  // the line end of the files as they lie on the server
+  } cases[] = {{ftp_server_kind::pyftpdlib, "\r\r\n"},
+               {ftp_server_kind::pyftpdlib, "\n"},
+               {ftp_server_kind::pure_ftpd, "\r\n"},
+               {ftp_server_kind::pure_ftpd, "\n"}};
+  std::string skipped;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.kind == ftp_server_kind::pure_ftpd ? "pure-ftpd" : "pyftpdlib") << " "
+                 << testing::PrintToString(std::string(c.end)));
+    if (auto why = test::ftp_server_unavailable(c.kind)) {
+      skipped = *why;
+      continue;
+    }
+    test::own_ftp_server server(c.kind);
+    test::intake_env env;
+    use_ftp(env, server.target());
+    auto stored = [&](const std::string& crlf_text) {
+      std::string out;
+      for (char ch : crlf_text)
+        if (ch == '\n')
+          out += c.end;
+        else if (ch != '\r')
+          out += ch;
+      return out;
+    };
+    auto put = [&](const std::string& name, const std::string& bytes) {
+      test::write_bytes(server.target().disk / (server.target().tag + name), bytes);
+    };
+    put("z_004711.zlc", stored(test::signed_record(test::crlf_lines(
+                            {"LICZNIK   |   51000", "PALIWO    | 75", "UWAGI     |z rekordu",
+                             "ZNAK      |   30   40", "ZNAK      |   50   60"}))));
+    put("u_004711.zlc", stored(test::crlf_lines({"UWAGI     |Wymienić pióra wycieraczek.",
+                                                 "UWAGI     |", "UWAGI     |Klient czeka."})));
+    if (c.kind == ftp_server_kind::pure_ftpd && std::string_view(c.end) == "\r\n") {
+      // What the card's own text download gets: the server's CR CR LF.
+      test::test_env scratch;
+      ASSERT_TRUE(FtpGet(scratch.rt, server.target().host, server.target().user,
+                         server.target().password,
+                         server.target().folder + server.target().tag + "u_004711.zlc",
+                         (scratch.tmp / "u.zlc").string(), 1));
+      EXPECT_NE(test::read_bytes(scratch.tmp / "u.zlc").find("\r\r\n"), std::string::npos);
+    }
+    c_zlec rows;
+    ASSERT_TRUE(rows.read_file(test::intake_data("zlecenia.txt")));
+    no_checklist nav;
+    std::string after_first;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      akt_zlec card(env.rt, rows, nav, 4711, 2);
+      card.open();
+      EXPECT_EQ(card.notes(), "Wymienić pióra wycieraczek.\r\n\r\nKlient czeka.\r\n");
+      EXPECT_EQ(card.odometer_text(), "51000");
+      EXPECT_EQ(card.mark_count(), 2);
+      card.save();
+      std::string sent =
+          test::read_bytes(server.target().disk / (server.target().tag + "z_004711.zlc"));
+      EXPECT_EQ(checksum_of_record(sent), checksum_check::matches);
+      std::vector<std::string> uwagi;
+      for (const auto& l : test::lines_of_text(sent))
+        if (l.starts_with("UWAGI")) uwagi.push_back(l);
+      EXPECT_EQ(uwagi, (std::vector<std::string>{"UWAGI     |Wymienić pióra wycieraczek.",
+                                                 "UWAGI     |", "UWAGI     |Klient czeka."}));
+      if (cycle == 0) after_first = sent;
+      EXPECT_EQ(sent, after_first);
+    }
+    EXPECT_TRUE(env.ui.messages().empty());
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+struct ftp_intake : test::intake_env {
+  explicit ftp_intake(test::own_ftp_server& s) : server(s) {
+    use_ftp(*this, s.target());
+    rt.vars().set("net_connect_timeout", 2.0);
+    rt.vars().set("net_response_timeout", 3.0);
+    rt.vars().set("net_low_speed_time", 2.0);
+    rows.read_file(test::intake_data("zlecenia.txt"));
+    create_advisors(rt);
+    set_advisor(rt, 2, {" Jan ", "Nowak  ", 7, 12});
+  }
+  test::own_ftp_server& server;
+  c_zlec rows;
+  no_checklist nav;
+  struct : board_navigator {
+    void open_order_list(int) override {}
+    void open_options() override {}
+  } screens;
+  main_t board{rt, screens};
+  std::filesystem::path root() const { return server.target().disk.parent_path(); }
+  std::optional<std::string> on_server(int order) const {
+    fs::path p = server.target().disk / (server.target().tag + intake_record_name(order));
+    if (!fs::exists(p)) return std::nullopt;
+    return test::read_bytes(p);
+  }
+  std::vector<std::string> lines_on_server(int order, std::string_view key) const {
+    std::vector<std::string> out;
+    for (const auto& l : test::lines_of_text(on_server(order).value_or("")))
+      if (l.starts_with(key)) out.push_back(l);
+    return out;
+  }
+  int waiting_on_tile() const { return board.tiles()[1].waiting; }
+};
+
+// The intake on the exchange folder is whole (two marks, fuel 50); the server goes down; the
+// advisor opens the card, which starts from the last record the tablet sent and says so, and
+// saves an odometer reading. Once the server is back, the outbox sends it with everything.
+TEST(IntakeFtp, CardOpenedWhileTheServerIsDownLosesNothing) {
+  test::own_ftp_server server;
+  ftp_intake env(server);
+  {
+    akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
+    card.open();
+    card.tap(card_toggle::fuel_50);
+    card.tap_picture(100, 110);
+    card.tap_picture(200, 210);
+    card.save();
+  }
+  ASSERT_EQ(env.lines_on_server(4711, "ZNAK").size(), 2u);
+
+  server.stop();
+  env.ui.clear();
+  akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
+  card.open();
+  EXPECT_EQ(card.mark_count(), 2);
+  EXPECT_TRUE(card.selected(card_toggle::fuel_50));
+  ASSERT_EQ(env.ui.messages().size(), 1u);  // one message for the whole opening
+  EXPECT_EQ(env.ui.messages()[0].text, "Brak połączenia z serwerem: " + server.target().host);
+  bool said = false;
+  for (const auto& n : env.ui.notices()) said |= n.text.starts_with("Brak połączenia z wymianą");
+  EXPECT_TRUE(said);
+  card.odometer_edited("12345");
+  card.save();
+  EXPECT_TRUE(card.closed());
+
+  env.ui.clear();
+  env.board.activate();  // still down: no message box, the tile counts it
+  EXPECT_TRUE(env.ui.messages().empty());
+  EXPECT_EQ(env.waiting_on_tile(), 1);
+
+  server.restart();
+  env.board.outbox_timer();
+  EXPECT_EQ(env.waiting_on_tile(), 0);
+  EXPECT_EQ(env.lines_on_server(4711, "LICZNIK"),
+            (std::vector<std::string>{"LICZNIK   |   12345"}));
+  EXPECT_EQ(env.lines_on_server(4711, "PALIWO"), (std::vector<std::string>{"PALIWO    | 50"}));
+  EXPECT_EQ(env.lines_on_server(4711, "ZNAK").size(), 2u);
+}
+
+// A server that accepts connections and never answers: each step of the workflow waits for one
+// connection time-out, not one per operation, and says what it waits for.
+TEST(IntakeFtp, SilentServerCostsOneTimeOutPerStep) {
+  test::own_ftp_server server;
+  ftp_intake env(server);
+  test::silent_listener silent;
+  std::string host = "127.0.0.1:" + std::to_string(silent.port());
+  env.rt.vars().set("con_name", host);
+  auto seconds = [](auto&& step) {
+    auto t0 = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
+  EXPECT_LT(seconds([&] { card.open(); }), 3.5);
+  EXPECT_EQ(env.ui.messages().size(), 1u);
+  ASSERT_FALSE(env.ui.notices().empty());
+  EXPECT_EQ(env.ui.notices()[0].text, "Łączenie z serwerem " + host + " (najwyżej 2 s)...");
+  env.ui.clear();
+  EXPECT_LT(seconds([&] { card.save(); }), 3.5);
+  EXPECT_EQ(env.ui.messages().size(), 1u);
+  env.ui.clear();
+  EXPECT_LT(seconds([&] { env.board.activate(); }), 3.5);
+  EXPECT_TRUE(env.ui.messages().empty());
+  bool said = false;
+  for (const auto& n : env.ui.notices())
+    said |= n.text ==
+            "Wysyłanie czekających przyjęć (1). Łączenie z serwerem " + host + " (najwyżej 2 s)...";
+  EXPECT_TRUE(said);
+  env.ui.clear();
+  test::model_screens screens(env.rt);
+  zlecenia list(env.rt, screens, 2);
+  EXPECT_LT(seconds([&] { list.activate(); }), 3.5);
+  EXPECT_EQ(env.ui.messages().size(), 1u);
+}
+
+// The outbox against each way the exchange fails, each mended and then reached through a board
+// activation, the board's timer or the card's own send: every intake arrives, once, with the
+// newest data, and a further round sends nothing.
+TEST(IntakeFtp, OutboxDeliversEveryIntakeOnceTheExchangeIsBack) {
+  enum class fault { server_down, login_refused, read_only, disk_full, killed_mid_upload };
+  enum class trigger { activation, timer, card };
+  for (fault f : {fault::server_down, fault::login_refused, fault::read_only, fault::disk_full,
+                  fault::killed_mid_upload}) {
+    for (trigger t : {trigger::activation, trigger::timer, trigger::card}) {
+      SCOPED_TRACE(testing::Message()
+                   << "fault " << static_cast<int>(f) << ", trigger " << static_cast<int>(t));
+      test::own_ftp_server server;
+      ftp_intake env(server);
+      const test::ftp_target& target = server.target();
+      akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
+      card.open();
+      ASSERT_TRUE(env.on_server(4711));
+      switch (f) {
+        case fault::server_down:
+          server.stop();
+          break;
+        case fault::login_refused:
+          env.rt.vars().set("con_pwd", target.password + "x");
+          break;
+        case fault::read_only:
+          env.rt.vars().set("con_fol", target.folder + target.read_only + target.tag);
+          break;
+        case fault::disk_full:
+          test::write_bytes(env.root() / ".disk-full", "");
+          break;
+        case fault::killed_mid_upload:
+          test::write_bytes(env.root() / ".die-on-upload", "");
+          break;
+      }
+      card.odometer_edited("4242");
+      card.tap_picture(7, 8);
+      card.save();
+      EXPECT_TRUE(card.closed());
+      env.ui.clear();
+      env.board.activate();
+      EXPECT_TRUE(env.ui.messages().empty());
+      EXPECT_EQ(env.waiting_on_tile(), 1);
+      std::string last_notice = env.ui.notices().empty() ? "" : env.ui.notices().back().text;
+      EXPECT_TRUE(last_notice.starts_with("Przyjęcia czekające na wysłanie: 1.")) << last_notice;
+
+      switch (f) {
+        case fault::server_down:
+          server.restart();
+          break;
+        case fault::login_refused:
+          env.rt.vars().set("con_pwd", target.password);
+          break;
+        case fault::read_only:
+          env.rt.vars().set("con_fol", target.folder + target.tag);
+          break;
+        case fault::disk_full:
+          fs::remove(env.root() / ".disk-full");
+          break;
+        case fault::killed_mid_upload:
+          fs::remove(env.root() / ".die-on-upload");
+          server.restart();
+          break;
+      }
+      if (t == trigger::activation) env.board.activate();
+      if (t == trigger::timer) env.board.outbox_timer();
+      if (t == trigger::card) {
+        akt_zlec again(env.rt, env.rows, env.nav, 4711, 2);
+        again.open();
+        EXPECT_EQ(again.odometer_text(), "4242");
+        again.save();
+        env.board.activate();
+      }
+      EXPECT_EQ(env.waiting_on_tile(), 0);
+      EXPECT_EQ(env.lines_on_server(4711, "LICZNIK"),
+                (std::vector<std::string>{"LICZNIK   |    4242"}));
+      EXPECT_EQ(env.lines_on_server(4711, "ZNAK"),
+                (std::vector<std::string>{"ZNAK      |    7    8"}));
+      std::string delivered = *env.on_server(4711);
+      EXPECT_EQ(outbox_round(env.rt).sent, 0);
+      EXPECT_EQ(*env.on_server(4711), delivered);
+      for (const auto& e : fs::directory_iterator(target.disk))
+        EXPECT_FALSE(e.path().string().ends_with(".tmp")) << e.path();
+    }
+  }
+}
+
+// A server killed in the middle of a send: the exchange folder keeps the last whole record
+// under its name, never a part of the new one.
+TEST(IntakeFtp, ServerKilledInTheMiddleOfASendLeavesTheLastWholeRecord) {
+  test::own_ftp_server server;
+  ftp_intake env(server);
+  {
+    akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
+    card.open();
+    card.odometer_edited("100");
+    card.save();
+  }
+  std::string whole = *env.on_server(4711);
+  test::write_bytes(env.root() / ".die-on-upload", "");
+  akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
+  card.open();
+  card.odometer_edited("200");
+  card.notes_edited(std::string(40, 'n'));
+  card.save();
+  EXPECT_EQ(env.on_server(4711), whole);
+  EXPECT_EQ(checksum_of_record(whole), checksum_check::matches);
 }
 
 }  // namespace

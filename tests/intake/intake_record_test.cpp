@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "family/core/codepage.h"
 #include "intake/intake_data.h"
 #include "support/test_env.h"
 
@@ -250,6 +251,87 @@ TEST(IntakeRecord, ReaderRulesOnOddFiles) {
     apply_record_text(c.text, c.notes_file, s);
     c.check(s);
   }
+}
+
+// An FTP server that adds a CR to every LF of an ASCII download turns CR LF into CR CR LF;
+// one that stores text in its own convention gives LF alone. Both read as the record meant,
+// and open/save cycles through such a server do not make the notes grow.
+TEST(IntakeRecord, LineEndsOfAnAsciiTransferReadAsTheRecordMeant) {
+  intake_state s = fixture_state();
+  s.notes = "pierwsza\r\n\r\ntrzecia\r\n";
+  std::string crlf = format_intake_record(s, fixture_time);
+  auto through = [](std::string text, std::string_view end) {
+    std::string out;
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos; text.erase(0, at + 2))
+      out += text.substr(0, at) + std::string(end);
+    return out + text;
+  };
+  for (std::string_view end : {"\r\r\n", "\n", "\r\r\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    std::string text = crlf;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      intake_state read = s;
+      apply_record_text(through(text, end), false, read);
+      EXPECT_EQ(read.notes, s.notes);
+      EXPECT_EQ(checksum_of_record(through(text, end)), checksum_check::matches);
+      text = format_intake_record(read, fixture_time);
+    }
+    EXPECT_EQ(text, crlf);
+  }
+}
+
+TEST(IntakeRecord, ChecksumTellsWholeFilesFromDamagedOnes) {
+  std::string whole = format_intake_record(fixture_state(), fixture_time);
+  std::string body = whole.substr(0, whole.find("C_SUM="));
+  struct {
+    const char* what;
+    std::string text;
+    checksum_check check;
+    bool damaged_record, damaged_notes;
+  } cases[] = {
+      {"as written", whole, checksum_check::matches, false, false},
+      // The last mark cut after its first digit: the office would read 310 and 4.
+      {"cut inside the last line", whole.substr(0, whole.find("   45") + 3),
+       checksum_check::missing, true, false},
+      {"empty file", "", checksum_check::missing, true, false},
+      {"a value changed",
+       body.substr(0, body.find("123456")) + "123457" + whole.substr(whole.find("123456") + 6),
+       checksum_check::wrong, true, true},
+      {"checksum line with blanks or letters", body + "C_SUM=    |12x\r\n", checksum_check::wrong,
+       true, true},
+      {"notes file without a checksum line", "UWAGI     |od biura\r\n", checksum_check::missing,
+       true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(checksum_of_record(c.text), c.check);
+    EXPECT_EQ(record_text_damaged(c.text, false), c.damaged_record);
+    EXPECT_EQ(record_text_damaged(c.text, true), c.damaged_notes);
+  }
+}
+
+// A notes file saved with a byte-order mark or as UTF-8 reads as its Windows-1250 text; the
+// first line is not lost behind the mark.
+TEST(IntakeRecord, ByteOrderMarkAndUtf8FilesAreReadAsTheirText) {
+  test::temp_folder tmp;
+  const std::string cp1250 = "LICZNIK   |  4200\r\nUWAGI     |Łódź, żółć\r\n";
+  for (auto [what, bytes] :
+       {std::pair<const char*, std::string>{"Windows-1250", cp1250},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + to_utf8(cp1250)},
+        {"UTF-8 without one", to_utf8(cp1250)},
+        {"mark before plain ASCII", "\xEF\xBB\xBFLICZNIK   |  4200\r\nUWAGI     |Lodz\r\n"}}) {
+    SCOPED_TRACE(what);
+    test::write_bytes(tmp / "u_004711.zlc", bytes);
+    intake_state s;
+    ASSERT_TRUE(read_record_file(tmp / "u_004711.zlc", s));
+    EXPECT_EQ(s.odometer, 4200);
+    EXPECT_EQ(s.notes, std::string(what).starts_with("mark") ? "Lodz\r\n" : "Łódź, żółć\r\n");
+  }
+  // What Windows-1250 cannot hold becomes "?", one for each character.
+  test::write_bytes(tmp / "u_004711.zlc", "UWAGI     |\xCE\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x97\r\n");
+  intake_state s;
+  ASSERT_TRUE(read_record_file(tmp / "u_004711.zlc", s));
+  EXPECT_EQ(s.notes, "? \x80 ?\r\n");  // omega, the euro sign, a car
 }
 
 TEST(IntakeRecord, FileKindIsToldByTheFirstLetterAndMissingFilesChangeNothing) {

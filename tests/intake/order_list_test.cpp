@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "family/core/codepage.h"
 #include "intake/intake_env.h"
 
 namespace hlv {
@@ -144,6 +145,34 @@ TEST(OrderListFile, OddLinesReadWithoutHarm) {
   EXPECT_EQ(none.find_order(1), std::nullopt);
 }
 
+// The office's list saved as UTF-8 (with a byte-order mark or without): every column stays
+// where the Windows-1250 list has it, Polish letters and all.
+TEST(OrderListFile, Utf8ListReadsAsItsWindows1250Text) {
+  test::temp_folder tmp;
+  c_zlec want;
+  ASSERT_TRUE(want.read_file(test::intake_data("zlecenia.txt")));
+  for (auto [what, prefix] : {std::pair{"mark", "\xEF\xBB\xBF"}, {"no mark", ""}}) {
+    SCOPED_TRACE(what);
+    test::write_bytes(tmp / "zlecenia.txt", prefix + to_utf8(fixture()));
+    c_zlec rows;
+    ASSERT_TRUE(rows.read_file(tmp / "zlecenia.txt"));
+    ASSERT_EQ(rows.size(), want.size());
+    for (std::size_t id = 0; id < rows.size(); ++id) {
+      order_row a = rows.row(id), b = want.row(id);
+      EXPECT_EQ(a.zlecenie, b.zlecenie);
+      EXPECT_EQ(a.rodzaj, b.rodzaj);
+      EXPECT_EQ(a.uzytkownik, b.uzytkownik);
+      EXPECT_EQ(a.uzyt_opis, b.uzyt_opis);
+    }
+  }
+  // A Windows-1250 list behind a mark keeps its first order.
+  test::write_bytes(tmp / "zlecenia.txt", "\xEF\xBB\xBF" + fixture());
+  c_zlec marked;
+  ASSERT_TRUE(marked.read_file(tmp / "zlecenia.txt"));
+  EXPECT_EQ(marked.size(), want.size());
+  EXPECT_EQ(marked.row(0).zlecenie, 4711);
+}
+
 TEST(OrderListFile, AMillionLines) {
   test::temp_folder tmp;
   std::string text;
@@ -162,6 +191,21 @@ TEST(OrderListFile, AMillionLines) {
   ASSERT_TRUE(id);
   EXPECT_EQ(std::string(rows.row(*id).nr_rej_pl), "WA 000007");
   EXPECT_EQ(rows.row(rows.at(list_order::by_order, 0)).zlecenie, 1);
+}
+
+TEST(OrderList, MarksTheOrdersWhoseIntakeWaitsInTheOutbox) {
+  list_env env;
+  env.put_in_share("zlecenia.txt", fixture());
+  test::write_bytes(env.advisor_folder() / "z_004712.zlc", "waiting");
+  env.list.activate();
+  std::vector<int> marked;
+  for (std::size_t p = 0; p < env.list.row_count(); ++p)
+    if (env.list.intake_waits(p)) marked.push_back(env.list.row_at(p).zlecenie);
+  EXPECT_EQ(marked, (std::vector<int>{4712}));
+  fs::remove(env.advisor_folder() / "z_004712.zlc");
+  env.list.activate();  // taken again at each loading
+  EXPECT_FALSE(env.list.intake_waits(*env.list.current_position()));
+  for (std::size_t p = 0; p < env.list.row_count(); ++p) EXPECT_FALSE(env.list.intake_waits(p));
 }
 
 // Everything a list holds, rows and both orders, as text to compare.

@@ -158,7 +158,20 @@ silent_listener::~silent_listener() {
   ::close(fd_);
 }
 
-own_ftp_server::own_ftp_server() {
+ftp_server_kind ftp_server_kind_from_environment() {
+  const char* e = std::getenv("HLV_TEST_FTP_SERVER");
+  return e && std::string_view(e) == "pure-ftpd" ? ftp_server_kind::pure_ftpd
+                                                 : ftp_server_kind::pyftpdlib;
+}
+
+std::optional<std::string> ftp_server_unavailable(ftp_server_kind kind) {
+  if (kind == ftp_server_kind::pyftpdlib) return std::nullopt;
+  if (::geteuid() != 0) return "pure-ftpd runs as root only";
+  if (!fs::exists("/usr/sbin/pure-ftpd")) return "pure-ftpd is not installed (scripts/setup)";
+  return std::nullopt;
+}
+
+own_ftp_server::own_ftp_server(ftp_server_kind kind) : kind_(kind) {
   fs::create_directories(root_ / "work" / "ro");
   target_.user = "hlvtest";
   target_.password = "Sekret-123";
@@ -166,10 +179,33 @@ own_ftp_server::own_ftp_server() {
   target_.disk = root_ / "work";
   target_.read_only = "ro/";
   target_.tag = "t" + std::to_string(::getpid()) + "_";
-  proc_ = std::make_unique<server_process>(std::vector<std::string>{
-      python_with("pyftpdlib"), (scripts_folder() / "ftp_test_server.py").string(),
-      root_.path().string(), target_.user, target_.password, "--read-only", "work/ro"});
+  start(0);
+}
+
+void own_ftp_server::start(int port) {
+  std::vector<std::string> argv;
+  if (kind_ == ftp_server_kind::pure_ftpd) {
+    if (auto why = ftp_server_unavailable(kind_)) throw std::runtime_error(*why);
+    // The system's interpreter, whose crypt module hashes the test user's password.
+    argv = {python_with("crypt"), (scripts_folder() / "pure_ftpd_test_server.py").string()};
+  } else {
+    argv = {python_with("pyftpdlib"), (scripts_folder() / "ftp_test_server.py").string()};
+  }
+  for (std::string a : {root_.path().string(), target_.user, target_.password,
+                        std::string("--read-only"), std::string("work/ro")})
+    argv.push_back(a);
+  if (port != 0) {
+    argv.push_back("--port");
+    argv.push_back(std::to_string(port));
+  }
+  proc_ = std::make_unique<server_process>(argv);
   target_.host = "127.0.0.1:" + std::to_string(proc_->port());
+}
+
+void own_ftp_server::restart() {
+  int port = proc_->port();
+  proc_->stop();
+  start(port);
 }
 
 namespace {
@@ -190,7 +226,7 @@ std::string url_decode(std::string_view s) {
 test_ftp::test_ftp() {
   const char* env = std::getenv("HLV_TEST_FTP");
   if (!env || !*env) {
-    own_ = std::make_unique<own_ftp_server>();
+    own_ = std::make_unique<own_ftp_server>(ftp_server_kind_from_environment());
     target_ = own_->target();
     return;
   }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,21 +74,38 @@ struct ftp_target {
   std::string tag;
 };
 
-// An FTP server of our own (python3-pyftpdlib) serving a temporary folder.
+// The FTP servers the tests start themselves. pyftpdlib passes the bytes of an ASCII transfer
+// unchanged and can be told to fail in the middle of one; pure-ftpd (Debian's package, run as
+// root) converts line ends in ASCII mode as many servers in the field do: CR LF is stored as
+// LF, and a download sends every LF as CR LF, one that follows a CR too.
+enum class ftp_server_kind { pyftpdlib, pure_ftpd };
+
+// pure-ftpd when HLV_TEST_FTP_SERVER is "pure-ftpd", otherwise pyftpdlib.
+ftp_server_kind ftp_server_kind_from_environment();
+// Why a server of this kind cannot run here (not root, package missing), or nothing.
+std::optional<std::string> ftp_server_unavailable(ftp_server_kind kind);
+
+// An FTP server of our own serving a temporary folder.
 class own_ftp_server {
  public:
-  own_ftp_server();
+  explicit own_ftp_server(ftp_server_kind kind = ftp_server_kind::pyftpdlib);
   const ftp_target& target() const { return target_; }
+  ftp_server_kind kind() const { return kind_; }
   void stop() { proc_->stop(); }
+  // Starts the server again on the same port over the same folder, as a server that was down
+  // for a while and is back.
+  void restart();
 
  private:
+  void start(int port);
+  ftp_server_kind kind_;
   temp_folder root_;
   ftp_target target_;
   std::unique_ptr<server_process> proc_;
 };
 
 // The server named by HLV_TEST_FTP=ftp://user:password@127.0.0.1:PORT/folder/ when it is set,
-// otherwise an own_ftp_server started now.
+// otherwise an own_ftp_server of the kind the environment names, started now.
 class test_ftp {
  public:
   test_ftp();

@@ -206,14 +206,21 @@ bool get_user::write_password_hash() {
   return t && t->replace("pasword", *hash);
 }
 
-void get_user::read_user_settings(const std::string& file, std::string_view prefix) {
+void get_user::read_user_settings(const std::string& file,
+                                  std::initializer_list<std::string_view> prefixes) {
   if (!mem_exists(rt_, file)) return;
   std::vector<named_value> vars;
   read_mem(rt_, file, vars);
   // The user's own folder holds the file: it sets the settings it is for and nothing else,
   // neither the signed-in user's rights nor any other variable of the program.
-  for (auto& [name, v] : vars)
-    if (variables::normalize(name).starts_with(prefix)) rt_.vars().set(name, std::move(v));
+  for (auto& [name, v] : vars) {
+    std::string n = variables::normalize(name);
+    for (std::string_view prefix : prefixes)
+      if (n.starts_with(prefix)) {
+        rt_.vars().set(name, std::move(v));
+        break;
+      }
+  }
 }
 
 void get_user::succeed() {
@@ -230,8 +237,9 @@ void get_user::succeed() {
       tell_failure(rt_.ui(), "Folder bazowy użytkownika nie istnieje: " + folder +
                                  "\nUstawienia z FISK.MEM i LOGO.MEM nie zostały wczytane.");
     } else {
-      read_user_settings((base / "FISK.MEM").string(), "fisk_");
-      read_user_settings((base / "LOGO.MEM").string(), "mb_logo");
+      // The fiscal printer's settings, and the devices of this user's printer ports.
+      read_user_settings((base / "FISK.MEM").string(), {"fisk_", "dev_com", "dev_lpt"});
+      read_user_settings((base / "LOGO.MEM").string(), {"mb_logo"});
     }
   }
   rt_.vars().set("lp_fisk", 0.0);

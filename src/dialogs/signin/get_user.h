@@ -4,6 +4,7 @@
 // first password leave it open.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -75,8 +76,9 @@ class get_user {
   void close_without_user();
   void succeed();
   bool write_password_hash();
-  // Sets the variables of the settings file whose names begin with `prefix`.
-  void read_user_settings(const std::string& file, std::string_view prefix);
+  // Sets the variables of the settings file whose names begin with one of `prefixes`.
+  void read_user_settings(const std::string& file,
+                          std::initializer_list<std::string_view> prefixes);
   void message(std::string text, std::string title, int timeout_ms = 0);
 
   runtime& rt_;

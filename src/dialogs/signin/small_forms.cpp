@@ -6,7 +6,13 @@
 namespace hlv {
 
 tak_nie::tak_nie(runtime& rt, std::string caption, std::string phrase)
-    : rt_(rt), phrase_(std::move(phrase)) {
+    : tak_nie(rt, std::move(caption), [want = upper_1250(phrase)](std::string_view typed) {
+        std::string got = upper_1250(typed);
+        return got.size() >= want.size() && got.compare(0, want.size(), want) == 0;
+      }) {}
+
+tak_nie::tak_nie(runtime& rt, std::string caption, phrase_check check)
+    : rt_(rt), check_(std::move(check)) {
   set_caption(std::move(caption));
   rt_.vars().set("glob_tak", false);
 }
@@ -22,9 +28,7 @@ std::string tak_nie::cancel_caption() {
 }
 
 void tak_nie::done() {
-  std::string want = upper_1250(phrase_);
-  std::string got = upper_1250(typed_);
-  if (got.size() < want.size() || got.compare(0, want.size(), want) != 0) return;
+  if (!check_ || !check_(typed_)) return;
   accepted_ = true;
   rt_.vars().set("glob_tak", true);
   close_form();
@@ -38,6 +42,13 @@ void tak_nie::cancel() {
 
 bool ask_tak_nie(runtime& rt, signin_screens& screens, std::string caption, std::string phrase) {
   tak_nie dialog(rt, std::move(caption), std::move(phrase));
+  screens.open_tak_nie(dialog);
+  return rt.vars().logical("glob_tak");
+}
+
+bool ask_tak_nie(runtime& rt, signin_screens& screens, std::string caption,
+                 tak_nie::phrase_check check) {
+  tak_nie dialog(rt, std::move(caption), std::move(check));
   screens.open_tak_nie(dialog);
   return rt.vars().logical("glob_tak");
 }

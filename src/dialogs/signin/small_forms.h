@@ -4,6 +4,7 @@
 // the small list window hist_zam.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,12 @@ class maly_form {
 
 // The password confirmation: accepted when what is typed, upper-cased, begins with the
 // expected phrase upper-cased. glob_tak holds the answer, false from the moment the dialog
-// is made.
+// is made. A phrase kept only as a hash is checked by a function the caller gives instead.
 class tak_nie : public maly_form {
  public:
+  using phrase_check = std::function<bool(std::string_view typed)>;
   tak_nie(runtime& rt, std::string caption, std::string phrase);
+  tak_nie(runtime& rt, std::string caption, phrase_check check);
 
   static std::string label();
   static std::string done_caption();
@@ -50,13 +53,15 @@ class tak_nie : public maly_form {
 
  private:
   runtime& rt_;
-  std::string phrase_;
+  phrase_check check_;
   std::string typed_;
   bool accepted_ = false;
 };
 
 // Shows the confirmation and leaves the answer in glob_tak.
 bool ask_tak_nie(runtime& rt, signin_screens& screens, std::string caption, std::string phrase);
+bool ask_tak_nie(runtime& rt, signin_screens& screens, std::string caption,
+                 tak_nie::phrase_check check);
 
 // One read-only line of text that goes by itself after 6 seconds, or on Escape or Enter.
 class short_info : public maly_form {

@@ -73,16 +73,7 @@ table* open_kody(runtime& rt) {
   if (t) {
     // A table of that name from another program, or a file that lost its fields, is no
     // user table: nothing of it is read or written.
-    const table_structure want = kody_structure();
-    for (const field_def& f : want.fields) {
-      int i = t->structure().field_index(f.name);
-      if (i < 0 || t->structure().fields[static_cast<std::size_t>(i)].type != f.type) {
-        reg.close(kody_alias);
-        t = nullptr;
-        break;
-      }
-    }
-    if (t && t->structure().order_index("kod") < 0) {
+    if (!t->structure().has_fields_of(kody_structure()) || t->structure().order_index("kod") < 0) {
       reg.close(kody_alias);
       t = nullptr;
     }

@@ -104,4 +104,31 @@ std::string from_utf8(std::string_view utf8) {
   return out;
 }
 
+bool looks_like_utf8(std::string_view text, bool cut_allowed) {
+  bool beyond_ascii = false;
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    std::size_t n = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : 9;
+    if (n == 9 || c == 0xC0 || c == 0xC1 || c > 0xF4) return false;
+    if (n > 0) beyond_ascii = true;
+    for (std::size_t k = 1; k <= n; ++k) {
+      if (i + k >= text.size()) return cut_allowed && beyond_ascii;
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n + 1;
+  }
+  return beyond_ascii;
+}
+
+std::string text_file_as_cp1250(std::string_view bytes) {
+  constexpr std::string_view bom = "\xEF\xBB\xBF";
+  if (bytes.starts_with(bom)) bytes.remove_prefix(bom.size());
+  if (looks_like_utf8(bytes)) return from_utf8(bytes);
+  return std::string(bytes);
+}
+
 }  // namespace hlv

@@ -18,4 +18,12 @@ std::string from_utf8(std::string_view utf8);
 // The same; false when anything had to become "?".
 bool from_utf8(std::string_view utf8, std::string& out);
 
+// True when `text` is well-formed UTF-8 and holds at least one character beyond ASCII, which
+// Windows-1250 text with Polish letters practically never is. A sequence cut by the end of
+// the text counts as well-formed when `cut_allowed`, for a text read in pieces.
+bool looks_like_utf8(std::string_view text, bool cut_allowed = false);
+// The bytes of a text file that should be Windows-1250: a UTF-8 byte-order mark at the start
+// is dropped, and a text that looks like UTF-8 is converted.
+std::string text_file_as_cp1250(std::string_view bytes);
+
 }  // namespace hlv

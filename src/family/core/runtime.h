@@ -16,6 +16,7 @@
 namespace hlv {
 
 class table_registry;
+class print_run;
 
 class runtime {
  public:
@@ -47,6 +48,9 @@ class runtime {
   // The open tables: work areas, aliases, databases. The table layer attaches them to the run
   // at their first use (defined beside table_registry), so the run itself needs no tables.
   table_registry& tables();
+  // The printer output of the run: where printed lines go until the print run ends. The print
+  // layer attaches it at its first use (defined beside print_run), as the tables do.
+  print_run& printing();
 
   // The error handler in force (the family's is P_ErrHandle). Returns the one replaced, so
   // that a handler can put it back.
@@ -69,6 +73,7 @@ class runtime {
   error_handler error_handler_;
   std::function<void()> end_handler_;
   bool end_requested_ = false;
+  std::unique_ptr<print_run, void (*)(print_run*)> printing_{nullptr, nullptr};
   // last: closed before the rest goes
   std::unique_ptr<table_registry, void (*)(table_registry*)> tables_{nullptr, nullptr};
 };

@@ -1,9 +1,12 @@
 #include "family/net/internet.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "family/core/helpers.h"
 #include "family/files/files.h"
+#include "family/net/net_options.h"
 
 namespace hlv {
 
@@ -31,7 +34,8 @@ bool open_into_globals(runtime& rt) {
 // The second step; a failed connect closes the internet handle at once.
 bool connect_into_globals(runtime& rt, std::string_view host, std::string_view user,
                           std::string_view password) {
-  inet_handle h = internet_connect(handle_var(rt, "hopen"), host, user, password);
+  // Each routine does one operation by whole names: the next routine's login is this one's.
+  inet_handle h = internet_connect(handle_var(rt, "hopen"), host, user, password, true);
   set_handle_var(rt, "hftpsession", h);
   if (h == 0) {
     internet_close(handle_var(rt, "hopen"));
@@ -49,31 +53,42 @@ void close_ftp_handles(runtime& rt) {
   set_handle_var(rt, "hopen", 0);
 }
 
-bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
-            std::string_view remote_file, std::string_view local_file, int transfer_type) {
+ftp_result ftp_fetch(runtime& rt, std::string_view host, std::string_view user,
+                     std::string_view password, std::string_view remote_file,
+                     std::string_view local_file, int transfer_type, bool quiet) {
   host = trim(host);
   user = trim(user);
   password = trim(password);
   remote_file = trim(remote_file);
   local_file = trim(local_file);
   if (!open_into_globals(rt)) {
-    tell_failure(rt.ui(), "Brak dostępu do biblioteki WinInet.Dll...");
-    return false;
+    if (!quiet) tell_failure(rt.ui(), "Brak dostępu do biblioteki WinInet.Dll...");
+    return ftp_result::no_library;
   }
   if (!connect_into_globals(rt, host, user, password)) {
-    tell_failure(rt.ui(), "Brak połączenia z serwerem: " + std::string(host));
-    return false;
+    if (!quiet) tell_failure(rt.ui(), "Brak połączenia z serwerem: " + std::string(host));
+    return ftp_result::unreachable;
   }
-  rt.ui().show_notice(
-      {"Transfer pliku: " + std::string(remote_file) + " do: " + std::string(local_file) + "..."});
-  bool ok = ftp_get_file(handle_var(rt, "hftpsession"), remote_file, rt.resolve(local_file),
-                         transfer_type);
+  if (!quiet)
+    rt.ui().show_notice({"Transfer pliku: " + std::string(remote_file) +
+                         " do: " + std::string(local_file) + "..."});
+  inet_handle session = handle_var(rt, "hftpsession");
+  bool ok = ftp_get_file(session, remote_file, rt.resolve(local_file), transfer_type);
+  bool lost = !ok && ftp_connection_lost(session);
   close_ftp_handles(rt);
-  if (ok)
-    rt.ui().show_notice({"Gotowe...", 1000});
-  else
-    rt.ui().show_notice({"Nie można pobrać wskazanego pliku...", 2000});
-  return ok;
+  if (!quiet) {
+    if (ok)
+      rt.ui().show_notice({"Gotowe...", 1000});
+    else
+      rt.ui().show_notice({"Nie można pobrać wskazanego pliku...", 2000});
+  }
+  return ok ? ftp_result::done : lost ? ftp_result::lost : ftp_result::failed;
+}
+
+bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+            std::string_view remote_file, std::string_view local_file, int transfer_type) {
+  return ftp_fetch(rt, host, user, password, remote_file, local_file, transfer_type) ==
+         ftp_result::done;
 }
 
 bool connect2ftp(runtime& rt, std::string_view host, std::string_view user,
@@ -89,29 +104,80 @@ bool connect2ftp(runtime& rt, std::string_view host, std::string_view user,
   return true;
 }
 
-bool FtpPut(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
-            std::string_view local_file, std::string_view remote_file, int transfer_type) {
+namespace {
+
+// The temporary name beside `remote`: unique to this program run, so that two tablets sending
+// the same file do not write into one temporary file.
+std::string temporary_remote(std::string_view remote) {
+  return std::string(remote) + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+// The open session's send of `local` as `remote`, through the temporary name.
+ftp_result send_whole(inet_handle session, const std::filesystem::path& local,
+                      std::string_view remote, int transfer_type) {
+  std::string tmp = temporary_remote(remote);
+  if (!ftp_put_file(session, local, tmp, transfer_type)) {
+    if (ftp_connection_lost(session)) return ftp_result::lost;
+    ftp_delete_file(session, tmp);
+    return ftp_result::failed;
+  }
+  // Not every server renames over an existing file; the old one then goes first, which leaves
+  // a moment without the file but never a part of it.
+  if (ftp_rename_file(session, tmp, remote)) return ftp_result::done;
+  if (!ftp_connection_lost(session) && ftp_delete_file(session, remote) &&
+      ftp_rename_file(session, tmp, remote))
+    return ftp_result::done;
+  if (ftp_connection_lost(session)) return ftp_result::lost;
+  ftp_delete_file(session, tmp);
+  return ftp_result::failed;
+}
+
+}  // namespace
+
+ftp_result ftp_send(runtime& rt, std::string_view host, std::string_view user,
+                    std::string_view password, std::string_view local_file,
+                    std::string_view remote_file, int transfer_type, bool quiet) {
   local_file = trim(local_file);
   remote_file = trim(remote_file);
-  if (!connect2ftp(rt, trim(host), trim(user), trim(password))) return false;
-  rt.ui().show_notice({"transfer danych, czekaj...."});
-  bool ok = ftp_put_file(handle_var(rt, "hftpsession"), rt.resolve(local_file), remote_file,
-                         transfer_type);
-  if (ok) rt.ui().show_notice({std::string(local_file) + " transfer zakończony.", 2000, true});
+  if (quiet) {
+    if (!open_into_globals(rt)) return ftp_result::no_library;
+    if (!connect_into_globals(rt, trim(host), trim(user), trim(password)))
+      return ftp_result::unreachable;
+  } else if (!connect2ftp(rt, trim(host), trim(user), trim(password))) {
+    return net_library_ready() ? ftp_result::unreachable : ftp_result::no_library;
+  }
+  if (!quiet) rt.ui().show_notice({"transfer danych, czekaj...."});
+  ftp_result r =
+      send_whole(handle_var(rt, "hftpsession"), rt.resolve(local_file), remote_file, transfer_type);
+  if (r == ftp_result::done && !quiet)
+    rt.ui().show_notice({std::string(local_file) + " transfer zakończony.", 2000, true});
   close_ftp_handles(rt);
-  return ok;
+  return r;
+}
+
+bool FtpPut(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
+            std::string_view local_file, std::string_view remote_file, int transfer_type) {
+  return ftp_send(rt, host, user, password, local_file, remote_file, transfer_type) ==
+         ftp_result::done;
+}
+
+ftp_result ftp_remove(runtime& rt, std::string_view host, std::string_view user,
+                      std::string_view password, std::string_view remote_file, bool quiet) {
+  if (!open_into_globals(rt)) {
+    if (!quiet) tell_failure(rt.ui(), "Brak dostępu do biblioteki WinInet.Dll");
+    return ftp_result::no_library;
+  }
+  if (!connect_into_globals(rt, host, user, password)) return ftp_result::unreachable;
+  inet_handle session = handle_var(rt, "hftpsession");
+  bool ok = ftp_delete_file(session, remote_file);
+  bool lost = !ok && ftp_connection_lost(session);
+  close_ftp_handles(rt);
+  return ok ? ftp_result::done : lost ? ftp_result::lost : ftp_result::failed;
 }
 
 bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
                std::string_view remote_file) {
-  if (!open_into_globals(rt)) {
-    tell_failure(rt.ui(), "Brak dostępu do biblioteki WinInet.Dll");
-    return false;
-  }
-  if (!connect_into_globals(rt, host, user, password)) return false;
-  bool ok = ftp_delete_file(handle_var(rt, "hftpsession"), remote_file);
-  close_ftp_handles(rt);
-  return ok;
+  return ftp_remove(rt, host, user, password, remote_file) == ftp_result::done;
 }
 
 bool FtpCreateDir(runtime& rt, std::string_view host, std::string_view user,

@@ -24,6 +24,7 @@ inline constexpr std::string_view agent_rkm = "HLV_RKM";
 
 bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
             std::string_view remote_file, std::string_view local_file, int transfer_type);
+// Sends as ftp_send does: the remote file is replaced whole or not at all.
 bool FtpPut(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
             std::string_view local_file, std::string_view remote_file, int transfer_type);
 // True when connected; hopen and hftpsession then hold the open handles and the caller
@@ -35,6 +36,26 @@ bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::s
 // False only when no internet handle can be had; a folder that exists already is no failure.
 bool FtpCreateDir(runtime& rt, std::string_view host, std::string_view user,
                   std::string_view password, std::string_view remote_folder);
+
+// How a transfer routine ended. Callers that go on with other transfers tell the failures
+// apart: a server that cannot be had (nothing listens, no answer in time, the login refused:
+// unreachable; the routine has told the user as its failure table says) or that stopped
+// answering in the middle (lost) would only make every later transfer wait as long again.
+enum class ftp_result { done, no_library, unreachable, lost, failed };
+
+// FtpGet, FtpPut and FptDelete with the kind of failure. `quiet` shows no message and no
+// notice: the caller tells the user once for many transfers.
+ftp_result ftp_fetch(runtime& rt, std::string_view host, std::string_view user,
+                     std::string_view password, std::string_view remote_file,
+                     std::string_view local_file, int transfer_type, bool quiet = false);
+// The file goes to the server under a temporary name in the same folder and is renamed into
+// place once it has arrived whole, so that a reader there sees the old file or the new one,
+// never a part; the temporary file of a failed send is removed when the server still answers.
+ftp_result ftp_send(runtime& rt, std::string_view host, std::string_view user,
+                    std::string_view password, std::string_view local_file,
+                    std::string_view remote_file, int transfer_type, bool quiet = false);
+ftp_result ftp_remove(runtime& rt, std::string_view host, std::string_view user,
+                      std::string_view password, std::string_view remote_file, bool quiet = false);
 
 // Closes hftpsession, then hopen, each when it is open, and empties both variables.
 void close_ftp_handles(runtime& rt);

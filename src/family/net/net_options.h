@@ -11,10 +11,13 @@ typedef void CURL;
 
 namespace hlv {
 
-// Seconds. A server that does not answer costs the advisor about a minute at most. FTP
-// transfers have no overall limit, which would cut large files on a slow line; the documents
-// loaded over HTTP are small and block the screen while they load, so those have a deadline,
-// a minimum rate and a size limit of their own.
+// Seconds, each for one operation: a server that never answers costs connect_s, one that
+// stops answering after the login up to response_s or low_speed_s. Callers that run several
+// operations in a row give up on the rest once one has found the server unreachable
+// (exchange/routing.h), so that a dead server costs one time-out per step, not one per
+// operation. FTP transfers have no overall limit, which would cut large files on a slow
+// line; the documents loaded over HTTP are small and block the screen while they load, so
+// those have a deadline, a minimum rate and a size limit of their own.
 struct net_timeouts {
   long connect_s = 20;         // TCP connect and, for FTP, greeting and login
   long response_s = 60;        // each FTP command's answer

@@ -27,6 +27,12 @@ inline constexpr rgb_color tile_frame{90, 90, 90};
 inline constexpr rgb_color tile_focus_frame{0, 0, 160};
 inline constexpr rgb_color tile_text{0, 0, 0};
 
+// What waits in the outbox: the badge on an advisor's tile (white count on red) and the rows
+// of the order list whose intake waits.
+inline constexpr rgb_color outbox_badge{200, 0, 0};
+inline constexpr rgb_color outbox_badge_text{255, 255, 255};
+inline constexpr rgb_color waiting_row{255, 224, 160};
+
 // A picture area without its picture: white, a grey frame and the grey text saying so.
 inline constexpr rgb_color picture_background{255, 255, 255};
 inline constexpr rgb_color picture_placeholder{120, 120, 120};
@@ -35,5 +41,12 @@ inline constexpr rgb_color picture_placeholder{120, 120, 120};
 inline constexpr rgb_color notice_background{255, 255, 225};
 inline constexpr rgb_color notice_text{0, 0, 0};
 inline constexpr rgb_color notice_frame{128, 128, 128};
+
+// Days of a calendar month by their kind: a working day, a day off, a holiday, and a day not
+// yet set.
+inline constexpr rgb_color calendar_working{255, 255, 255};
+inline constexpr rgb_color calendar_day_off{205, 225, 255};
+inline constexpr rgb_color calendar_holiday{255, 195, 195};
+inline constexpr rgb_color calendar_unset{230, 230, 230};
 
 }  // namespace hlv

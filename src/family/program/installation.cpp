@@ -21,6 +21,13 @@ installation_settings load_installation(runtime& rt) {
       s.host = as_text(v);
     else if (n == "inst_haslo")
       s.general_password = as_text(v);
+    else if (n == "inst_konsola")
+      s.console_phrase = as_text(v);
+    else if (n == "inst_kon_dl") {
+      // A length the file cannot mean (none, negative, beyond any phrase) counts as unknown.
+      double len = as_number(v);
+      s.console_phrase_length = len >= 1 && len <= 254 ? static_cast<int>(len) : 0;
+    }
   }
   return s;
 }

@@ -8,12 +8,17 @@
 //   line_adr3 C "00-001 Warszawa"
 //   inst_host C "pictures.example.com"
 //   inst_haslo C "{HLV-A2ID}$argon2id$v=19$m=65536,t=2,p=1$..."
+//   inst_konsola C "{HLV-A2ID}$argon2id$v=19$m=65536,t=2,p=1$..."
+//   inst_kon_dl N 7
 //
 // The header lines are kept in code page 852 (code set "L"), as older family data keeps them;
 // start-up converts them to Windows-1250. inst_host is a host name or address, optionally with
 // ":port". inst_haslo is the general password of the user register, kept only as a password
 // hash (the installer writes the line that `hlv_family_host --hash` prints); no secret of the
-// installation lives in the code.
+// installation lives in the code. inst_konsola is the access phrase of the command console,
+// as a hash too, and inst_kon_dl its length in characters: what is typed after the phrase is
+// ignored, so only that many characters are checked (`hlv_family_host --console-hash` prints
+// both lines).
 #pragma once
 
 #include <array>
@@ -28,11 +33,13 @@ inline constexpr const char* installation_file = "HLV_INST.MEM";
 struct installation_settings {
   std::string header[3];  // code set "L", as stored
   std::string host;
-  std::string general_password;  // stored form: a password hash
+  std::string general_password;   // stored form: a password hash
+  std::string console_phrase;     // stored form: a password hash
+  int console_phrase_length = 0;  // 0: unknown, the whole typed text is checked
 };
 
 // The settings from the working folder's HLV_INST.MEM; empty when there is none. Only the
-// five names above are taken from the file.
+// names above are taken from the file.
 installation_settings load_installation(runtime& rt);
 
 // The company header lines as the run holds them (line_adr1..3, Windows-1250 once start-up

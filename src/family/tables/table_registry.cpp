@@ -140,7 +140,28 @@ bool table_registry::close(std::string_view alias) {
 void table_registry::close_all() {
   while (!areas_.empty()) retire(areas_.begin()->first);
   databases_.clear();
+  current_db_.clear();
   current_ = 1;
+}
+
+fs::path table_registry::current_database_file() const {
+  auto it = databases_.find(upper_1250(trim(current_db_)));
+  return it == databases_.end() ? fs::path{} : it->second;
+}
+
+void table_registry::close_current_database() {
+  fs::path file = current_database_file();
+  if (file.empty()) {
+    close_all();
+    return;
+  }
+  std::string name = upper_1250(trim(current_db_));
+  std::vector<int> members;
+  for (const auto& [n, t] : areas_)
+    if (!t->is_cursor() && upper_1250(trim(t->database())) == name) members.push_back(n);
+  for (int n : members) retire(n);
+  databases_.erase(name);
+  current_db_.clear();
 }
 
 void table_registry::close_databases() {
@@ -331,6 +352,7 @@ bool table_registry::open_database(std::string_view name) {
     db_handle h;
     if (open_catalog(file, false, h)) {
       databases_[upper_1250(trim(name))] = file;
+      current_db_ = std::string(trim(name));
       return true;
     }
     err = {table_err::database_damaged,

@@ -71,10 +71,16 @@ class table_registry {
   bool close(std::string_view alias);
   void close_all();  // every table and database
 
-  // Databases.
+  // Databases. The one opened last is the current database until it is closed.
   bool open_database(std::string_view name);
   bool database_open(std::string_view name) const;
   void close_databases();  // and every table
+  // The current database's name as it was opened, and its file; empty when none is open.
+  const std::string& current_database() const { return current_db_; }
+  std::filesystem::path current_database_file() const;
+  // Closes the current database with the tables opened from it; with no current database
+  // every table.
+  void close_current_database();
 
   // The file of a table or database name: the existing one in any letter case, else the
   // name the layer creates.
@@ -112,6 +118,7 @@ class table_registry {
   std::vector<std::unique_ptr<table>> retired_;
   int busy_ = 0;
   std::map<std::string, std::filesystem::path> databases_;  // upper-case name -> file
+  std::string current_db_;
 };
 
 bool valid_alias(std::string_view alias);

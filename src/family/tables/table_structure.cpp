@@ -77,6 +77,14 @@ int table_structure::order_index(std::string_view name) const {
   return -1;
 }
 
+bool table_structure::has_fields_of(const table_structure& wanted) const {
+  for (const field_def& f : wanted.fields) {
+    const int i = field_index(f.name);
+    if (i < 0 || fields[static_cast<std::size_t>(i)].type != f.type) return false;
+  }
+  return true;
+}
+
 bool valid_field_name(std::string_view name) {
   if (name.empty() || name.size() > 128 || !is_alpha(name[0])) return false;
   return std::all_of(name.begin(), name.end(),

@@ -61,6 +61,9 @@ struct table_structure {
   // Index of the field or order, or -1.
   int field_index(std::string_view name) const;
   int order_index(std::string_view name) const;
+  // Whether every field of `wanted` is here with its type (widths aside): a table another
+  // program made under the same name may lack what a routine reads.
+  bool has_fields_of(const table_structure& wanted) const;
   friend bool operator==(const table_structure& a, const table_structure& b) {
     return a.fields == b.fields && a.orders == b.orders;
   }

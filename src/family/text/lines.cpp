@@ -44,9 +44,11 @@ std::optional<std::string_view> line_splitter::next() {
   pos_ = ended_ ? lf + 1 : size;
   std::string_view line = text_.substr(start, lf - start);
   bool closing_cr = !line.empty() && line.back() == '\r';
-  if (closing_cr &&
-      ((rule_ == line_rule::lf_or_crlf && ended_) || rule_ == line_rule::lf_cr_dropped))
+  if (closing_cr && rule_ == line_rule::lf_or_crlf && ended_) {
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  } else if (closing_cr && rule_ == line_rule::lf_cr_dropped) {
     line.remove_suffix(1);
+  }
   return line;
 }
 

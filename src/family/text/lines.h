@@ -12,8 +12,9 @@ namespace hlv {
 enum class line_rule {
   // CR LF, LF and CR each end a line: notes, the order list, texts typed into the card.
   any_end,
-  // CR LF and LF end a line; a CR anywhere else belongs to the line, so that a value holding
-  // one is read whole: intake records.
+  // CR LF and LF end a line, and so does LF after several CRs (CR LF through an FTP server
+  // that adds a CR to every LF of an ASCII download comes as CR CR LF); a CR anywhere else
+  // belongs to the line, so that a value holding one is read whole: intake records.
   lf_or_crlf,
   // LF ends a line and a CR that closes a line is dropped, the text's last line included:
   // settings files, text files loaded into tables.

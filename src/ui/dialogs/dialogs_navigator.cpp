@@ -4,6 +4,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "ui/dialogs/console/console_view.h"
+#include "ui/dialogs/contractors/supplier_register_view.h"
+#include "ui/dialogs/games/games_view.h"
 #include "ui/dialogs/help/rkm_help_view.h"
 #include "ui/dialogs/signin/get_user_view.h"
 #include "ui/dialogs/signin/small_forms_view.h"
@@ -75,6 +78,31 @@ void dialogs_navigator::print_dr_kody(const dr_kody_report& report) {
   dialog.setWindowTitle(qs(report.title));
   if (dialog.exec() != QDialog::Accepted) return;
   ui::print_dr_kody(report, printer);
+}
+
+void dialogs_navigator::open_com_line(com_line& window) {
+  com_line_view view(window, current_window());
+  view.exec();
+}
+
+void dialogs_navigator::open_comm_line(comm_lib::comm_line& form) {
+  comm_line_view view(form, current_window());
+  show_and_wait(view, form);
+}
+
+void dialogs_navigator::open_games1(games1& screen) {
+  games1_view view(screen, current_window());
+  view.exec();
+}
+
+void dialogs_navigator::open_games2(games2& screen) {
+  games2_view view(screen, current_window());
+  view.exec();
+}
+
+void dialogs_navigator::open_dostawcy(supplier_register& dialog) {
+  supplier_register_view view(dialog, current_window());
+  view.exec();
 }
 
 }  // namespace hlv::ui

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "dialogs/console/comm_line.h"
+#include "dialogs/contractors/supplier_register.h"
+#include "dialogs/games/games.h"
 #include "dialogs/help/rkm_help.h"
 #include "dialogs/signin/get_user.h"
 #include "dialogs/users/get_users.h"
@@ -12,7 +15,11 @@ namespace hlv::ui {
 
 class rkm_help_view;
 
-class dialogs_navigator : public signin_screens, public users_screens {
+class dialogs_navigator : public signin_screens,
+                          public users_screens,
+                          public console_screens,
+                          public games_screens,
+                          public supplier_screens {
  public:
   dialogs_navigator();
   ~dialogs_navigator() override;
@@ -29,6 +36,12 @@ class dialogs_navigator : public signin_screens, public users_screens {
   void open_get_users(get_users& dialog) override;
   // Qt's print dialog; its "print to file" gives the report as a PDF.
   void print_dr_kody(const dr_kody_report& report) override;
+  void open_com_line(com_line& window) override;
+  // The class is shown first and asks for its access phrase itself.
+  void open_comm_line(comm_lib::comm_line& form) override;
+  void open_games1(games1& screen) override;
+  void open_games2(games2& screen) override;
+  void open_dostawcy(supplier_register& dialog) override;
 
  private:
   struct help_window_state;

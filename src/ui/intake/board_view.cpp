@@ -1,5 +1,6 @@
 #include "ui/intake/board_view.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,10 +30,23 @@ void tile_button::show_tile(const board_tile& tile) {
   shadow_ = qc(tile.shadow);
   line1_ = qs(tile.line1);
   line2_ = qs(tile.line2);
+  waiting_ = tile.waiting;
   QString caption = (line1_ + QLatin1Char(' ') + line2_).trimmed();
   setText(caption);
   setAccessibleName(caption.isEmpty() ? QStringLiteral("Doradca %1").arg(slot_) : caption);
+  setAccessibleDescription(waiting_ > 0
+                               ? QStringLiteral("Doradca %1, przyjęcia czekające na wysłanie: %2")
+                                     .arg(slot_)
+                                     .arg(waiting_)
+                               : QStringLiteral("Doradca %1").arg(slot_));
   update();
+}
+
+QRect tile_button::badge_rect() const {
+  // Large enough to read from arm's length: a quarter of the face's height, at least 40 px.
+  QRect face = face_rect();
+  int d = std::max(40, face.height() / 4);
+  return {face.right() - d - 6, face.top() + 6, d, d};
 }
 
 QRect tile_button::face_rect() const {
@@ -61,6 +75,20 @@ void tile_button::paintEvent(QPaintEvent*) {
   p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, shown_line(1));
   p.setFont(line_font(2));
   p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, shown_line(2));
+
+  if (waiting_ > 0) {
+    QRect badge = badge_rect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(qc(outbox_badge));
+    p.drawEllipse(badge);
+    QFont bf = font();
+    bf.setBold(true);
+    bf.setPixelSize(badge.height() * 6 / 10);
+    p.setFont(bf);
+    p.setPen(qc(outbox_badge_text));
+    p.drawText(badge, Qt::AlignCenter,
+               waiting_ > 99 ? QStringLiteral("99+") : QString::number(waiting_));
+  }
 }
 
 QFont tile_button::line_font(int line) const {
@@ -122,6 +150,19 @@ board_view::board_view(main_t& model, QWidget* parent)
   connect(options, &QPushButton::clicked, this, [this] { after(&main_t::options); });
   connect(end, &QPushButton::clicked, this, [this] { after(&main_t::end); });
   model_.on_ready([this] { ready(); });
+
+  outbox_timer_ = new QTimer(this);
+  connect(outbox_timer_, &QTimer::timeout, this, &board_view::outbox_tick);
+}
+
+void board_view::outbox_tick() {
+  // The setting may have changed in the options screen.
+  outbox_timer_->setInterval(model_.outbox_interval_ms());
+  // Not while a screen over the board (the list, a card, the options) is in use: its own
+  // sends go first, and a round would block it.
+  if (QApplication::activeModalWidget() || !isVisible()) return;
+  model_.outbox_timer();
+  render();
 }
 
 void board_view::start() {
@@ -132,6 +173,7 @@ void board_view::start() {
   }
   model_.activate();
   render();
+  outbox_timer_->start(model_.outbox_interval_ms());
 }
 
 void board_view::ready() {

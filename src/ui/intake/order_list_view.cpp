@@ -1,5 +1,6 @@
 #include "ui/intake/order_list_view.h"
 
+#include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 
@@ -24,8 +26,16 @@ int order_grid_model::columnCount(const QModelIndex& parent) const {
 QVariant order_grid_model::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   auto column = static_cast<std::size_t>(index.column());
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-    return qs(list_.cell(static_cast<std::size_t>(index.row()), column));
+  auto row = static_cast<std::size_t>(index.row());
+  // An order whose intake waits in the outbox: its row tinted, an envelope before its number.
+  bool waits = list_.intake_waits(row);
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+    QString text = qs(list_.cell(row, column));
+    if (waits && role == Qt::ToolTipRole)
+      return text + QStringLiteral(" (przyjęcie czeka na wysłanie)");
+    return waits && column == 0 ? QStringLiteral("\u2709 ") + text : text;
+  }
+  if (role == Qt::BackgroundRole && waits) return QBrush(qc(waiting_row));
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue(
         Qt::AlignVCenter |

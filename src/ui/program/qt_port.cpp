@@ -1,5 +1,7 @@
 #include "ui/program/qt_port.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -130,9 +132,19 @@ answer qt_port::show_message(const message& m) {
 void qt_port::show_notice(const notice& n) {
   notice_->setText(qs(n.text));
   notice_->setAccessibleName(qs(n.text));
-  notice_->adjustSize();
   QWidget* over = parent_window();
   QRect area = over ? over->frameGeometry() : QApplication::primaryScreen()->availableGeometry();
+  // One line where it fits over the window; a longer text breaks into lines of the window's
+  // width rather than being cut (a top-level window's adjustSize would stop at two thirds of
+  // the screen).
+  notice_->setWordWrap(false);
+  QSize size = notice_->sizeHint();
+  int room = std::max(200, area.width() - 40);
+  if (size.width() > room) {
+    notice_->setWordWrap(true);
+    size = QSize(room, notice_->heightForWidth(room));
+  }
+  notice_->resize(size);
   notice_->move(area.center() - QPoint(notice_->width() / 2, notice_->height() / 2));
   notice_->show();
   notice_->raise();

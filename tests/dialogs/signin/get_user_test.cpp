@@ -460,7 +460,7 @@ TEST(GetUser, SettingsOfTheBaseFolderAreRead) {
   // user's own folder is not taken.
   test::write_bytes(env.tmp / "ewa" / "FISK.MEM",
                     "HLV-MEM 1\nFISK_PORT C \"COM2\"\nhas_status C \"A,D,S,Z,K,B,KL\"\n"
-                    "glob_sys C \"SKL\"\n");
+                    "glob_sys C \"SKL\"\ndev_com1 C \"/dev/ttyUSB0\"\n");
   test::write_bytes(env.tmp / "ewa" / "LOGO.MEM",
                     "HLV-MEM 1\nmb_logo2 C \"Filia\"\nhas_user C \"ROOT\"\n");
   {
@@ -471,6 +471,7 @@ TEST(GetUser, SettingsOfTheBaseFolderAreRead) {
   }
   ASSERT_TRUE(env.attempt("ADAM", "tajne").signed_in());
   EXPECT_EQ(env.rt.vars().text("fisk_port"), "COM2");
+  EXPECT_EQ(env.rt.vars().text("dev_com1"), "/dev/ttyUSB0");
   EXPECT_EQ(env.rt.vars().text("mb_logo2"), "Filia");
   EXPECT_EQ(env.rt.vars().text("has_status"), "A,D");
   EXPECT_EQ(env.rt.vars().text("has_user"), "ADAM");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "family/files/mem_file.h"
 #include "support/test_env.h"
 
 namespace hlv {
@@ -16,6 +19,22 @@ TEST(FirmHeader, ThreeTrimmedLinesForACaption) {
   EXPECT_EQ(firm_header(env.rt), "   Auto Serwis Kowalski   ul. Długa 5  80-001 Gdańsk");
   v.set("line_adr2", std::string());
   EXPECT_EQ(firm_header(env.rt), "   Auto Serwis Kowalski     80-001 Gdańsk");
+}
+
+TEST(Installation, AConsolePhraseLengthTheFileCannotMeanIsUnknown) {
+  const double lengths[] = {7,
+                            0,
+                            -3,
+                            1e300,
+                            std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+  const int taken[] = {7, 0, 0, 0, 0, 0};
+  for (std::size_t i = 0; i < std::size(lengths); ++i) {
+    SCOPED_TRACE(lengths[i]);
+    test::test_env env;
+    ASSERT_TRUE(save_mem_values(env.rt, installation_file, {{"inst_kon_dl", lengths[i]}}));
+    EXPECT_EQ(load_installation(env.rt).console_phrase_length, taken[i]);
+  }
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST(Lines, EachFormatKeepsItsRule) {
       {"a\rb\r\nc\r", crlf, {"a\rb", "c\r"}},
       {"a\rb\r\nc\r", dropped, {"a\rb", "c"}},
       {"a\rb\r\nc\r", lf, {"a\rb\r", "c\r"}},
-      {"a\r\r\n", crlf, {"a\r"}},
+      {"a\r\r\n", crlf, {"a"}},
+      {"a\r\r\r\nb\r", crlf, {"a", "b\r"}},
       {"a\r\r\n", dropped, {"a\r"}},
       {"\n", lf, {""}},
   };

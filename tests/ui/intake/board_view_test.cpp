@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "intake/intake_record.h"
 #include "support/qt_app.h"
 #include "support/test_env.h"
 #include "ui/kit/qt_text.h"
@@ -165,6 +166,40 @@ TEST_F(board_fixture, ExposesItselfAsAWindowWithItsCaption) {
   EXPECT_EQ(a->role(), QAccessible::Window);
   EXPECT_EQ(a->text(QAccessible::Name), view.windowTitle());
   EXPECT_TRUE(view.windowTitle().startsWith(QStringLiteral("HLV_KPR_T")));
+}
+
+// The outbox while the board is shown: each tile's badge counts what waits, and the timer's
+// rounds (every con_nad seconds) send it and take the badge away.
+TEST_F(board_fixture, BadgesCountWhatWaitsAndTheTimerSendsIt) {
+  test::temp_folder share;
+  std::filesystem::create_directories(env.tmp / "doks_000002");
+  intake_state s;
+  s.order = 4711;
+  ASSERT_TRUE(write_intake_record(env.tmp / "doks_000002", s, env.clk.now()));
+  env.rt.vars().set("con_nad", 1.0);
+  ui::board_view view(model);
+  view.resize(1024, 720);
+  view.start();  // no exchange yet: the record waits
+  QApplication::processEvents();
+  EXPECT_EQ(view.tile(2)->waiting(), 1);
+  EXPECT_EQ(view.tile(1)->waiting(), 0);
+  EXPECT_TRUE(view.tile(2)->accessibleDescription().endsWith(QStringLiteral(": 1")));
+  QRect badge = view.tile(2)->badge_rect();
+  QPoint inside(badge.left() + 5, badge.center().y());  // in the red ring, beside the digits
+  QImage shot = view.tile(2)->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(inside), QColor(200, 0, 0));
+  EXPECT_GE(view.tile(2)->badge_rect().height(), 40);
+  ASSERT_TRUE(view.outbox_timer()->isActive());
+  EXPECT_EQ(view.outbox_timer()->interval(), 1000);
+
+  env.rt.vars().set("con_lok", 1.0);
+  env.rt.vars().set("con_pth", share.path().string());
+  env.rt.vars().set("con_nad", 2.0);
+  QTRY_COMPARE_WITH_TIMEOUT(view.tile(2)->waiting(), 0, 3000);
+  EXPECT_TRUE(std::filesystem::exists(share / "z_004711.zlc"));
+  EXPECT_EQ(view.outbox_timer()->interval(), 2000);
+  shot = view.tile(2)->grab().toImage();
+  EXPECT_NE(shot.pixelColor(inside), QColor(200, 0, 0));
 }
 
 }  // namespace

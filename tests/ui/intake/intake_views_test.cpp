@@ -1,6 +1,7 @@
 // The order list, intake card and checklist windows over real files and a local share.
 #include <gtest/gtest.h>
 #include <QAccessible>
+#include <QBrush>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -101,6 +102,25 @@ struct card_on_screen {
   bool opened = (model.open(), true);
   ui::intake_card_view view{model};
 };
+
+TEST_F(views_fixture, OrderListMarksTheOrdersWhoseIntakeWaits) {
+  test::write_bytes(env.tmp / "doks_000001" / "z_004705.zlc", "waiting");
+  no_card nav;
+  zlecenia model(env.rt, nav, 1);
+  ui::order_list_view view(model);
+  view.show();
+  view.start();
+  QAbstractItemModel* grid = view.grid()->model();
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    QModelIndex first = grid->index(row, 0);
+    bool waits = grid->data(first).toString().endsWith(QStringLiteral("4705"));
+    EXPECT_EQ(grid->data(first).toString().startsWith(QStringLiteral("\u2709 ")), waits) << row;
+    EXPECT_EQ(grid->data(grid->index(row, 3), Qt::BackgroundRole).value<QBrush>().color() ==
+                  QColor(255, 224, 160),
+              waits)
+        << row;
+  }
+}
 
 // The window system's close request (Alt+F4 where there is no close box) and Escape end the
 // list and the card as "Koniec pracy" does: the card sends nothing more.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -71,6 +72,32 @@ TEST(QtPort, NoticeTakesNoFocusAndGoesAwayByTimeOrKey) {
   port.show_notice({"transfer", 200, true});
   EXPECT_GE(t.elapsed(), 150);
   EXPECT_FALSE(n->isVisible());
+}
+
+// A notice longer than the window breaks into lines of the window's width instead of being
+// cut; a short one stays one line.
+TEST(QtPort, LongNoticeBreaksIntoLinesWithinTheWindow) {
+  QWidget owner;
+  owner.setGeometry(0, 0, 700, 500);
+  owner.show();
+  QApplication::setActiveWindow(&owner);
+  ui::qt_port port;
+  auto* n = static_cast<QLabel*>(port.notice_window());
+  auto shown_whole = [&] {
+    return n->wordWrap() ? n->heightForWidth(n->width()) <= n->height()
+                         : n->sizeHint().width() <= n->width();
+  };
+  std::string long_text;
+  for (int i = 0; i < 8; ++i) long_text += "Łączenie z serwerem 127.0.0.1:2121 (najwyżej 20 s). ";
+  port.show_notice({from_utf8(long_text), 0, false});
+  EXPECT_TRUE(shown_whole());
+  EXPECT_LE(n->width(), owner.frameGeometry().width());
+  EXPECT_GT(n->height(), 2 * n->fontMetrics().height());
+
+  port.show_notice({"Gotowe...", 0, false});
+  EXPECT_TRUE(shown_whole());
+  EXPECT_FALSE(n->wordWrap());
+  port.clear_notice();
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// The command language of the service console: Lua 5.4 inside the running module. One
+// session is one interpreter; every line is one command, run at once, and what it changes
+// (variables, tables) stays changed. The commands a service person has:
+//
+//   get(name[, row[, col]])          a named variable (an array as a list of rows)
+//   set(name, value[, row[, col]])   sets it; a date variable takes "yyyy.mm.dd"
+//   vars([prefix])                   the variables whose names begin with prefix, to the log
+//   opendb(name)                     opens a database, which becomes the current one
+//   use(table[, alias[, "E"]])       opens a table (shared, "E" exclusively) into the lowest
+//                                    free work area and selects it
+//   area([alias or number])          selects a work area; the current one's number and alias
+//   close([alias]) closeall()        closes one table (the current one) / every table
+//   top() bottom() go(n) skip([n]) seek(key) order(name)   moves in the current table
+//   eof() recno() reccount() field(name)
+//   replace(field, value) replace{field = value, ...} append([{...}]) delete() lock() unlock()
+//   browse([n])                      n records from the current one (10), to the log
+//   sql(statement, ...)              a reading SQL statement on the current database, the
+//                                    values after it bound to its ? parameters
+//   message(text[, title])           a message box
+//   print(...)                       to the log
+//
+// A line that is an expression prints its values. The standard library is Lua's base
+// functions (without dofile, loadfile and load), string, table, math, utf8, coroutine and
+// os.clock, os.date, os.time, os.difftime: nothing that runs programs, opens files or loads
+// modules.
+//
+// Failures go to the error handler in force: the table layer's with its own numbers, a line
+// that does not parse as 10, any other error of a command as 1098. A failure stops the
+// command where it happened; the session stays usable.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "family/core/runtime.h"
+
+struct lua_State;
+
+namespace hlv {
+
+namespace command_err {
+inline constexpr int syntax = 10;
+inline constexpr int bad_argument = 11;
+inline constexpr int failed = 1098;
+}  // namespace command_err
+
+class command_session {
+ public:
+  // Each line the commands print (Windows-1250) goes to `log`.
+  command_session(runtime& rt, std::function<void(std::string)> log);
+  ~command_session();
+  command_session(const command_session&) = delete;
+  command_session& operator=(const command_session&) = delete;
+
+  // Runs one line; false when it failed (reported, and a line about it in the log).
+  bool execute(std::string_view line);
+
+  // For the bindings.
+  runtime& rt() { return rt_; }
+  void print(std::string line) { log_(std::move(line)); }
+
+  // The failure a binding stops its command with.
+  struct failure {
+    int number = 0;
+    std::string text;
+    bool reported = false;  // the error handler was told already (the table layer's)
+  };
+  void fail_with(failure f) { failure_ = std::move(f); }
+  // The error the table layer last reported during this command.
+  const run_error* last_reported() const { return reported_ ? &last_ : nullptr; }
+  void note_reported(const run_error& e) {
+    last_ = e;
+    reported_ = true;
+    ++reports_;
+  }
+  unsigned reports() const { return reports_; }
+
+ private:
+  void report(int number, std::string text, std::string_view line, bool to_handler);
+
+  runtime& rt_;
+  std::function<void(std::string)> log_;
+  lua_State* L_ = nullptr;
+  failure failure_;
+  run_error last_;
+  bool reported_ = false;
+  unsigned reports_ = 0;
+};
+
+}  // namespace hlv

@@ -1,0 +1,378 @@
+#include "intake/outbox.h"
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+#include <tuple>
+
+#include "family/core/helpers.h"
+#include "family/core/number_text.h"
+#include "family/files/files.h"
+#include "workshop/advisors.h"
+#include "workshop/connection.h"
+
+namespace hlv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* base_folder = "baza";
+constexpr const char* fetched_folder = "odebrane";
+constexpr const char* damaged_folder = "uszkodzone";
+
+// What a record of the intake would say: the form in which the three sides are compared.
+intake_state written(const intake_state& s) {
+  return intake_content(record_content(format_intake_record(s, datetime{})));
+}
+
+std::string joined_lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// The side that changed a value since the base gives it; when both changed it differently,
+// the tablet's stays and the other's is named in `other`.
+template <class T>
+T merged_value(const T& base, const T& ours, const T& theirs, bool& conflict) {
+  if (ours == base) return theirs;
+  conflict = !(theirs == base) && !(theirs == ours);
+  return ours;
+}
+
+template <class T>
+std::vector<T> merged_list(const std::vector<T>& base, const std::vector<T>& ours,
+                           const std::vector<T>& theirs) {
+  if (ours == base) return theirs;
+  std::vector<T> out = ours;
+  // What the other side added; what the tablet removed from the base stays removed.
+  for (const T& t : theirs)
+    if (std::find(ours.begin(), ours.end(), t) == ours.end() &&
+        std::find(base.begin(), base.end(), t) == base.end())
+      out.push_back(t);
+  return out;
+}
+
+bool is_record_name(std::string_view name) {
+  if (name.size() != 12 || name.substr(0, 2) != "z_" || name.substr(8) != ".zlc") return false;
+  return std::all_of(name.begin() + 2, name.begin() + 8,
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string folder_key(const runtime& rt, double advisor_code) {
+  return rt.resolve(advisor_folder_name(advisor_code)).lexically_normal().string();
+}
+
+struct held_entry {
+  fs::path folder;
+  intake_state state;
+};
+// Everything runs on the user-interface thread; the run keeps one table.
+std::map<std::pair<std::string, int>, held_entry>& held() {
+  static std::map<std::pair<std::string, int>, held_entry> table;
+  return table;
+}
+
+// doks_NNNNNN folders of the working folder, with their advisor codes.
+std::vector<double> advisor_codes_on_disk(const runtime& rt) {
+  std::vector<double> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(rt.current_folder(), ec)) {
+    std::string n = e.path().filename().string();
+    if (n.size() != 11 || n.substr(0, 5) != "doks_" || !e.is_directory(ec)) continue;
+    if (!std::all_of(n.begin() + 5, n.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    out.push_back(static_cast<double>(val_whole(n.substr(5))));
+  }
+  return out;
+}
+
+}  // namespace
+
+intake_merge merge_intakes(const intake_state& base, const intake_state& ours,
+                           const intake_state& theirs) {
+  intake_state b = written(base), o = written(ours), t = written(theirs);
+  intake_merge m;
+  m.state = ours;
+  m.both_changed = !(o == b) && !(t == b);
+  std::vector<std::string> other;
+
+  bool conflict = false;
+  m.state.odometer = merged_value(b.odometer, o.odometer, t.odometer, conflict);
+  if (conflict) other.push_back("licznik " + std::to_string(t.odometer));
+  conflict = false;
+  int fuel = merged_value(fuel_written(b), fuel_written(o), fuel_written(t), conflict);
+  if (fuel != fuel_written(o)) m.state.fuel = t.fuel;
+  if (conflict) other.push_back("paliwo " + std::to_string(fuel_written(t)));
+  for (auto [mine, b_pair, o_pair, t_pair] :
+       {std::tuple{&m.state.test_drive, b.test_drive, o.test_drive, t.test_drive},
+        std::tuple{&m.state.wash, b.wash, o.wash, t.wash},
+        std::tuple{&m.state.interior, b.interior, o.interior, t.interior}}) {
+    // Two sides that both changed a yes/no answer gave the same one.
+    if (o_pair.tak == b_pair.tak) *mine = t_pair;
+  }
+  for (int i = 0; i < checklist_items; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      auto at = [&](const intake_state& s) {
+        return s.checklist[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+      };
+      conflict = false;
+      m.state.checklist[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+          merged_value(at(b), at(o), at(t), conflict);
+      if (conflict)
+        other.push_back("poz. " + std::to_string(i + 1) + (j == 0 ? " stan " : " zgoda ") +
+                        std::to_string(at(t)));
+    }
+  }
+  std::vector<std::string> notes =
+      merged_list(notes_lines(b.notes), notes_lines(o.notes), notes_lines(t.notes));
+  if (notes != notes_lines(o.notes)) m.state.notes = joined_lines(notes);
+  if (!other.empty()) {
+    std::string line = "Drugi zapis:";
+    for (std::size_t i = 0; i < other.size(); ++i) line += (i ? ", " : " ") + other[i];
+    m.state.notes = joined_lines(notes_lines(m.state.notes)) + line + "\r\n";
+  }
+  std::vector<damage_mark> marks = merged_list(b.marks, o.marks, t.marks);
+  if (marks != o.marks) m.state.marks = marks;
+  return m;
+}
+
+std::optional<intake_state> merged_if_changed(const std::optional<std::string>& base,
+                                              const intake_state& ours, const std::string& theirs) {
+  intake_state b = base ? record_content(*base) : intake_state{};
+  intake_state t = record_content(theirs);
+  if (written(t) == written(b)) return std::nullopt;
+  return merge_intakes(b, ours, t).state;
+}
+
+intake_files::intake_files(runtime& rt, double advisor_code, int order)
+    : rt_(rt), code_(advisor_code), order_(order) {}
+
+fs::path intake_files::path(std::string_view name) const {
+  return rt_.resolve(advisor_file_name(code_, name));
+}
+
+std::optional<std::string> intake_files::unsent() const {
+  return read_record_text(path(intake_record_name(order_)));
+}
+
+std::optional<std::string> intake_files::base() const {
+  return read_record_text(path(std::string(base_folder) + "\\" + intake_record_name(order_)));
+}
+
+void intake_files::set_base(const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(path(base_folder), ec);
+  write_file_atomic(path(std::string(base_folder) + "\\" + intake_record_name(order_)), text);
+}
+
+std::optional<std::string> intake_files::pending_notes() const {
+  return read_record_text(path(std::string(base_folder) + "\\" + intake_notes_name(order_)));
+}
+
+void intake_files::set_pending_notes(const std::optional<std::string>& text) {
+  fs::path p = path(std::string(base_folder) + "\\" + intake_notes_name(order_));
+  std::error_code ec;
+  if (!text) {
+    fs::remove(p, ec);
+    return;
+  }
+  fs::create_directories(p.parent_path(), ec);
+  write_file_atomic(p, *text);
+}
+
+intake_files::fetched intake_files::fetch(exchange_step& step, const std::string& name,
+                                          bool notes_file) {
+  fetched out;
+  // A fetched notes file lands under its own name, as the office sent it; a record does not,
+  // since the outbox's record of the order has that name.
+  std::string local = notes_file ? name : std::string(fetched_folder) + "\\" + name;
+  fs::path landed = path(local);
+  std::error_code ec;
+  fs::create_directories(landed.parent_path(), ec);
+  if (!fetch_as(rt_, name, code_, local, step)) return out;
+  std::optional<std::string> text = read_record_text(landed);
+  if (!text) return out;
+  if (!record_text_damaged(*text, notes_file)) {
+    out.text = std::move(text);
+    return out;
+  }
+  // Kept as it came, under a name that no later fetch reuses.
+  out.damaged = true;
+  fs::create_directories(path(damaged_folder), ec);
+  std::string stamp;
+  for (char c : ttoc(rt_.clock().now()))
+    if (c >= '0' && c <= '9') stamp += stamp.size() == 8 ? std::string("_") + c : std::string(1, c);
+  for (int n = 0;; ++n) {
+    out.aside = std::string(damaged_folder) + "\\" + name + "." + stamp +
+                (n ? "_" + std::to_string(n) : std::string());
+    if (!fs::exists(path(out.aside), ec)) break;
+  }
+  fs::rename(landed, path(out.aside), ec);
+  out.aside = advisor_file_name(code_, out.aside);
+  if (!step.quiet())
+    tell_failure(rt_.ui(),
+                 "Plik " + name +
+                     " z wymiany jest uszkodzony (suma kontrolna się nie zgadza) i nie został "
+                     "wczytany.\nOdłożono go jako " +
+                     out.aside + ".",
+                 icon::exclamation, 0);
+  return out;
+}
+
+intake_files::fetched intake_files::fetch_record(exchange_step& step) {
+  return fetch(step, intake_record_name(order_), false);
+}
+
+intake_files::fetched intake_files::fetch_notes(exchange_step& step) {
+  return fetch(step, intake_notes_name(order_), true);
+}
+
+delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, int order,
+                        bool fetch_first) {
+  delivery d;
+  intake_files files(rt, advisor_code, order);
+  std::optional<std::string> local = files.unsent();
+  if (!local || exchange_mode_now(rt) == exchange_mode::none || step.unreachable()) return d;
+  if (fetch_first) {
+    intake_files::fetched theirs = files.fetch_record(step);
+    if (step.unreachable()) return d;
+    d.damaged = theirs.damaged;
+    intake_state ours = record_content(*local);
+    ours.order = order;
+    ours.advisor = static_cast<std::int64_t>(advisor_code);
+    ours.employee = val_whole(record_value(*local, "PRACOWNIK").value_or(""));
+    std::optional<intake_state> merged;
+    if (theirs.text) merged = merged_if_changed(files.base(), ours, *theirs.text);
+    if (merged) {
+      fs::path folder = rt.resolve(advisor_folder_name(advisor_code));
+      if (!write_intake_record(folder, *merged, rt.clock().now())) return d;
+      files.set_base(*theirs.text);
+      d.merged = true;
+      local = files.unsent();
+      if (!local) return d;
+    }
+  }
+  if (!send_from_advisor_folder(rt, intake_record_name(order), advisor_code, &step)) return d;
+  d.sent = true;
+  files.set_base(*local);
+  if (std::optional<std::string> pending = files.pending_notes()) {
+    intake_files::fetched notes = files.fetch_notes(step);
+    // A notes file the office wrote since is another one: the next opening merges it.
+    if (notes.text && record_content(*notes.text) == record_content(*pending))
+      delete_from_exchange_folder(rt, intake_notes_name(order), &step);
+    if (!step.unreachable()) files.set_pending_notes(std::nullopt);
+  }
+  return d;
+}
+
+std::set<int> waiting_orders(const runtime& rt, double advisor_code) {
+  std::set<int> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(rt.resolve(advisor_folder_name(advisor_code)), ec)) {
+    std::string n = e.path().filename().string();
+    if (is_record_name(n) && e.is_regular_file(ec))
+      out.insert(static_cast<int>(val_whole(n.substr(2, 6))));
+  }
+  std::string key = folder_key(rt, advisor_code);
+  for (const auto& [k, entry] : held())
+    if (k.first == key) out.insert(k.second);
+  return out;
+}
+
+std::size_t outbox_count(const runtime& rt, double advisor_code) {
+  return waiting_orders(rt, advisor_code).size();
+}
+
+void hold_unsaved_intake(const runtime& rt, const intake_state& s) {
+  double code = static_cast<double>(s.advisor);
+  held()[{folder_key(rt, code), s.order}] = {rt.resolve(advisor_folder_name(code)), s};
+}
+
+std::optional<intake_state> held_intake(const runtime& rt, double advisor_code, int order) {
+  auto it = held().find({folder_key(rt, advisor_code), order});
+  if (it == held().end()) return std::nullopt;
+  return it->second.state;
+}
+
+void release_held_intake(const runtime& rt, double advisor_code, int order) {
+  held().erase({folder_key(rt, advisor_code), order});
+}
+
+outbox_round_result outbox_round(runtime& rt) {
+  outbox_round_result r;
+  std::string here = rt.current_folder().lexically_normal().string();
+  for (auto it = held().begin(); it != held().end();) {
+    const held_entry& e = it->second;
+    bool ours = e.folder.parent_path().lexically_normal().string() == here ||
+                (e.folder.parent_path().lexically_normal() / "").string() == here;
+    if (ours && write_intake_record(e.folder, e.state, rt.clock().now()))
+      it = held().erase(it);
+    else
+      ++it;
+  }
+
+  struct waiting {
+    fs::file_time_type written;
+    double code;
+    int order;
+  };
+  std::vector<waiting> queue;
+  std::size_t in_memory = 0;
+  for (double code : advisor_codes_on_disk(rt)) {
+    for (int order : waiting_orders(rt, code)) {
+      std::error_code ec;
+      fs::path p = rt.resolve(advisor_file_name(code, intake_record_name(order)));
+      fs::file_time_type t = fs::last_write_time(p, ec);
+      if (ec)
+        ++in_memory;
+      else
+        queue.push_back({t, code, order});
+    }
+  }
+  std::sort(queue.begin(), queue.end(), [](const waiting& a, const waiting& b) {
+    return std::tie(a.written, a.code, a.order) < std::tie(b.written, b.code, b.order);
+  });
+  r.waiting = static_cast<int>(queue.size() + in_memory);
+  if (queue.empty() || exchange_mode_now(rt) == exchange_mode::none) return r;
+
+  // A round may wait for a server that does not answer: the notice says for what.
+  std::string busy = "Wysyłanie czekających przyjęć (" + std::to_string(queue.size()) + ")";
+  if (exchange_mode_now(rt) == exchange_mode::ftp) busy += ". " + ftp_waiting_text(rt);
+  rt.ui().show_notice({busy + "..."});
+  exchange_step step(rt, true);
+  for (const waiting& w : queue) {
+    delivery d = deliver_intake(rt, step, w.code, w.order, true);
+    r.damaged += d.damaged;
+    if (!d.sent) {
+      // An exchange that cannot be reached is not asked again in this round; one record the
+      // exchange refuses does not hold back those behind it.
+      ++r.failed;
+      if (step.unreachable()) {
+        r.stopped = true;
+        break;
+      }
+      continue;
+    }
+    ++r.sent;
+    r.merged += d.merged;
+  }
+  r.waiting -= r.sent;
+  std::string damaged = r.damaged ? " Uszkodzone pliki z wymiany odłożono do folderu uszkodzone: " +
+                                        std::to_string(r.damaged) + "."
+                                  : std::string();
+  if (r.failed) {
+    rt.ui().show_notice({"Przyjęcia czekające na wysłanie: " + std::to_string(r.waiting) +
+                             ". Wymiana nie przyjmuje plików, następna próba za " +
+                             std::to_string(outbox_interval_seconds(rt)) + " s." + damaged,
+                         5000});
+  } else {
+    std::string text = "Wysłano czekające przyjęcia: " + std::to_string(r.sent);
+    if (r.merged)
+      text += ", w tym połączone z nowszym zapisem z wymiany: " + std::to_string(r.merged);
+    rt.ui().show_notice({text + "." + damaged, damaged.empty() ? 3000 : 5000});
+  }
+  return r;
+}
+
+}  // namespace hlv

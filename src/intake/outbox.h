@@ -1,0 +1,129 @@
+// The way of an intake record from the advisor folder to the office, independent of the card.
+//
+// A record in the advisor folder (doks_000012\z_004711.zlc) is one the advisor saved and the
+// exchange folder has not taken yet: together they are the advisor's outbox. Beside them, in
+// the folder baza, lies for each order the last record the tablet sent or fetched: the base
+// that the tablet's edit started from. Before a record is sent, the exchange folder's record
+// is fetched; when what it says differs from the base, the office or another tablet changed
+// the intake meanwhile and the two are merged (merge_intakes), never overwritten. Nothing here
+// looks at a clock: a tablet whose clock went back, or an office that writes older time
+// stamps, changes nothing of what is kept.
+//
+// Further folders of the advisor folder: odebrane, where fetched records land before they are
+// compared; uszkodzone, where a fetched file whose checksum fails is kept aside; and in baza
+// the notes file that a waiting record holds (u_004711.zlc), which is deleted from the
+// exchange folder only once that record has been sent.
+//
+// An intake whose record cannot even be written into the advisor folder (a full disk) is kept
+// in memory for the rest of the run (hold_unsaved_intake); each round of the outbox tries to
+// write it first, and the card of that order starts from it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exchange/routing.h"
+#include "family/core/runtime.h"
+#include "intake/intake_record.h"
+
+namespace hlv {
+
+// Merges the tablet's intake `ours` and the exchange folder's `theirs`, both grown from
+// `base`. What only one side changed comes from that side. Where both changed: the marks of
+// both are kept (the tablet's, then those the other side added), the notes keep the tablet's
+// lines followed by the other side's lines that the tablet's lack, yes/no questions answered
+// TAK on either side stay TAK, and an odometer reading, a fuel level or a checklist value
+// that both set differently keeps the tablet's, with the other one written into the notes
+// ("Drugi zapis: ..."), so that nothing either side recorded is lost.
+struct intake_merge {
+  intake_state state;
+  bool both_changed = false;  // each side changed something since the base
+};
+intake_merge merge_intakes(const intake_state& base, const intake_state& ours,
+                           const intake_state& theirs);
+// The merge of `ours` with the exchange folder's record `theirs` when that record says
+// something else than the base (a missing base counts as an empty intake); nothing when it
+// does not, and `ours` then stands as it is.
+std::optional<intake_state> merged_if_changed(const std::optional<std::string>& base,
+                                              const intake_state& ours, const std::string& theirs);
+
+// One order's files in one advisor folder.
+class intake_files {
+ public:
+  intake_files(runtime& rt, double advisor_code, int order);
+
+  // The record waiting in the outbox, as the reader takes it; nothing when none waits.
+  std::optional<std::string> unsent() const;
+  // The last record the tablet sent or fetched for the order.
+  std::optional<std::string> base() const;
+  void set_base(const std::string& text);
+  // The notes file that the waiting record holds and that is still to be deleted from the
+  // exchange folder once the record is sent.
+  std::optional<std::string> pending_notes() const;
+  void set_pending_notes(const std::optional<std::string>& text);
+
+  struct fetched {
+    std::optional<std::string> text;  // nothing: none there, not reachable, or damaged
+    bool damaged = false;             // kept aside in uszkodzone as `aside`
+    std::string aside;
+  };
+  // Fetches the exchange folder's record (notes file) without touching the outbox's record.
+  // A damaged file is kept aside and, unless the step is quiet, the advisor is told.
+  fetched fetch_record(exchange_step& step);
+  fetched fetch_notes(exchange_step& step);
+
+  double advisor_code() const { return code_; }
+  int order() const { return order_; }
+
+ private:
+  fetched fetch(exchange_step& step, const std::string& name, bool notes_file);
+  std::filesystem::path path(std::string_view name) const;
+
+  runtime& rt_;
+  double code_;
+  int order_;
+};
+
+// How sending one order's waiting record went.
+struct delivery {
+  bool sent = false;     // it reached the exchange folder and left the outbox
+  bool merged = false;   // the exchange folder's record had changed and was merged in
+  bool damaged = false;  // the exchange folder's record was damaged and is kept aside
+};
+// Sends the waiting record of `order`: with `fetch_first` the exchange folder's record is
+// fetched first and merged in when it changed since the base (the card's opening has just
+// done that itself). After the send the record sent is the new base, and a notes file the
+// record holds is deleted from the exchange folder when it is still the one merged.
+delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, int order,
+                        bool fetch_first);
+
+// The orders waiting in an advisor's outbox (records in the folder and intakes held in
+// memory), and how many.
+std::set<int> waiting_orders(const runtime& rt, double advisor_code);
+std::size_t outbox_count(const runtime& rt, double advisor_code);
+
+// Keeps an intake whose record could not be written; a later write of it lets it go.
+void hold_unsaved_intake(const runtime& rt, const intake_state& s);
+std::optional<intake_state> held_intake(const runtime& rt, double advisor_code, int order);
+void release_held_intake(const runtime& rt, double advisor_code, int order);
+
+// One round of the outbox over every advisor folder of the working folder: intakes held in
+// memory are written, then the waiting records are sent, oldest first, until the exchange is
+// found unreachable (it is then not asked again in this round); a record that the exchange
+// refuses (a full disk, a folder it may not write) stays and the next one is tried. Shows one
+// notice while it runs and one with the outcome, which also names the damaged records of the
+// exchange folder kept aside on the way; never a message box.
+struct outbox_round_result {
+  int sent = 0;
+  int waiting = 0;  // still in the outbox afterwards
+  int merged = 0;
+  int failed = 0;        // sends that did not go
+  int damaged = 0;       // the exchange folder's record was damaged and is kept aside
+  bool stopped = false;  // the exchange was unreachable and the round ended there
+};
+outbox_round_result outbox_round(runtime& rt);
+
+}  // namespace hlv

@@ -1,6 +1,7 @@
 // ctest: table server
-// Two real programs on the same table files: locks hold across them and go when the holder
-// ends, however it ends; a write is there for the other program as soon as the call returns.
+// Two real programs on the same table, in files or on the server: locks hold across them and
+// go when the holder ends, however it ends; a write is there for the other program as soon as
+// the call returns.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -96,6 +97,9 @@ class peer {
   int to_ = -1, from_ = -1;
 };
 
+class TableProcesses : public test::on_engine {};
+HLV_ON_BOTH_ENGINES(TableProcesses);
+
 table& staff(test_env& env) {
   table& t = make_table(env, "kody", "kod C(4), nazwisko C(25)", {{"kod", "kod"}});
   for (const char* k : {"ADAM", "BEAT", "CEZA"}) t.append({{"kod", std::string(k)}});
@@ -104,7 +108,7 @@ table& staff(test_env& env) {
 }
 
 // A lock file the other program may only read: it still reads the table, and writes nothing.
-TEST(TableProcesses, AReadOnlyLockFileStillLetsTheTableBeRead) {
+TEST(TableLockFile, AReadOnlyLockFileStillLetsTheTableBeRead) {
   namespace fs = std::filesystem;
   test_env env;
   staff(env);
@@ -126,7 +130,7 @@ TEST(TableProcesses, AReadOnlyLockFileStillLetsTheTableBeRead) {
   EXPECT_EQ(rtrim(t->text("nazwisko")), "");
 }
 
-TEST(TableProcesses, ARecordLockHoldsUntilTheOtherProgramEnds) {
+TEST_P(TableProcesses, ARecordLockHoldsUntilTheOtherProgramEnds) {
   for (bool killed : {false, true}) {
     test_env env;
     table& t = staff(env);
@@ -154,7 +158,7 @@ TEST(TableProcesses, ARecordLockHoldsUntilTheOtherProgramEnds) {
   }
 }
 
-TEST(TableProcesses, ATableLockHoldsUntilTheOtherProgramEnds) {
+TEST_P(TableProcesses, ATableLockHoldsUntilTheOtherProgramEnds) {
   for (bool killed : {false, true}) {
     test_env env;
     table& t = staff(env);
@@ -179,7 +183,7 @@ TEST(TableProcesses, ATableLockHoldsUntilTheOtherProgramEnds) {
   }
 }
 
-TEST(TableProcesses, ExclusiveUseKeepsTheOtherProgramOut) {
+TEST_P(TableProcesses, ExclusiveUseKeepsTheOtherProgramOut) {
   test_env env;
   staff(env);
   env.rt.tables().close_all();
@@ -196,7 +200,7 @@ TEST(TableProcesses, ExclusiveUseKeepsTheOtherProgramOut) {
   EXPECT_EQ(other.result(), "0");
 }
 
-TEST(TableProcesses, AWriteIsThereForTheOtherProgramWhenTheCallReturns) {
+TEST_P(TableProcesses, AWriteIsThereForTheOtherProgramWhenTheCallReturns) {
   test_env env;
   table& t = staff(env);
   ASSERT_TRUE(t.go_to(1));

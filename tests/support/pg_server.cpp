@@ -38,6 +38,7 @@ pg_server::pg_server(fs::path dir) : dir_(std::move(dir)) {
       script() + " start '" + dir_.string() + "' >/dev/null 2>'" + dir_.string() + ".log'";
   int rc = std::system(cmd.c_str());
   if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77) {
+    absent_ = true;
     why_ = "no PostgreSQL server installed (initdb, pg_ctl)";
     return;
   }
@@ -64,10 +65,11 @@ bool pg_server::restart() {
   return std::system(cmd.c_str()) == 0;
 }
 
-const table_server* test_table_server(std::string* why) {
+const table_server* test_table_server(std::string* why, bool* absent) {
   static table_server shared;
   static std::unique_ptr<pg_server> own;
   static std::string failure;
+  static bool none_installed = false;
   static bool tried = false;
   if (!tried) {
     tried = true;
@@ -82,10 +84,12 @@ const table_server* test_table_server(std::string* why) {
         shared = own->settings();
       else
         failure = own->why();
+      none_installed = own->absent();
     }
   }
   if (!failure.empty()) {
     if (why) *why = failure;
+    if (absent) *absent = none_installed;
     return nullptr;
   }
   return &shared;

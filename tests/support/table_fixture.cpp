@@ -29,9 +29,7 @@ engine current_engine() {
 void on_engine::SetUp() {
   in_force = GetParam();
   if (in_force != engine::server) return;
-  std::string why;
-  const table_server* srv = test_table_server(&why);
-  if (!srv) GTEST_SKIP() << "no table server: " << why;
+  HLV_NEED_TABLE_SERVER(srv);
   fresh_db = std::make_unique<server_database>(*srv);
   ASSERT_TRUE(fresh_db->ok()) << "cannot create a database on the test server";
 }

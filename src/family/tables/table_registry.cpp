@@ -8,6 +8,7 @@
 #include "family/core/helpers.h"
 #include "family/core/runtime.h"
 #include "family/files/files.h"
+#include "family/tables/detail/catalog.h"
 #include "family/tables/detail/pg_table.h"
 #include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
@@ -344,6 +345,7 @@ bool table_registry::open_database(std::string_view name) {
     if (read_table_server(rt_, name, srv, err) && db.connect(srv, err) &&
         pg_prepare_catalog(db, err)) {
       databases_[upper_1250(trim(name))] = table_server_file(rt_, name);
+      current_db_ = std::string(trim(name));
       return true;
     }
   } else if (!fs::is_regular_file(file)) {
@@ -379,38 +381,43 @@ bool create_database(runtime& rt, std::string_view name) {
       return true;
   } else if (fs::is_regular_file(file)) {
     return true;
-  } else if (!fs::is_directory(file.parent_path())) {
-    err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
-  } else {
-    fs::path tmp = temp_name_beside(file);
-    {
-      db_handle h;
-      std::string sql =
-          "PRAGMA synchronous=EXTRA; BEGIN;"
-          "CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL);"
-          "INSERT INTO meta VALUES('format', '" +
-          std::string(database_format) +
-          "');"
-          "CREATE TABLE members(name TEXT NOT NULL, file TEXT NOT NULL,"
-          " fields TEXT NOT NULL, orders TEXT NOT NULL); COMMIT";
-      bool ok = sqlite3_open_v2(tmp.c_str(), &h.db,
-                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                nullptr) == SQLITE_OK &&
-                sqlite3_exec(h.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-      if (!ok) err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "'."};
-    }
-    std::string why;
-    if (!err.number && replace_file(tmp, file, &why)) return true;
-    std::error_code ec;
-    fs::remove(tmp, ec);
-    if (!err.number)
-      err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
+  } else if (create_catalog_file(file, err)) {
+    return true;
   }
   reg.raise(err, "create_database", "CREATE DATABASE " + std::string(name));
   return false;
 }
 
-namespace {
+bool create_catalog_file(const fs::path& file, table_error& err) {
+  if (!fs::is_directory(file.parent_path())) {
+    err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
+    return false;
+  }
+  fs::path tmp = temp_name_beside(file);
+  {
+    db_handle h;
+    std::string sql =
+        "PRAGMA synchronous=EXTRA; BEGIN;"
+        "CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL);"
+        "INSERT INTO meta VALUES('format', '" +
+        std::string(database_format) +
+        "');"
+        "CREATE TABLE members(name TEXT NOT NULL, file TEXT NOT NULL,"
+        " fields TEXT NOT NULL, orders TEXT NOT NULL); COMMIT";
+    bool ok = sqlite3_open_v2(tmp.c_str(), &h.db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_exec(h.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "'."};
+  }
+  std::string why;
+  if (!err.number && replace_file(tmp, file, &why)) return true;
+  std::error_code ec;
+  fs::remove(tmp, ec);
+  if (!err.number)
+    err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
+  return false;
+}
 
 bool register_member(const fs::path& catalog, const fs::path& table_file, const table_structure& s,
                      table_error& err) {
@@ -451,7 +458,50 @@ bool register_member(const fs::path& catalog, const fs::path& table_file, const 
   return ok;
 }
 
-}  // namespace
+bool catalog_members(const fs::path& catalog, std::vector<catalog_member>& out, table_error& err) {
+  db_handle h;
+  sqlite3_stmt* st = nullptr;
+  bool ok = open_catalog(catalog, false, h) &&
+            sqlite3_prepare_v2(h.db, "SELECT name, file FROM members ORDER BY rowid", -1, &st,
+                               nullptr) == SQLITE_OK;
+  int rc = SQLITE_DONE;
+  while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    auto text = [&](int col) {
+      const unsigned char* t = sqlite3_column_text(st, col);
+      return store_to_cp1250(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    fs::path file = text(1);
+    out.push_back({text(0), file.is_absolute() ? file : catalog.parent_path() / file});
+  }
+  sqlite3_finalize(st);
+  if (ok && rc == SQLITE_DONE) return true;
+  err = {table_err::database_damaged,
+         "Plik bazy danych '" + fs_name(catalog) + "' jest uszkodzony."};
+  return false;
+}
+
+bool write_table_files(const fs::path& file, const fs::path& catalog, const table_structure& s,
+                       const std::string& database, const std::vector<record>& rows,
+                       const std::vector<bool>* deleted, table_error& err) {
+  fs::path lck = file;
+  lck.replace_extension(".lck");
+  lock_file locks;
+  int e = 0;
+  if (!locks.open(lck, e)) {
+    err = {table_err::access_denied,
+           "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
+    return false;
+  }
+  if (!locks.hold_exclusive()) {
+    err = {table_err::access_denied,
+           "Plik '" + fs_name(file) + "' jest używany przez innego użytkownika."};
+    return false;
+  }
+  if (!table_file::write_new(file, s, database, rows, err, deleted)) return false;
+  locks.write_note(std::string("hlv-table 1\n") + format_fields(s.fields) + "\n" +
+                   format_orders(s.orders));
+  return catalog.empty() || register_member(catalog, file, s, err);
+}
 
 bool create_table(runtime& rt, std::string_view name, const table_structure& s,
                   std::string_view database) {
@@ -500,25 +550,8 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
     err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
     return report();
   }
-  fs::path lck = file;
-  lck.replace_extension(".lck");
-  lock_file locks;
-  int e = 0;
-  if (!locks.open(lck, e)) {
-    err = {table_err::access_denied,
-           "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
+  if (!write_table_files(file, catalog, s, std::string(trim(database)), {}, nullptr, err))
     return report();
-  }
-  if (!locks.hold_exclusive()) {
-    err = {table_err::access_denied,
-           "Plik '" + fs_name(file) + "' jest używany przez innego użytkownika."};
-    return report();
-  }
-  std::string db_name(trim(database));
-  if (!table_file::write_new(file, s, db_name, {}, err)) return report();
-  locks.write_note(std::string("hlv-table 1\n") + format_fields(s.fields) + "\n" +
-                   format_orders(s.orders));
-  if (!catalog.empty() && !register_member(catalog, file, s, err)) return report();
   return true;
 }
 

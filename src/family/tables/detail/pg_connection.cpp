@@ -39,9 +39,7 @@ std::string pg_rows::bytes(int row, int col) const {
   std::string_view t = text(row, col);
   std::string out;
   if (t.size() < 2 || t[0] != '\\' || t[1] != 'x') return out;
-  auto nibble = [](char c) {
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-  };
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
   out.reserve((t.size() - 2) / 2);
   for (std::size_t i = 2; i + 1 < t.size(); i += 2)
     out += static_cast<char>((nibble(t[i]) << 4) | nibble(t[i + 1]));
@@ -74,11 +72,29 @@ bool pg_connection::connect(const table_server& s, table_error& err) {
       "-c synchronous_commit=on -c lock_timeout=5000 -c DateStyle=ISO -c bytea_output=hex"
       " -c extra_float_digits=1 -c tcp_keepalives_idle=30 -c tcp_keepalives_interval=10"
       " -c tcp_keepalives_count=3 -c idle_in_transaction_session_timeout=60000";
-  const char* keys[] = {"host",      "port",         "dbname",          "user",
-                        "password",  "options",      "client_encoding", "connect_timeout",
-                        "keepalives", "keepalives_idle", "application_name", nullptr};
-  const char* values[] = {s.host.c_str(), port.c_str(), s.base.c_str(), s.user.c_str(),
-                          s.password.c_str(), options, "UTF8", "10", "1", "30", "hlv",
+  const char* keys[] = {"host",
+                        "port",
+                        "dbname",
+                        "user",
+                        "password",
+                        "options",
+                        "client_encoding",
+                        "connect_timeout",
+                        "keepalives",
+                        "keepalives_idle",
+                        "application_name",
+                        nullptr};
+  const char* values[] = {s.host.c_str(),
+                          port.c_str(),
+                          s.base.c_str(),
+                          s.user.c_str(),
+                          s.password.c_str(),
+                          options,
+                          "UTF8",
+                          "10",
+                          "1",
+                          "30",
+                          "hlv",
                           nullptr};
   conn_ = PQconnectdbParams(keys, values, 0);
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
@@ -122,13 +138,13 @@ bool pg_connection::fail(pg_result* r, bool writing, table_error& err) {
            "Tabela na serwerze " + shown_ + " jest uszkodzona (" + why + ")."};
   else
     err = {writing ? table_err::write_error : table_err::read_error,
-           std::string(writing ? "Błąd zapisu" : "Błąd odczytu") + " na serwerze " + shown_ +
-               " (" + why + ")."};
+           std::string(writing ? "Błąd zapisu" : "Błąd odczytu") + " na serwerze " + shown_ + " (" +
+               why + ")."};
   return false;
 }
 
-bool pg_connection::run(const std::string& sql, const std::vector<pg_param>& params,
-                        pg_rows& out, bool writing, table_error& err) {
+bool pg_connection::run(const std::string& sql, const std::vector<pg_param>& params, pg_rows& out,
+                        bool writing, table_error& err) {
   if (!conn_) {
     err = {table_err::no_table, "Tabela jest zamknięta."};
     return false;
@@ -138,8 +154,8 @@ bool pg_connection::run(const std::string& sql, const std::vector<pg_param>& par
     std::string name = "h" + std::to_string(prepared_.size() + 1);
     std::vector<Oid> types;
     for (const auto& p : params) types.push_back(p.type);
-    PGresult* r = PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
-                            types.data());
+    PGresult* r =
+        PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data());
     if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) return fail(r, writing, err);
     PQclear(r);
     it = prepared_.emplace(sql, name).first;
@@ -151,9 +167,8 @@ bool pg_connection::run(const std::string& sql, const std::vector<pg_param>& par
     lengths.push_back(static_cast<int>(p.value.size()));
     formats.push_back(p.type == pg_type::bytea ? 1 : 0);
   }
-  PGresult* r =
-      PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()), values.data(),
-                     lengths.data(), formats.data(), 0);
+  PGresult* r = PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()),
+                               values.data(), lengths.data(), formats.data(), 0);
   auto st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
   if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) return fail(r, writing, err);
   out = pg_rows(r);

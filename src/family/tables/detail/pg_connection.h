@@ -18,8 +18,8 @@ struct table_server;
 
 // Parameter types of the statements (the server's type numbers).
 namespace pg_type {
-inline constexpr unsigned boolean = 16, bytea = 17, int8 = 20, int4 = 23, text = 25,
-                          float8 = 701, date = 1082, timestamp = 1114;
+inline constexpr unsigned boolean = 16, bytea = 17, int8 = 20, int4 = 23, text = 25, float8 = 701,
+                          date = 1082, timestamp = 1114;
 }
 
 struct pg_param {
@@ -70,8 +70,8 @@ class pg_connection {
 
   // Runs one of the layer's statements (prepared on first use); false with the error, the
   // number chosen for a read or a write.
-  bool run(const std::string& sql, const std::vector<pg_param>& params, pg_rows& out,
-           bool writing, table_error& err);
+  bool run(const std::string& sql, const std::vector<pg_param>& params, pg_rows& out, bool writing,
+           table_error& err);
   bool run(const std::string& sql, const std::vector<pg_param>& params, bool writing,
            table_error& err) {
     pg_rows ignored;

@@ -110,10 +110,11 @@ void pg_table_file::close() {
 bool pg_prepare_catalog(pg_connection& db, table_error& err) {
   if (!db.begin(err)) return false;
   bool ok = db.run("SELECT pg_advisory_xact_lock(0, $1)", {int4(catalog_slot)}, true, err) &&
-            db.run("CREATE TABLE IF NOT EXISTS hlv_tables(id serial PRIMARY KEY, db text NOT "
-                   "NULL, name text NOT NULL, fields text NOT NULL, orders text NOT NULL, "
-                   "UNIQUE(db, name))",
-                   {}, true, err) &&
+            db.run(
+                "CREATE TABLE IF NOT EXISTS hlv_tables(id serial PRIMARY KEY, db text NOT "
+                "NULL, name text NOT NULL, fields text NOT NULL, orders text NOT NULL, "
+                "UNIQUE(db, name))",
+                {}, true, err) &&
             db.commit(err);
   if (!ok) db.rollback();
   return ok;
@@ -201,16 +202,15 @@ std::shared_ptr<pg_table_file> pg_table_file::open_table(const table_server& srv
     return nullptr;
   }
   if (r.count() == 0) {
-    err = {table_err::file_missing, "Tabela '" + std::string(name) +
-                                        "' nie istnieje na serwerze " + srv.shown() + "."};
+    err = {table_err::file_missing,
+           "Tabela '" + std::string(name) + "' nie istnieje na serwerze " + srv.shown() + "."};
     return nullptr;
   }
   long id = r.number(0, 0);
   table_structure st;
   std::string why;
   if (!parse_fields(store_to_cp1250(r.text(0, 1)), st.fields, &why) ||
-      !parse_orders(store_to_cp1250(r.text(0, 2)), st.orders, &why) ||
-      !check_structure(st, &why)) {
+      !parse_orders(store_to_cp1250(r.text(0, 2)), st.orders, &why) || !check_structure(st, &why)) {
     err = {table_err::table_damaged, t->message_damaged()};
     return nullptr;
   }
@@ -228,8 +228,8 @@ std::shared_ptr<pg_table_file> pg_table_file::open_table(const table_server& srv
 bool pg_table_file::try_lock(int slot, bool shared) {
   pg_rows r;
   table_error ignored;
-  const char* sql = shared ? "SELECT pg_try_advisory_lock_shared($1, $2)"
-                           : "SELECT pg_try_advisory_lock($1, $2)";
+  const char* sql =
+      shared ? "SELECT pg_try_advisory_lock_shared($1, $2)" : "SELECT pg_try_advisory_lock($1, $2)";
   return db_.run(sql, {int4(id_), int4(slot)}, r, false, ignored) && r.count() == 1 &&
          r.truth(0, 0);
 }
@@ -402,10 +402,9 @@ bool pg_table_file::append(const std::vector<record>& rows, long& first, table_e
   pg_rows r;
   // Appenders take their numbers one at a time; a table lock of another user either came
   // first, and the append fails, or is refused until the records are on the server.
-  if (!db_.run("SELECT pg_advisory_xact_lock($1, $2)", {int4(id_), int4(append_slot)}, true,
-               err) ||
-      !db_.run("SELECT pg_try_advisory_xact_lock_shared($1, $2)", {int4(id_), int4(table_slot)},
-               r, true, err))
+  if (!db_.run("SELECT pg_advisory_xact_lock($1, $2)", {int4(id_), int4(append_slot)}, true, err) ||
+      !db_.run("SELECT pg_try_advisory_xact_lock_shared($1, $2)", {int4(id_), int4(table_slot)}, r,
+               true, err))
     return fail_write(err);
   if (!r.truth(0, 0)) {
     err = {table_err::file_locked,
@@ -444,8 +443,8 @@ bool pg_table_file::locked_out(long rec, table_error& err) {
   return false;
 }
 
-bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes,
-                           int order, table_row& out, table_error& err) {
+bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
+                           table_row& out, table_error& err) {
   bool had_lock = owns_record(rec);
   if (!had_lock && !lock_record(rec)) return locked_out(rec, err);
   struct release {
@@ -482,8 +481,8 @@ bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& 
 bool pg_table_file::mark_deleted(long rec, table_error& err) {
   bool had_lock = owns_record(rec);
   if (!had_lock && !lock_record(rec)) return locked_out(rec, err);
-  bool ok = db_.run("UPDATE " + data_ + " SET _del=true WHERE _rec=$1", {pg_param::of(rec)}, true,
-                    err);
+  bool ok =
+      db_.run("UPDATE " + data_ + " SET _del=true WHERE _rec=$1", {pg_param::of(rec)}, true, err);
   if (!had_lock) unlock_record(rec);
   return ok;
 }
@@ -492,8 +491,10 @@ bool pg_table_file::pack(table_error& err) {
   if (!db_.begin(err)) return false;
   // Through negative numbers, so that no number is taken twice on the way.
   bool ok = db_.run("DELETE FROM " + data_ + " WHERE _del", {}, true, err) &&
-            db_.run("UPDATE " + data_ + " SET _rec=-n.r FROM (SELECT _rec, row_number() OVER "
-                    "(ORDER BY _rec) AS r FROM " + data_ + ") n WHERE " + data_ + "._rec=n._rec",
+            db_.run("UPDATE " + data_ +
+                        " SET _rec=-n.r FROM (SELECT _rec, row_number() OVER "
+                        "(ORDER BY _rec) AS r FROM " +
+                        data_ + ") n WHERE " + data_ + "._rec=n._rec",
                     {}, true, err) &&
             db_.run("UPDATE " + data_ + " SET _rec=-_rec", {}, true, err) && db_.commit(err);
   return ok || fail_write(err);
@@ -501,22 +502,6 @@ bool pg_table_file::pack(table_error& err) {
 
 bool pg_table_file::zap(table_error& err) {
   return db_.run("DELETE FROM " + data_, {}, true, err);
-}
-
-bool pg_table_file::all_rows(std::vector<record>& rows, std::vector<bool>& deleted,
-                             table_error& err) {
-  pg_rows r;
-  if (!db_.run("SELECT " + select_list_ + ", ''::bytea, _del FROM " + data_ + " ORDER BY _rec",
-               {}, r, false, err))
-    return false;
-  table_row row;
-  int del_col = static_cast<int>(structure_.fields.size()) + 2;
-  for (int i = 0; i < r.count(); ++i) {
-    decode(r, i, row, false);
-    rows.push_back(row.values);
-    deleted.push_back(r.truth(i, del_col));
-  }
-  return true;
 }
 
 bool pg_write_table(const table_server& srv, const std::string& database, const std::string& name,
@@ -560,7 +545,8 @@ bool pg_write_table(const table_server& srv, const std::string& database, const 
     return give_up();
   long id = r.number(0, 0);
   std::string data = "hlv_t" + std::to_string(id);
-  std::string sql = "CREATE TABLE " + data + "(_rec bigint PRIMARY KEY, _del boolean NOT NULL "
+  std::string sql = "CREATE TABLE " + data +
+                    "(_rec bigint PRIMARY KEY, _del boolean NOT NULL "
                     "DEFAULT false";
   for (std::size_t i = 0; i < s.fields.size(); ++i)
     sql += ", c" + std::to_string(i + 1) + " " + column_type(s.fields[i].type);
@@ -580,8 +566,8 @@ bool pg_write_table(const table_server& srv, const std::string& database, const 
   for (std::size_t i = 0; i < rows.size(); ++i) {
     p.clear();
     p.push_back(pg_param::of(static_cast<long>(i) + 1));
-    p.push_back({pg_type::boolean, deleted && i < deleted->size() && (*deleted)[i] ? "t" : "f",
-                 false});
+    p.push_back(
+        {pg_type::boolean, deleted && i < deleted->size() && (*deleted)[i] ? "t" : "f", false});
     t->add_values(p, rows[i].empty() ? blank : rows[i]);
     if (!db.run(t->insert_sql_, p, true, err)) return give_up();
   }

@@ -58,9 +58,6 @@ class pg_table_file final : public table_file {
   void unlock_all() override;
   std::unique_ptr<row_stream> stream(int order, bool after, std::string key, long rec) override;
 
-  // Every record with its deleted mark, in record number order (a copy of the table).
-  bool all_rows(std::vector<record>& rows, std::vector<bool>& deleted, table_error& err);
-
  private:
   friend bool pg_write_table(const table_server&, const std::string&, const std::string&,
                              const table_structure&, const std::vector<record>&,

@@ -152,8 +152,8 @@ std::shared_ptr<table_file> table_file::memory(const table_structure& s, table_e
 
 bool table_file::write_new(const fs::path& file, const table_structure& s,
                            const std::string& database, const std::vector<record>& rows,
-                           table_error& err) {
-  return sqlite_table_file::write_file(file, s, database, rows, err);
+                           table_error& err, const std::vector<bool>* deleted) {
+  return sqlite_table_file::write_file(file, s, database, rows, err, deleted);
 }
 
 std::unique_ptr<row_stream> sqlite_table_file::stream(int order, bool after, std::string key,
@@ -278,8 +278,8 @@ bool sqlite_table_file::load_meta(table_error& err) {
   return true;
 }
 
-std::shared_ptr<sqlite_table_file> sqlite_table_file::open_file(const fs::path& file, bool exclusive,
-                                                             table_error& err) {
+std::shared_ptr<sqlite_table_file> sqlite_table_file::open_file(const fs::path& file,
+                                                                bool exclusive, table_error& err) {
   std::shared_ptr<sqlite_table_file> t(new sqlite_table_file());
   t->path_ = file;
   t->exclusive_ = exclusive;
@@ -318,7 +318,7 @@ std::shared_ptr<sqlite_table_file> sqlite_table_file::open_file(const fs::path& 
 }
 
 std::shared_ptr<sqlite_table_file> sqlite_table_file::in_memory_table(const table_structure& s,
-                                                                   table_error& err) {
+                                                                      table_error& err) {
   std::shared_ptr<sqlite_table_file> t(new sqlite_table_file());
   int rc =
       sqlite3_open_v2(":memory:", &t->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -348,8 +348,8 @@ std::shared_ptr<sqlite_table_file> sqlite_table_file::in_memory_table(const tabl
 }
 
 bool sqlite_table_file::write_file(const fs::path& file, const table_structure& s,
-                           const std::string& database, const std::vector<record>& rows,
-                           table_error& err) {
+                                   const std::string& database, const std::vector<record>& rows,
+                                   table_error& err, const std::vector<bool>* deleted) {
   fs::path tmp = temp_name_beside(file);
   {
     sqlite_table_file t;
@@ -397,6 +397,12 @@ bool sqlite_table_file::write_file(const fs::path& file, const table_structure& 
     if (!t.exec(sql.c_str(), err) || !t.exec("COMMIT", err) || !t.load_meta(err)) return give_up();
     long first = 0;
     if (!rows.empty() && !t.append(rows, first, err)) return give_up();
+    std::string marks;
+    for (std::size_t i = 0; deleted && i < deleted->size() && i < rows.size(); ++i)
+      if ((*deleted)[i]) marks += (marks.empty() ? "" : ",") + std::to_string(i + 1);
+    if (!marks.empty() &&
+        !t.exec(("UPDATE data SET _del=1 WHERE _rec IN (" + marks + ")").c_str(), err))
+      return give_up();
     t.close();
   }
   // A journal left by the file being replaced would be played back into the new one.
@@ -584,7 +590,7 @@ int sqlite_table_file::reread(long rec, int order, table_row& out, table_error& 
 }
 
 int sqlite_table_file::read(nav how, int order, const std::string& key, long rec, table_row& out,
-                     table_error& err) {
+                            table_error& err) {
   std::uint64_t v = version();
   auto run = [&](int kind) -> int {
     sqlite3_stmt* s = nav_stmt(order, kind, err);
@@ -727,8 +733,8 @@ bool sqlite_table_file::append(const std::vector<record>& rows, long& first, tab
   return end_write(true, err);
 }
 
-bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-                        table_row& out, table_error& err) {
+bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes,
+                               int order, table_row& out, table_error& err) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
   if (!write_guard(rec, err)) return false;
   struct release {
@@ -820,7 +826,8 @@ namespace {
 constexpr std::size_t most_ahead = 256;
 }  // namespace
 
-sqlite_row_stream::sqlite_row_stream(sqlite_table_file& f, int order, bool after, std::string key, long rec)
+sqlite_row_stream::sqlite_row_stream(sqlite_table_file& f, int order, bool after, std::string key,
+                                     long rec)
     : f_(f), order_(order), after_(after), key_(std::move(key)), rec_(rec) {
   f_.streams_.push_back(this);
 }

@@ -50,11 +50,12 @@ class table_file {
   static std::shared_ptr<table_file> open(const std::filesystem::path& file, bool exclusive,
                                           table_error& err);
   static std::shared_ptr<table_file> memory(const table_structure& s, table_error& err);
-  // Writes a complete table file with `rows` under a temporary name and renames it over
-  // `file`; the caller sees to it that nobody has `file` open.
+  // Writes a complete table file with `rows` (record n the n-th; those `deleted` marks, when
+  // given, marked deleted) under a temporary name and renames it over `file`; the caller sees
+  // to it that nobody has `file` open.
   static bool write_new(const std::filesystem::path& file, const table_structure& s,
                         const std::string& database, const std::vector<record>& rows,
-                        table_error& err);
+                        table_error& err, const std::vector<bool>* deleted = nullptr);
 
   const table_structure& structure() const { return structure_; }
   const key_expr& key(int order) const { return *keys_[static_cast<std::size_t>(order - 1)]; }
@@ -106,8 +107,7 @@ class table_file {
   virtual void unlock_all() = 0;
 
   // The rows of one order from the first, or after (key, rec) when `after` is set.
-  virtual std::unique_ptr<row_stream> stream(int order, bool after, std::string key,
-                                             long rec) = 0;
+  virtual std::unique_ptr<row_stream> stream(int order, bool after, std::string key, long rec) = 0;
 
   std::string message_damaged() const;
   virtual std::string display_name() const;
@@ -152,7 +152,7 @@ class sqlite_table_file final : public table_file {
                                                             table_error& err);
   static bool write_file(const std::filesystem::path& file, const table_structure& s,
                          const std::string& database, const std::vector<record>& rows,
-                         table_error& err);
+                         table_error& err, const std::vector<bool>* deleted = nullptr);
 
   lock_file& locks() { return locks_; }
   void close() override;

@@ -102,36 +102,6 @@ void take_row(sqlite3_stmt* s) {
   benchmark::DoNotOptimize(column_text(s, 4));
 }
 
-// Runs the plain statement's sample and the layer's in turn, the first of the two changing
-// every iteration. The benchmark's own time is the layer's. Work that only computes is timed
-// in the thread's processor time, which other programs on a shared machine do not stretch;
-// work that waits for the disk in elapsed time.
-enum class timing { processor, elapsed };
-
-template <class Plain, class Layer>
-void side_by_side(benchmark::State& state, timing how, Plain&& plain_sample, Layer&& layer_sample) {
-  std::vector<double> p, l;
-  clockid_t clock = how == timing::processor ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
-  auto timed = [clock](auto& sample) {
-    double start = hlv::bench::seconds(clock);
-    sample();
-    return hlv::bench::seconds(clock) - start;
-  };
-  for (auto _ : state) {
-    if (p.size() % 2) {
-      l.push_back(timed(layer_sample));
-      p.push_back(timed(plain_sample));
-    } else {
-      p.push_back(timed(plain_sample));
-      l.push_back(timed(layer_sample));
-    }
-    state.SetIterationTime(l.back());
-  }
-  state.counters["plain_ms"] = hlv::bench::median(p) * 1e3;
-  state.counters["layer_ms"] = hlv::bench::median(l) * 1e3;
-  state.counters["ratio"] = hlv::bench::median(l) / hlv::bench::median(p);
-}
-
 constexpr long seek_records = 100000;
 constexpr int seeks_per_sample = 20000;
 
@@ -148,8 +118,8 @@ void BM_Seek(benchmark::State& state) {
   auto key = [](std::mt19937& rnd) {
     return hlv::strzero(static_cast<double>(rnd() % seek_records + 1), 8);
   };
-  side_by_side(
-      state, timing::processor,
+  hlv::bench::side_by_side(
+      state, hlv::bench::timing::processor,
       [&] {
         for (int i = 0; i < seeks_per_sample; ++i) {
           std::string k = key(rnd_plain);
@@ -178,8 +148,8 @@ void BM_Append(benchmark::State& state) {
   sqlite3_stmt* s =
       pl.prepare("INSERT INTO data(kod, nazwa, kwota, data, _k1) VALUES(?1, ?2, ?3, NULL, ?1)");
   int plain_n = 0, layer_n = 0;
-  side_by_side(
-      state, timing::elapsed,
+  hlv::bench::side_by_side(
+      state, hlv::bench::timing::elapsed,
       [&] {
         for (int i = 0; i < appends_per_sample; ++i) {
           std::string k = hlv::strzero(++plain_n, 8);
@@ -210,8 +180,8 @@ void BM_Scan(benchmark::State& state) {
   plain pl(f.folder / "big.dbf");
   sqlite3_stmt* s = pl.prepare(
       "SELECT _rec, kod, nazwa, kwota, data, _k1 FROM data WHERE _del=0 ORDER BY _k1, _rec");
-  side_by_side(
-      state, timing::processor,
+  hlv::bench::side_by_side(
+      state, hlv::bench::timing::processor,
       [&] {
         long n = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {

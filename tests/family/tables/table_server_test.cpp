@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -93,6 +94,30 @@ TEST(TableServerSettings, AServerThatCannotBeReachedIsAClearErrorWithoutThePassw
     EXPECT_THAT(e.message, HasSubstr("127.0.0.1:" + std::to_string(s.port) + "/warsztat"));
     EXPECT_THAT(e.message, Not(HasSubstr(password)));
   }
+}
+
+// The test server does not wait for commits by default; the layer's sessions make it wait,
+// so that a write is on the server's disk when the routine returns.
+TEST(TableServerSettings, EveryCommitOfTheLayerWaitsForTheServersDisk) {
+  HLV_NEED_TABLE_SERVER(admin);
+  pg_rows r;
+  table_error err;
+  {
+    std::string port = std::to_string(admin->port);
+    const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* values[] = {admin->host.c_str(),     port.c_str(),
+                            admin->base.c_str(),     admin->user.c_str(),
+                            admin->password.c_str(), nullptr};
+    PGconn* plain = PQconnectdbParams(keys, values, 0);
+    PGresult* res = PQexec(plain, "SHOW synchronous_commit");
+    EXPECT_STREQ(PQgetvalue(res, 0, 0), "off");
+    PQclear(res);
+    PQfinish(plain);
+  }
+  pg_connection db;
+  ASSERT_TRUE(db.connect(*admin, err)) << err.message;
+  ASSERT_TRUE(db.run("SHOW synchronous_commit", {}, r, false, err));
+  EXPECT_EQ(r.text(0, 0), "on");
 }
 
 // The records of a table in record number order, each as "number kod [deleted]".

@@ -64,12 +64,14 @@ bool pg_connection::connect(const table_server& s, table_error& err) {
   close();
   shown_ = s.shown();
   std::string port = std::to_string(s.port);
-  // Settings of the session, not of the server: commits wait for the disk, a lock another
+  // Settings of the session, not of the server: commits wait for the disk whatever the
+  // server's default, the server's notices stay on the server, a lock another
   // user holds fails the statement after five seconds (reported as a busy table), and the
   // server asks a silent workstation after 30 s and gives it up 30 s later, dropping its
   // locks, as a lock file's locks go when a program ends.
   const char* options =
       "-c synchronous_commit=on -c lock_timeout=5000 -c DateStyle=ISO -c bytea_output=hex"
+      " -c client_min_messages=warning"
       " -c extra_float_digits=1 -c tcp_keepalives_idle=30 -c tcp_keepalives_interval=10"
       " -c tcp_keepalives_count=3 -c idle_in_transaction_session_timeout=60000";
   const char* keys[] = {"host",

@@ -3,6 +3,8 @@
 //   hlv_table_copy settings FOLDER DATABASE HOST PORT BASE USER
 //                           writes FOLDER/DATABASE_SRV.MEM; the password is read from
 //                           standard input and stored protected with this user's key
+//   hlv_table_copy own-settings FOLDER DATABASE HOST PORT BASE USER
+//                           the same into this user's own settings, in the family folder
 //   hlv_table_copy to-server FOLDER DATABASE
 //                           copies the tables of FOLDER/DATABASE.dbc to the server
 //   hlv_table_copy to-files FOLDER DATABASE
@@ -26,7 +28,8 @@
 namespace {
 
 int usage() {
-  std::cerr << "hlv_table_copy settings FOLDER DATABASE HOST PORT BASE USER  (password on stdin)\n"
+  std::cerr << "hlv_table_copy settings|own-settings FOLDER DATABASE HOST PORT BASE USER"
+               "  (password on stdin)\n"
                "hlv_table_copy to-server|to-files FOLDER DATABASE\n";
   return 2;
 }
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
     std::cerr << "hlv_table_copy: " << hlv::to_utf8(e.message) << " (" << e.number << ")\n";
     return hlv::error_reaction::resume;
   });
-  if (what == "settings") {
+  if (what == "settings" || what == "own-settings") {
     if (argc != 8) return usage();
     hlv::table_server s;
     s.host = argv[4];
@@ -51,7 +54,7 @@ int main(int argc, char** argv) {
     s.base = argv[6];
     s.user = argv[7];
     std::getline(std::cin, s.password);
-    if (!hlv::save_table_server(rt, database, s)) {
+    if (!hlv::save_table_server(rt, database, s, what == "own-settings")) {
       std::cerr << "hlv_table_copy: the settings could not be written\n";
       return 1;
     }

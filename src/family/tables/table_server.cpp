@@ -24,6 +24,12 @@ fs::path table_server_file(const runtime& rt, std::string_view database) {
   return p;
 }
 
+fs::path own_table_server_file(const runtime& rt, std::string_view database) {
+  fs::path p = rt.family_folder() / fs_path(server_database_name(database) + "_SRV.MEM");
+  if (auto found = find_existing(p)) return *found;
+  return p;
+}
+
 bool has_table_server(const runtime& rt, std::string_view database) {
   return !trim(database).empty() && fs::is_regular_file(table_server_file(rt, database));
 }
@@ -50,7 +56,9 @@ std::string server_database_name(std::string_view database) {
 
 bool read_table_server(runtime& rt, std::string_view database, table_server& out,
                        table_error& err) {
-  fs::path file = table_server_file(rt, database);
+  fs::path file = own_table_server_file(rt, database);
+  bool own = fs::is_regular_file(file);
+  if (!own) file = table_server_file(rt, database);
   std::string shown = "'" + fs_name(file) + "'";
   std::vector<named_value> vars;
   if (read_mem(rt, file.string(), vars) != mem_load::loaded) {
@@ -87,18 +95,19 @@ bool read_table_server(runtime& rt, std::string_view database, table_server& out
   s.password = *clear;
   out = s;
   // A password written in clear by hand is protected from now on.
-  if (!stored_pwd.empty() && !is_protected(stored_pwd)) save_table_server(rt, database, s);
+  if (!stored_pwd.empty() && !is_protected(stored_pwd)) save_table_server(rt, database, s, own);
   return true;
 }
 
-bool save_table_server(runtime& rt, std::string_view database, const table_server& s) {
+bool save_table_server(runtime& rt, std::string_view database, const table_server& s, bool own) {
   std::string stored;
   if (!s.password.empty()) {
     auto p = protect_value(rt, s.password);
     if (!p) return false;
     stored = *p;
   }
-  return save_mem_values(rt, table_server_file(rt, database).string(),
+  fs::path file = own ? own_table_server_file(rt, database) : table_server_file(rt, database);
+  return save_mem_values(rt, file.string(),
                          {{"srv_host", value(s.host)},
                           {"srv_port", value(static_cast<double>(s.port))},
                           {"srv_base", value(s.base)},

@@ -76,6 +76,17 @@ TEST(TableServerSettings, ThePasswordIsNeverInClearInTheFile) {
   other.set_family_folder(env.tmp / "other");
   EXPECT_FALSE(read_table_server(other, "KPT", back, err));
   EXPECT_EQ(err.number, table_err::access_denied);
+  // Until that user keeps settings of their own, which the others never read.
+  table_server theirs = some_server();
+  theirs.user = "recepcja";
+  ASSERT_TRUE(save_table_server(other, "KPT", theirs, true));
+  EXPECT_THAT(test::read_bytes(own_table_server_file(other, "KPT")), Not(HasSubstr(password)));
+  ASSERT_TRUE(read_table_server(other, "KPT", back, err)) << err.message;
+  EXPECT_EQ(back.user, "recepcja");
+  EXPECT_EQ(back.password, password);
+  ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err));
+  EXPECT_EQ(back.user, "kierownik");
+  fs::remove(own_table_server_file(other, "KPT"));
   ASSERT_TRUE(save_mem_values(env.rt, file.string(), {{"srv_user", value(std::string("ktoś"))}}));
   EXPECT_FALSE(read_table_server(env.rt, "KPT", back, err));
   EXPECT_EQ(err.number, table_err::database_damaged);

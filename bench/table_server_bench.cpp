@@ -1,10 +1,10 @@
 // The table layer on a PostgreSQL server against libpq doing the same work with plain
 // prepared statements on the same server, side by side in the same run: a seek on an order,
-// an append committed to the server, and a scan of every record at 10 000 and 100 000
-// records. The server is one of the benchmark's own on loopback, started as the tests start
-// theirs (scripts/pg_test_server). Each benchmark reports "ratio", the median time of the
-// layer over the median time of the plain statements, in elapsed time (the server is another
-// process).
+// an append committed to the server, and a scan of every record at 10 000 records shared
+// and at 10 000 and 100 000 records used exclusively. The server is one of the benchmark's own on
+// loopback, started as the tests start theirs (scripts/pg_test_server). Each benchmark reports
+// "ratio", the median time of the layer over the median time of the plain statements, in elapsed
+// time (the server is another process).
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -209,14 +209,17 @@ void BM_ServerAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_ServerAppend)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
-// Every record in key order, each field taken.
+// Every record in key order, each field taken; the table used shared (one read a record, so
+// that each is as stored when given) or exclusively (read ahead in batches).
 void BM_ServerScan(benchmark::State& state) {
   if (!ready(state)) return;
   long records = state.range(0);
   make_big(records);
   std::string name = "big" + std::to_string(records);
   layer l;
-  hlv::table* t = l.rt.tables().open(name, {});
+  hlv::open_request req;
+  if (state.range(1)) req.mode = hlv::open_mode::exclusive;
+  hlv::table* t = l.rt.tables().open(name, req);
   if (!t || !t->set_order(1)) return state.SkipWithError("open");
   plain pl;
   pl.prepare("SELECT _rec, c1, c2, c3, c4, _k1 FROM " +
@@ -241,12 +244,14 @@ void BM_ServerScan(benchmark::State& state) {
         if (n != records) state.SkipWithError("count");
       });
 }
-BENCHMARK(BM_ServerScan)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(9);
 BENCHMARK(BM_ServerScan)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Arg(100000)
-    ->Iterations(3);
+    ->ArgNames({"records", "exclusive"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Iterations(5);
 
 }  // namespace
 

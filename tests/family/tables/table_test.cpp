@@ -245,33 +245,51 @@ TEST_P(Table, EveryValueSurvivesTheFileExactly) {
   EXPECT_TRUE(t->seek("\"x\"  2008011019991231235958"));
 }
 
+// Shared and exclusive: a scan of a table used exclusively may read ahead, and what this
+// program writes meanwhile, through the scanned view or another, still shows.
 TEST_P(Table, AScanSeesEveryRecordOnceWhileItsBodyWrites) {
-  test_env env;
-  table& t = make_table(env, "skan", "kod C(3), licz N(3)", {{"kod", "kod"}});
-  for (const char* k : {"c", "a", "e", "b", "d"}) t.append({{"kod", std::string(k)}});
-  t.set_order(1);
-  std::vector<std::string> seen;
-  EXPECT_TRUE(t.scan([&] {
-    seen.emplace_back(rtrim(t.text("kod")));
-    if (seen.back() == "b") t.delete_record();
-    return t.replace("licz", t.number("licz") + 1);
-  }));
-  EXPECT_THAT(seen, ElementsAre("a", "b", "c", "d", "e"));
-  EXPECT_TRUE(t.eof());
-  EXPECT_THAT(column(t, "kod"), ElementsAre("a", "c", "d", "e"));
-  t.scan([&] {
-    EXPECT_EQ(t.number("licz"), 1);
-    return true;
-  });
-  // A body that stops leaves the table on its record; the rest goes on from there.
-  EXPECT_TRUE(t.scan([&] { return rtrim(t.text("kod")) != "c"; }));
-  EXPECT_EQ(rtrim(t.text("kod")), "c");
-  seen.clear();
-  t.scan_rest([&] {
-    seen.emplace_back(rtrim(t.text("kod")));
-    return true;
-  });
-  EXPECT_THAT(seen, ElementsAre("c", "d", "e"));
+  for (open_mode mode : {open_mode::shared, open_mode::exclusive}) {
+    SCOPED_TRACE(mode == open_mode::shared ? "shared" : "exclusive");
+    test_env env;
+    table* tp = &make_table(env, "skan", "kod C(3), licz N(3)", {{"kod", "kod"}});
+    for (const char* k : {"c", "a", "e", "b", "d"}) tp->append({{"kod", std::string(k)}});
+    env.rt.tables().close_all();
+    tp = env.rt.tables().open("skan", {mode, "", 0, false, {}});
+    ASSERT_NE(tp, nullptr);
+    table& t = *tp;
+    t.set_order(1);
+    std::vector<std::string> seen;
+    EXPECT_TRUE(t.scan([&] {
+      seen.emplace_back(rtrim(t.text("kod")));
+      if (seen.back() == "b") t.delete_record();
+      return t.replace("licz", t.number("licz") + 1);
+    }));
+    EXPECT_THAT(seen, ElementsAre("a", "b", "c", "d", "e"));
+    EXPECT_TRUE(t.eof());
+    EXPECT_THAT(column(t, "kod"), ElementsAre("a", "c", "d", "e"));
+    t.scan([&] {
+      EXPECT_EQ(t.number("licz"), 1);
+      return true;
+    });
+    // A body that stops leaves the table on its record; the rest goes on from there.
+    EXPECT_TRUE(t.scan([&] { return rtrim(t.text("kod")) != "c"; }));
+    EXPECT_EQ(rtrim(t.text("kod")), "c");
+    seen.clear();
+    t.scan_rest([&] {
+      seen.emplace_back(rtrim(t.text("kod")));
+      return true;
+    });
+    EXPECT_THAT(seen, ElementsAre("c", "d", "e"));
+    // Another view deletes a record still ahead of the scan ("d" is record 5).
+    table* view = env.rt.tables().open("skan", {open_mode::shared, "druga", 0, true, {}});
+    ASSERT_NE(view, nullptr);
+    seen.clear();
+    t.scan([&] {
+      seen.emplace_back(rtrim(t.text("kod")));
+      return seen.size() > 1 || (view->go_to(5) && view->delete_record());
+    });
+    EXPECT_THAT(seen, ElementsAre("a", "c", "e"));
+  }
 }
 
 TEST_P(Table, AFilterHidesRecordsFromMovesSeeksCountsAndScans) {

@@ -62,36 +62,50 @@ std::string catalog_name(std::string_view n) {
   return cp1250_to_store(upper_1250(trim(n)));
 }
 
-// Walks the rows one read at a time, each after the last one given: every row is as stored
-// when it is given, whoever wrote meanwhile.
-class next_row_stream final : public row_stream {
+// Walks the rows after the last one given. In shared use one read a row: every row is as
+// stored when it is given, whoever wrote meanwhile. In exclusive use nobody else writes, so
+// the rows are read ahead in growing batches, read afresh after a write of this program.
+class pg_row_stream final : public row_stream {
  public:
-  next_row_stream(table_file& f, int order, bool after, std::string key, long rec)
+  pg_row_stream(pg_table_file& f, int order, bool after, std::string key, long rec)
       : f_(f), order_(order), after_(after), key_(std::move(key)), rec_(rec) {}
   int next(table_row*& out, table_error& err) override {
     if (f_.closed()) return 0;
-    int found = after_ ? f_.read(table_file::nav::next, order_, key_, rec_, row_, err)
-                       : f_.read(table_file::nav::first, order_, {}, 0, row_, err);
-    if (found != 1) return found;
+    if (given_ >= ahead_.size() || writes_ != f_.own_writes()) {
+      writes_ = f_.own_writes();
+      given_ = 0;
+      int found =
+          f_.read_after(order_, after_, key_, rec_, f_.exclusive() ? batch_ : 1, ahead_, err);
+      if (found != 1) {
+        ahead_.clear();
+        return found;
+      }
+      if (batch_ < 512) batch_ *= 2;
+    }
+    out = &ahead_[given_++];
     after_ = true;
-    key_ = row_.key;
-    rec_ = row_.rec;
-    out = &row_;
+    key_ = out->key;
+    rec_ = out->rec;
     return 1;
   }
   void restart_after(std::string key, long rec) override {
     after_ = true;
     key_ = std::move(key);
     rec_ = rec;
+    ahead_.clear();
+    given_ = 0;
   }
 
  private:
-  table_file& f_;
+  pg_table_file& f_;
   int order_;
   bool after_;
   std::string key_;
   long rec_;
-  table_row row_;
+  std::vector<table_row> ahead_;
+  std::size_t given_ = 0;
+  std::size_t batch_ = 8;
+  std::uint64_t writes_ = 0;
 };
 
 }  // namespace
@@ -141,12 +155,21 @@ bool pg_table_file::prepare(long id, table_structure st, table_error& err) {
   }
   insert_sql_ = "INSERT INTO " + data_ + "(" + cols + ") VALUES(" + params + ")";
   update_sql_ = "UPDATE " + data_ + " SET " + sets + " WHERE _rec=$" + std::to_string(p - 2);
-  read_sql_.assign(no + 1, std::vector<std::string>(7));
+  read_sql_.assign(no + 1, std::vector<std::string>(9));
   for (int o = 0; o <= static_cast<int>(no); ++o) {
     for (int how = 0; how < 6; ++how)
       read_sql_[static_cast<std::size_t>(o)][static_cast<std::size_t>(how)] =
           read_sql(static_cast<nav>(how), o);
     read_sql_[static_cast<std::size_t>(o)][6] = by_number_sql(o);
+    // The batches of a scan: from the first row, after a position.
+    read_sql_[static_cast<std::size_t>(o)][7] =
+        read_sql_[static_cast<std::size_t>(o)][static_cast<int>(nav::first)];
+    read_sql_[static_cast<std::size_t>(o)][8] =
+        read_sql_[static_cast<std::size_t>(o)][static_cast<int>(nav::next)];
+    for (std::size_t k : {7u, 8u}) {
+      std::string& sql = read_sql_[static_cast<std::size_t>(o)][k];
+      sql.replace(sql.rfind("LIMIT 1"), 7, "LIMIT $3");
+    }
   }
   // Every column this layer reads must be there.
   pg_rows r;
@@ -280,7 +303,7 @@ void pg_table_file::unlock_all() {
 
 std::unique_ptr<row_stream> pg_table_file::stream(int order, bool after, std::string key,
                                                   long rec) {
-  return std::make_unique<next_row_stream>(*this, order, after, std::move(key), rec);
+  return std::make_unique<pg_row_stream>(*this, order, after, std::move(key), rec);
 }
 
 void pg_table_file::decode(const pg_rows& r, int row, table_row& out, bool with_key) const {
@@ -370,6 +393,18 @@ int pg_table_file::read(nav how, int order, const std::string& key, long rec, ta
   return 1;
 }
 
+int pg_table_file::read_after(int order, bool after, const std::string& key, long rec,
+                              std::size_t limit, std::vector<table_row>& out, table_error& err) {
+  pg_rows r;
+  if (!db_.run(read_sql_[static_cast<std::size_t>(order)][after ? 8 : 7],
+               {pg_param::bytes(key), pg_param::of(rec), pg_param::of(static_cast<long>(limit))}, r,
+               false, err))
+    return -1;
+  out.resize(static_cast<std::size_t>(r.count()));
+  for (int i = 0; i < r.count(); ++i) decode(r, i, out[static_cast<std::size_t>(i)], order > 0);
+  return r.count() > 0 ? 1 : 0;
+}
+
 int pg_table_file::reread(long rec, int order, table_row& out, table_error& err) {
   pg_rows r;
   if (!db_.run(read_sql_[static_cast<std::size_t>(order)][6],
@@ -398,6 +433,7 @@ bool pg_table_file::fail_write(table_error&) {
 }
 
 bool pg_table_file::append(const std::vector<record>& rows, long& first, table_error& err) {
+  ++own_writes_;
   if (!db_.begin(err)) return false;
   pg_rows r;
   // Appenders take their numbers one at a time; a table lock of another user either came
@@ -445,6 +481,7 @@ bool pg_table_file::locked_out(long rec, table_error& err) {
 
 bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
                            table_row& out, table_error& err) {
+  ++own_writes_;
   bool had_lock = owns_record(rec);
   if (!had_lock && !lock_record(rec)) return locked_out(rec, err);
   struct release {
@@ -479,6 +516,7 @@ bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& 
 }
 
 bool pg_table_file::mark_deleted(long rec, table_error& err) {
+  ++own_writes_;
   bool had_lock = owns_record(rec);
   if (!had_lock && !lock_record(rec)) return locked_out(rec, err);
   bool ok =
@@ -488,6 +526,7 @@ bool pg_table_file::mark_deleted(long rec, table_error& err) {
 }
 
 bool pg_table_file::pack(table_error& err) {
+  ++own_writes_;
   if (!db_.begin(err)) return false;
   // Through negative numbers, so that no number is taken twice on the way.
   bool ok = db_.run("DELETE FROM " + data_ + " WHERE _del", {}, true, err) &&
@@ -501,6 +540,7 @@ bool pg_table_file::pack(table_error& err) {
 }
 
 bool pg_table_file::zap(table_error& err) {
+  ++own_writes_;
   return db_.run("DELETE FROM " + data_, {}, true, err);
 }
 

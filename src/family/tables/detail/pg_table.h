@@ -58,6 +58,13 @@ class pg_table_file final : public table_file {
   void unlock_all() override;
   std::unique_ptr<row_stream> stream(int order, bool after, std::string key, long rec) override;
 
+  // Up to `limit` rows of an order from the first, or after (key, rec) when `after` is set:
+  // 1 some, 0 none, -1 failure. `out` keeps its storage for the next batch.
+  int read_after(int order, bool after, const std::string& key, long rec, std::size_t limit,
+                 std::vector<table_row>& out, table_error& err);
+  // Moves on with every write this program makes through the table.
+  std::uint64_t own_writes() const { return own_writes_; }
+
  private:
   friend bool pg_write_table(const table_server&, const std::string&, const std::string&,
                              const table_structure&, const std::vector<record>&,
@@ -79,6 +86,7 @@ class pg_table_file final : public table_file {
   std::string select_list_, insert_sql_, update_sql_;
   std::vector<std::vector<std::string>> read_sql_;  // by order and move
   std::set<long> records_;
+  std::uint64_t own_writes_ = 0;
   bool table_ = false;
   bool refused_by_table_ = false;  // the last lock_record met another user's table lock
 };

@@ -45,6 +45,21 @@ bool read_everything(table_file& f, std::vector<record>& rows, std::vector<bool>
   return true;
 }
 
+// Copies one table that this program does not have open: `open` holds it alone, `write`
+// writes its records elsewhere.
+template <class Open, class Write>
+bool copy_one(const table_registry& reg, const fs::path& file, Open open, Write write,
+              table_error& err) {
+  if (reg.shared_file(file)) {
+    err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
+    return false;
+  }
+  auto f = open();
+  std::vector<record> rows;
+  std::vector<bool> deleted;
+  return f && read_everything(*f, rows, deleted, err) && write(f->structure(), rows, deleted);
+}
+
 bool report(runtime& rt, const table_error& err, std::string_view routine,
             std::string_view database) {
   rt.tables().raise(err, std::string(routine), std::string(routine) + " " + std::string(database));
@@ -74,17 +89,13 @@ bool copy_tables_to_server(runtime& rt, std::string_view database,
   }
   if (!catalog_members(catalog, members, err)) return report(rt, err, routine, database);
   for (const auto& m : members) {
-    if (reg.shared_file(m.file)) {
-      err = {table_err::file_in_use, "Plik '" + fs_name(m.file) + "' jest już otwarty."};
-      return report(rt, err, routine, database);
-    }
-    auto f = table_file::open(m.file, true, err);
-    std::vector<record> rows;
-    std::vector<bool> deleted;
-    if (!f || !read_everything(*f, rows, deleted, err) ||
-        !pg_write_table(srv, server_database_name(database), fs_name(m.file.stem()), f->structure(),
-                        rows, &deleted, err))
-      return report(rt, err, routine, database);
+    auto open = [&] { return table_file::open(m.file, true, err); };
+    auto write = [&](const table_structure& s, const std::vector<record>& rows,
+                     const std::vector<bool>& deleted) {
+      return pg_write_table(srv, server_database_name(database), fs_name(m.file.stem()), s, rows,
+                            &deleted, err);
+    };
+    if (!copy_one(reg, m.file, open, write, err)) return report(rt, err, routine, database);
     if (copied) copied->push_back(fs_name(m.file.stem()));
   }
   return true;
@@ -115,17 +126,12 @@ bool copy_tables_to_files(runtime& rt, std::string_view database,
       file = catalog.parent_path() / (lower_1250(name) + ".dbf");
       if (auto found = find_existing(file)) file = *found;
     }
-    if (reg.shared_file(file)) {
-      err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
-      return report(rt, err, routine, database);
-    }
-    auto t = pg_table_file::open_table(srv, on_server, name, file, true, err);
-    std::vector<record> rows;
-    std::vector<bool> deleted;
-    if (!t || !read_everything(*t, rows, deleted, err) ||
-        !write_table_files(file, catalog, t->structure(), std::string(trim(database)), rows,
-                           &deleted, err))
-      return report(rt, err, routine, database);
+    auto open = [&] { return pg_table_file::open_table(srv, on_server, name, file, true, err); };
+    auto write = [&](const table_structure& s, const std::vector<record>& rows,
+                     const std::vector<bool>& deleted) {
+      return write_table_files(file, catalog, s, std::string(trim(database)), rows, &deleted, err);
+    };
+    if (!copy_one(reg, file, open, write, err)) return report(rt, err, routine, database);
     if (copied) copied->push_back(fs_name(file.stem()));
   }
   return true;

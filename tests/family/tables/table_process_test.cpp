@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "family/core/helpers.h"
+#include "family/tables/detail/pg_connection.h"
 #include "family/tables/table_access.h"
 #include "family/tables/table_errors.h"
 #include "support/table_fixture.h"
@@ -42,6 +43,8 @@ class peer {
     argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
+      // Its sessions on the server go by this name (see ended()).
+      ::setenv("PGAPPNAME", "hlv_peer", 1);
       if (as != ::geteuid() && (::setgid(as) != 0 || ::setuid(as) != 0)) ::_exit(126);
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
@@ -83,6 +86,24 @@ class peer {
   void kill() {
     ::kill(pid_, SIGKILL);
     reap();
+  }
+  // The server gives up the locks of a program that ended once it has seen its sessions
+  // close, a moment after the end: this waits for that.
+  static void ended() {
+    if (test::current_engine() != test::engine::server) return;
+    pg_connection db;
+    table_error err;
+    pg_rows r;
+    ASSERT_TRUE(db.connect(test::server_settings(), err)) << err.message;
+    for (int i = 0; i < 5000; ++i) {
+      ASSERT_TRUE(
+          db.run("SELECT count(*) FROM pg_stat_activity WHERE application_name="
+                 "'hlv_peer' AND datname=current_database()",
+                 {}, r, false, err));
+      if (r.number(0, 0) == 0) return;
+      ::usleep(1000);
+    }
+    FAIL() << "the other program's sessions did not end";
   }
 
  private:
@@ -152,6 +173,7 @@ TEST_P(TableProcesses, ARecordLockHoldsUntilTheOtherProgramEnds) {
       other.kill();
     else
       other.finish();
+    peer::ended();
     ASSERT_TRUE(t.go_to(2));
     EXPECT_TRUE(REC_LOCK(env.rt)) << "killed: " << killed;
     EXPECT_TRUE(FILE_LOCK(env.rt));
@@ -178,6 +200,7 @@ TEST_P(TableProcesses, ATableLockHoldsUntilTheOtherProgramEnds) {
       other.kill();
     else
       other.finish();
+    peer::ended();
     EXPECT_TRUE(FILE_LOCK(env.rt)) << "killed: " << killed;
     EXPECT_TRUE(t.append_blank());
   }
@@ -193,6 +216,7 @@ TEST_P(TableProcesses, ExclusiveUseKeepsTheOtherProgramOut) {
     EXPECT_FALSE(OPEN_DBF(env.rt, "kody"));
     EXPECT_FALSE(env.rt.tables().used("kody"));
     other.kill();
+    peer::ended();
     EXPECT_TRUE(OPEN_DBF(env.rt, "kody"));
   }
   // And the other way round: our shared use keeps its exclusive opening out.

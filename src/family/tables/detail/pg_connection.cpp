@@ -84,7 +84,7 @@ bool pg_connection::connect(const table_server& s, table_error& err) {
                         "connect_timeout",
                         "keepalives",
                         "keepalives_idle",
-                        "application_name",
+                        "fallback_application_name",
                         nullptr};
   const char* values[] = {s.host.c_str(),
                           port.c_str(),

@@ -179,26 +179,8 @@ bool pg_table_file::prepare(long id, table_structure st, table_error& err) {
 
 std::string pg_table_file::read_sql(nav how, int order) const {
   std::string k = key_column(order);
-  std::string sql = "SELECT " + select_list_ + ", " + k + " FROM " + data_ + " WHERE NOT _del";
-  std::string by = order > 0 ? k + ", _rec" : "_rec";
-  std::string by_desc = order > 0 ? k + " DESC, _rec DESC" : "_rec DESC";
-  switch (how) {
-    case nav::first:
-      return sql + " ORDER BY " + by + " LIMIT 1";
-    case nav::last:
-      return sql + " ORDER BY " + by_desc + " LIMIT 1";
-    case nav::seek:
-      return sql + " AND " + k + ">=$1 ORDER BY " + by + " LIMIT 1";
-    case nav::by_rec:
-      return sql + " AND _rec=$2";
-    case nav::next:
-      return order > 0 ? sql + " AND (" + k + ", _rec)>($1, $2) ORDER BY " + by + " LIMIT 1"
-                       : sql + " AND _rec>$2 ORDER BY _rec LIMIT 1";
-    case nav::prev:
-      return order > 0 ? sql + " AND (" + k + ", _rec)<($1, $2) ORDER BY " + by_desc + " LIMIT 1"
-                       : sql + " AND _rec<$2 ORDER BY _rec DESC LIMIT 1";
-  }
-  return sql;
+  return nav_sql(how, "SELECT " + select_list_ + ", " + k + " FROM " + data_ + " WHERE NOT _del", k,
+                 order > 0, "$1", "$2", true);
 }
 
 std::string pg_table_file::by_number_sql(int order) const {

@@ -420,29 +420,41 @@ bool sqlite_table_file::write_file(const fs::path& file, const table_structure& 
   return true;
 }
 
-std::string sqlite_table_file::order_sql(int order, nav how) const {
-  std::string k = key_column(order);
-  std::string sql = "SELECT " + select_list_ + ", " + k + " FROM data WHERE _del=0";
-  std::string by = order > 0 ? k + ", _rec" : "_rec";
-  std::string by_desc = order > 0 ? k + " DESC, _rec DESC" : "_rec DESC";
+std::string nav_sql(table_file::nav how, const std::string& head, const std::string& k,
+                    bool ordered, const std::string& key_param, const std::string& rec_param,
+                    bool key_and_number) {
+  using nav = table_file::nav;
+  std::string by = ordered ? k + ", _rec" : "_rec";
+  std::string by_desc = ordered ? k + " DESC, _rec DESC" : "_rec DESC";
+  std::string after = key_and_number ? "(" + k + ", _rec)>(" + key_param + ", " + rec_param + ")"
+                                     : k + ">" + key_param;
+  std::string before = key_and_number ? "(" + k + ", _rec)<(" + key_param + ", " + rec_param + ")"
+                                      : k + "<" + key_param;
   switch (how) {
     case nav::first:
-      return sql + " ORDER BY " + by + " LIMIT 1";
+      return head + " ORDER BY " + by + " LIMIT 1";
     case nav::last:
-      return sql + " ORDER BY " + by_desc + " LIMIT 1";
+      return head + " ORDER BY " + by_desc + " LIMIT 1";
     case nav::seek:
-      return sql + " AND " + k + ">=?1 ORDER BY " + by + " LIMIT 1";
+      return head + " AND " + k + ">=" + key_param + " ORDER BY " + by + " LIMIT 1";
     case nav::by_rec:
-      return sql + " AND _rec=?2";
-    // Within one key first, then beyond it: both walk the index instead of the equal keys.
+      return head + " AND _rec=" + rec_param;
     case nav::next:
-      return order > 0 ? sql + " AND " + k + ">?1 ORDER BY " + by + " LIMIT 1"
-                       : sql + " AND _rec>?2 ORDER BY _rec LIMIT 1";
+      return ordered ? head + " AND " + after + " ORDER BY " + by + " LIMIT 1"
+                     : head + " AND _rec>" + rec_param + " ORDER BY _rec LIMIT 1";
     case nav::prev:
-      return order > 0 ? sql + " AND " + k + "<?1 ORDER BY " + by_desc + " LIMIT 1"
-                       : sql + " AND _rec<?2 ORDER BY _rec DESC LIMIT 1";
+      return ordered ? head + " AND " + before + " ORDER BY " + by_desc + " LIMIT 1"
+                     : head + " AND _rec<" + rec_param + " ORDER BY _rec DESC LIMIT 1";
   }
-  return sql;
+  return head;
+}
+
+std::string sqlite_table_file::order_sql(int order, nav how) const {
+  std::string k = key_column(order);
+  // Next and previous within one key are read apart from those beyond it (sqlite_row_stream
+  // and read): both then walk the index instead of the equal keys.
+  return nav_sql(how, "SELECT " + select_list_ + ", " + k + " FROM data WHERE _del=0", k, order > 0,
+                 "?1", "?2", false);
 }
 
 void sqlite_table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {

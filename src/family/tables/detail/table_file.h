@@ -261,4 +261,12 @@ class sqlite_row_stream final : public row_stream {
 
 std::string sql_quote_name(const std::string& name);
 
+// The SQL of one move of the engines' reads: `head` selects the live records ("... WHERE
+// <not deleted>"), `k` is the order's key column (`ordered`) and the parameters are written
+// `key_param` and `rec_param`. Next and previous in an order compare the key alone, or the
+// key and the record number together when `key_and_number`.
+std::string nav_sql(table_file::nav how, const std::string& head, const std::string& k,
+                    bool ordered, const std::string& key_param, const std::string& rec_param,
+                    bool key_and_number);
+
 }  // namespace hlv

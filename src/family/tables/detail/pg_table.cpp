@@ -154,6 +154,9 @@ bool pg_table_file::prepare(long id, table_structure st, table_error& err) {
     sets += ", _k" + std::to_string(o) + "=$" + std::to_string(p - 2);
   }
   insert_sql_ = "INSERT INTO " + data_ + "(" + cols + ") VALUES(" + params + ")";
+  // The first record of an append takes the number after the last in the same statement.
+  append_sql_ = "INSERT INTO " + data_ + "(" + cols + ") SELECT coalesce(max(_rec), 0) + " +
+                params + " FROM " + data_ + " RETURNING _rec";
   update_sql_ = "UPDATE " + data_ + " SET " + sets + " WHERE _rec=$" + std::to_string(p - 2);
   read_sql_.assign(no + 1, std::vector<std::string>(9));
   for (int o = 0; o <= static_cast<int>(no); ++o) {
@@ -415,23 +418,25 @@ bool pg_table_file::fail_write(table_error&) {
 }
 
 bool pg_table_file::append(const std::vector<record>& rows, long& first, table_error& err) {
+  if (rows.empty()) {
+    first = record_count(err) + 1;
+    return first > 0;
+  }
   ++own_writes_;
   if (!db_.begin(err)) return false;
   pg_rows r;
   // Appenders take their numbers one at a time; a table lock of another user either came
   // first, and the append fails, or is refused until the records are on the server.
-  if (!db_.run("SELECT pg_advisory_xact_lock($1, $2)", {int4(id_), int4(append_slot)}, true, err) ||
-      !db_.run("SELECT pg_try_advisory_xact_lock_shared($1, $2)", {int4(id_), int4(table_slot)}, r,
-               true, err))
+  // The number is read by a statement after this one, whose snapshot has the records of the
+  // appender before.
+  if (!db_.run("SELECT pg_advisory_xact_lock($1, $2), pg_try_advisory_xact_lock_shared($1, $3)",
+               {int4(id_), int4(append_slot), int4(table_slot)}, r, true, err))
     return fail_write(err);
-  if (!r.truth(0, 0)) {
+  if (!r.truth(0, 1)) {
     err = {table_err::file_locked,
            "Plik '" + display_name() + "' jest używany przez innego użytkownika."};
     return fail_write(err);
   }
-  long last = record_count(err);
-  if (last < 0) return fail_write(err);
-  first = last + 1;
   record blank;
   std::vector<pg_param> p;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -441,10 +446,11 @@ bool pg_table_file::append(const std::vector<record>& rows, long& first, table_e
       row = &blank;
     }
     p.clear();
-    p.push_back(pg_param::of(first + static_cast<long>(i)));
+    p.push_back(pg_param::of(i == 0 ? 1L : first + static_cast<long>(i)));
     p.push_back({pg_type::boolean, "f", false});
     add_values(p, *row);
-    if (!db_.run(insert_sql_, p, true, err)) return fail_write(err);
+    if (!db_.run(i == 0 ? append_sql_ : insert_sql_, p, r, true, err)) return fail_write(err);
+    if (i == 0) first = r.number(0, 0);
   }
   if (!db_.commit(err)) return fail_write(err);
   return true;

@@ -83,7 +83,7 @@ class pg_table_file final : public table_file {
   mutable pg_connection db_;
   long id_ = 0;
   std::string data_;  // hlv_t<id>
-  std::string select_list_, insert_sql_, update_sql_;
+  std::string select_list_, insert_sql_, append_sql_, update_sql_;
   std::vector<std::vector<std::string>> read_sql_;  // by order and move
   std::set<long> records_;
   std::uint64_t own_writes_ = 0;

@@ -25,6 +25,7 @@
 #include "family/tables/table_server.h"
 #include "support/pg_server.h"
 #include "support/test_env.h"
+#include "table_samples.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ struct server {
   server()
       : own(fs::temp_directory_path() / ("hlv_pg_bench_" + std::to_string(::getpid()))),
         db(own.ok() ? std::make_unique<hlv::test::server_database>(own.settings()) : nullptr) {
-    hlv::make_structure("kod C(8), nazwa C(40), kwota N(12,2), data D", {{"kod", "kod"}}, s,
-                        nullptr);
+    s = hlv::bench::bench_structure();
   }
   bool ok() const { return db && db->ok(); }
   hlv::test::pg_server own;
@@ -64,23 +64,14 @@ std::string data_table(const hlv::table_server& srv, const std::string& name) {
   return "hlv_t" + std::string(r.text(0, 0));
 }
 
-// A table of `records` records in record order unlike key order, as in a real table.
+// The table "big<records>" (table_samples.h).
 void make_big(long records) {
   static std::map<long, bool> made;
   if (made[records]) return;
   made[records] = true;
-  std::vector<hlv::record> rows;
-  rows.reserve(static_cast<std::size_t>(records));
-  for (long i = 1; i <= records; ++i) {
-    // 7919 is a prime that divides no record count used here: every key comes once.
-    long k = (i * 7919) % records + 1;
-    rows.push_back({hlv::strzero(static_cast<double>(k), 8),
-                    "Kontrahent numer " + std::to_string(k) + " Łódź", k * 1.25,
-                    hlv::date{2008, 1, 1 + static_cast<unsigned>(k % 28)}});
-  }
   hlv::table_error err;
   hlv::pg_write_table(the_server().db->settings(), database, "big" + std::to_string(records),
-                      the_server().s, rows, nullptr, err);
+                      the_server().s, hlv::bench::bench_rows(records), nullptr, err);
 }
 
 // A workstation with the database's settings in its folder.
@@ -150,26 +141,19 @@ void BM_ServerSeek(benchmark::State& state) {
              data_table(the_server().db->settings(), "BIG100000") +
              " WHERE NOT _del AND _k1>=convert_to($1, 'UTF8') ORDER BY _k1, _rec LIMIT 1");
   std::mt19937 rnd_plain(7), rnd_layer(7);
-  auto key = [](std::mt19937& rnd) {
-    return hlv::strzero(static_cast<double>(rnd() % seek_records + 1), 8);
-  };
   side_by_side(
       state, timing::elapsed,
       [&] {
         for (int i = 0; i < seeks_per_sample; ++i) {
           PGresult* r = nullptr;
-          if (!pl.run({key(rnd_plain)}, PGRES_TUPLES_OK, &r) || PQntuples(r) != 1)
+          if (!pl.run({hlv::bench::bench_key(rnd_plain, seek_records)}, PGRES_TUPLES_OK, &r) ||
+              PQntuples(r) != 1)
             state.SkipWithError("not found");
           take_row(r, 0);
           PQclear(r);
         }
       },
-      [&] {
-        for (int i = 0; i < seeks_per_sample; ++i) {
-          if (!t->seek(key(rnd_layer))) state.SkipWithError("not found");
-          benchmark::DoNotOptimize(t->values());
-        }
-      });
+      [&] { hlv::bench::seek_sample(state, *t, seeks_per_sample, rnd_layer, seek_records); });
 }
 BENCHMARK(BM_ServerSeek)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
@@ -199,13 +183,7 @@ void BM_ServerAppend(benchmark::State& state) {
           if (!pl.run({hlv::strzero(++plain_n, 8)}, PGRES_COMMAND_OK))
             state.SkipWithError("insert");
       },
-      [&] {
-        for (int i = 0; i < appends_per_sample; ++i)
-          if (!t->append({{"kod", hlv::strzero(++layer_n, 8)},
-                          {"nazwa", std::string("Nowy kontrahent")},
-                          {"kwota", 1.5}}))
-            state.SkipWithError("append");
-      });
+      [&] { hlv::bench::append_sample(state, *t, appends_per_sample, layer_n); });
 }
 BENCHMARK(BM_ServerAppend)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
@@ -234,15 +212,7 @@ void BM_ServerScan(benchmark::State& state) {
         for (int i = 0; i < PQntuples(r); ++i) take_row(r, i);
         PQclear(r);
       },
-      [&] {
-        long n = 0;
-        t->scan([&] {
-          benchmark::DoNotOptimize(t->get(1));
-          ++n;
-          return true;
-        });
-        if (n != records) state.SkipWithError("count");
-      });
+      [&] { hlv::bench::scan_sample(state, *t, records); });
 }
 BENCHMARK(BM_ServerScan)
     ->UseManualTime()

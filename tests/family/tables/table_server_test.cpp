@@ -16,6 +16,7 @@
 
 #include "family/core/helpers.h"
 #include "family/files/mem_file.h"
+#include "family/tables/database_query.h"
 #include "family/tables/detail/pg_connection.h"
 #include "family/tables/table_copy.h"
 #include "family/tables/table_errors.h"
@@ -181,6 +182,16 @@ TEST(TableServerCopy, ADatabaseGoesToTheServerAndBackWithItsNumbersMarksAndOrder
   EXPECT_EQ(t->text("m"), "Łódź BEAT");
   ASSERT_TRUE(t->append({{"kod", std::string("EWA")}}));
   reg.close_all();
+  {
+    // The console's SQL reads databases on files alone, and says so.
+    ASSERT_TRUE(reg.open_database("KPT"));
+    error_recorder log(env.rt);
+    query_result rows;
+    EXPECT_FALSE(query_database(env.rt, "KPT", "SELECT kod FROM kody", {}, rows));
+    ASSERT_THAT(log.numbers(), ElementsAre(table_err::access_denied));
+    EXPECT_THAT(log.errors[0].message, HasSubstr("na serwerze"));
+    reg.close_all();
+  }
 
   // Back to files, the one removed made again; without the settings the files are used.
   copied.clear();

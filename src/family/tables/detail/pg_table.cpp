@@ -496,10 +496,7 @@ bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& 
   add_values(p, out.values);
   p.push_back(pg_param::of(rec));
   if (!db_.run(update_sql_, p, true, err) || !db_.commit(err)) return fail_write(err);
-  out.version = unknown_version;
-  out.rec = rec;
-  out.key =
-      order > 0 ? keys_[static_cast<std::size_t>(order - 1)]->eval(out.values) : std::string();
+  as_written(out, rec, order);
   return true;
 }
 

@@ -130,6 +130,13 @@ std::string table_file::display_name() const {
   return in_memory() ? std::string("(kursor)") : fs_name(path_);
 }
 
+void table_file::as_written(table_row& out, long rec, int order) const {
+  out.version = unknown_version;
+  out.rec = rec;
+  out.key =
+      order > 0 ? keys_[static_cast<std::size_t>(order - 1)]->eval(out.values) : std::string();
+}
+
 std::string table_file::message_damaged() const {
   return "Tabela '" + display_name() + "' jest uszkodzona.";
 }
@@ -783,10 +790,7 @@ bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar
       return fail(rc, true, err), end_write(false, err);
   }
   if (!end_write(true, err)) return false;
-  out.version = unknown_version;
-  out.rec = rec;
-  out.key =
-      order > 0 ? keys_[static_cast<std::size_t>(order - 1)]->eval(out.values) : std::string();
+  as_written(out, rec, order);
   return true;
 }
 

@@ -116,6 +116,8 @@ class table_file {
   table_file() = default;
   // The structure and its compiled keys, as the engine read them.
   void take_structure(table_structure st);
+  // `out`, holding the values just written to record `rec`, as update returns it.
+  void as_written(table_row& out, long rec, int order) const;
   std::filesystem::path path_;
   bool exclusive_ = false;
   std::string database_;

@@ -6,9 +6,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hlv::bench {
@@ -43,6 +46,37 @@ inline int run_program(const std::vector<std::string>& argv) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the plain statement's sample and the layer's in turn, the first of the two changing
+// every iteration. The benchmark's own time is the layer's. Work that only computes is timed
+// in the thread's processor time, which other programs on a shared machine do not stretch;
+// work that waits for the disk in elapsed time.
+enum class timing { processor, elapsed };
+
+template <class Plain, class Layer>
+inline void side_by_side(benchmark::State& state, timing how, Plain&& plain_sample,
+                         Layer&& layer_sample) {
+  std::vector<double> p, l;
+  clockid_t clock = how == timing::processor ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
+  auto timed = [clock](auto& sample) {
+    double start = seconds(clock);
+    sample();
+    return seconds(clock) - start;
+  };
+  for (auto _ : state) {
+    if (p.size() % 2) {
+      l.push_back(timed(layer_sample));
+      p.push_back(timed(plain_sample));
+    } else {
+      p.push_back(timed(plain_sample));
+      l.push_back(timed(layer_sample));
+    }
+    state.SetIterationTime(l.back());
+  }
+  state.counters["plain_ms"] = median(p) * 1e3;
+  state.counters["layer_ms"] = median(l) * 1e3;
+  state.counters["ratio"] = median(l) / median(p);
 }
 
 }  // namespace hlv::bench

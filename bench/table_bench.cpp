@@ -22,6 +22,7 @@
 #include "family/core/runtime.h"
 #include "family/tables/detail/table_file.h"
 #include "family/tables/table_registry.h"
+#include "table_samples.h"
 
 namespace {
 
@@ -33,19 +34,9 @@ struct fixture {
   explicit fixture(long count) : records(count) {
     std::string tmpl = (fs::temp_directory_path() / "hlv_bench_XXXXXX").string();
     folder = ::mkdtemp(tmpl.data());
-    hlv::make_structure("kod C(8), nazwa C(40), kwota N(12,2), data D", {{"kod", "kod"}}, s,
-                        nullptr);
-    std::vector<hlv::record> rows;
-    rows.reserve(static_cast<std::size_t>(records));
-    for (long i = 1; i <= records; ++i) {
-      // 7919 is a prime that divides no record count used here: every key comes once.
-      long k = (i * 7919) % records + 1;
-      rows.push_back({hlv::strzero(static_cast<double>(k), 8),
-                      "Kontrahent numer " + std::to_string(k) + " Łódź", k * 1.25,
-                      hlv::date{2008, 1, 1 + static_cast<unsigned>(k % 28)}});
-    }
+    s = hlv::bench::bench_structure();
     hlv::table_error err;
-    hlv::table_file::write_new(folder / "big.dbf", s, "", rows, err);
+    hlv::table_file::write_new(folder / "big.dbf", s, "", hlv::bench::bench_rows(records), err);
     hlv::table_file::write_new(folder / "app.dbf", s, "", {}, err);
     hlv::table_file::write_new(folder / "plain.dbf", s, "", {}, err);
   }
@@ -102,36 +93,6 @@ void take_row(sqlite3_stmt* s) {
   benchmark::DoNotOptimize(column_text(s, 4));
 }
 
-// Runs the plain statement's sample and the layer's in turn, the first of the two changing
-// every iteration. The benchmark's own time is the layer's. Work that only computes is timed
-// in the thread's processor time, which other programs on a shared machine do not stretch;
-// work that waits for the disk in elapsed time.
-enum class timing { processor, elapsed };
-
-template <class Plain, class Layer>
-void side_by_side(benchmark::State& state, timing how, Plain&& plain_sample, Layer&& layer_sample) {
-  std::vector<double> p, l;
-  clockid_t clock = how == timing::processor ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
-  auto timed = [clock](auto& sample) {
-    double start = hlv::bench::seconds(clock);
-    sample();
-    return hlv::bench::seconds(clock) - start;
-  };
-  for (auto _ : state) {
-    if (p.size() % 2) {
-      l.push_back(timed(layer_sample));
-      p.push_back(timed(plain_sample));
-    } else {
-      p.push_back(timed(plain_sample));
-      l.push_back(timed(layer_sample));
-    }
-    state.SetIterationTime(l.back());
-  }
-  state.counters["plain_ms"] = hlv::bench::median(p) * 1e3;
-  state.counters["layer_ms"] = hlv::bench::median(l) * 1e3;
-  state.counters["ratio"] = hlv::bench::median(l) / hlv::bench::median(p);
-}
-
 constexpr long seek_records = 100000;
 constexpr int seeks_per_sample = 20000;
 
@@ -145,26 +106,18 @@ void BM_Seek(benchmark::State& state) {
       "SELECT _rec, kod, nazwa, kwota, data, _k1 FROM data WHERE _del=0 AND "
       "_k1>=?1 ORDER BY _k1, _rec LIMIT 1");
   std::mt19937 rnd_plain(7), rnd_layer(7);
-  auto key = [](std::mt19937& rnd) {
-    return hlv::strzero(static_cast<double>(rnd() % seek_records + 1), 8);
-  };
-  side_by_side(
-      state, timing::processor,
+  hlv::bench::side_by_side(
+      state, hlv::bench::timing::processor,
       [&] {
         for (int i = 0; i < seeks_per_sample; ++i) {
-          std::string k = key(rnd_plain);
+          std::string k = hlv::bench::bench_key(rnd_plain, seek_records);
           sqlite3_bind_blob(s, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
           if (sqlite3_step(s) != SQLITE_ROW) state.SkipWithError("not found");
           take_row(s);
           sqlite3_reset(s);
         }
       },
-      [&] {
-        for (int i = 0; i < seeks_per_sample; ++i) {
-          if (!t->seek(key(rnd_layer))) state.SkipWithError("not found");
-          benchmark::DoNotOptimize(t->values());
-        }
-      });
+      [&] { hlv::bench::seek_sample(state, *t, seeks_per_sample, rnd_layer, seek_records); });
 }
 BENCHMARK(BM_Seek)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
@@ -178,8 +131,8 @@ void BM_Append(benchmark::State& state) {
   sqlite3_stmt* s =
       pl.prepare("INSERT INTO data(kod, nazwa, kwota, data, _k1) VALUES(?1, ?2, ?3, NULL, ?1)");
   int plain_n = 0, layer_n = 0;
-  side_by_side(
-      state, timing::elapsed,
+  hlv::bench::side_by_side(
+      state, hlv::bench::timing::elapsed,
       [&] {
         for (int i = 0; i < appends_per_sample; ++i) {
           std::string k = hlv::strzero(++plain_n, 8);
@@ -190,13 +143,7 @@ void BM_Append(benchmark::State& state) {
           sqlite3_reset(s);
         }
       },
-      [&] {
-        for (int i = 0; i < appends_per_sample; ++i)
-          if (!t->append({{"kod", hlv::strzero(++layer_n, 8)},
-                          {"nazwa", std::string("Nowy kontrahent")},
-                          {"kwota", 1.5}}))
-            state.SkipWithError("append");
-      });
+      [&] { hlv::bench::append_sample(state, *t, appends_per_sample, layer_n); });
 }
 BENCHMARK(BM_Append)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
@@ -210,8 +157,8 @@ void BM_Scan(benchmark::State& state) {
   plain pl(f.folder / "big.dbf");
   sqlite3_stmt* s = pl.prepare(
       "SELECT _rec, kod, nazwa, kwota, data, _k1 FROM data WHERE _del=0 ORDER BY _k1, _rec");
-  side_by_side(
-      state, timing::processor,
+  hlv::bench::side_by_side(
+      state, hlv::bench::timing::processor,
       [&] {
         long n = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
@@ -221,15 +168,7 @@ void BM_Scan(benchmark::State& state) {
         sqlite3_reset(s);
         if (n != records) state.SkipWithError("count");
       },
-      [&] {
-        long n = 0;
-        t->scan([&] {
-          benchmark::DoNotOptimize(t->get(1));
-          ++n;
-          return true;
-        });
-        if (n != records) state.SkipWithError("count");
-      });
+      [&] { hlv::bench::scan_sample(state, *t, records); });
 }
 BENCHMARK(BM_Scan)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(41);
 BENCHMARK(BM_Scan)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(100000)->Iterations(9);

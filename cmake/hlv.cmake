@@ -56,8 +56,16 @@ function(hlv_test src library label)
   if(integration)
     set(label integration)
   endif()
+  # A test file holding "// ctest: table server" runs on the run's PostgreSQL server, which
+  # the fixture pg_server starts before it.
+  file(STRINGS ${src} table_server REGEX "^// ctest: table server$")
+  set(fixture "")
+  if(table_server)
+    set(fixture FIXTURES_REQUIRED pg_server)
+  endif()
   gtest_discover_tests(${exe}
     PROPERTIES LABELS ${label} ENVIRONMENT "HLV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    ${fixture}
     DISCOVERY_TIMEOUT 60)
   set(HLV_LAST_TEST ${exe} PARENT_SCOPE)
 endfunction()

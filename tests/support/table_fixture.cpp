@@ -5,8 +5,50 @@
 #include <stdexcept>
 
 #include "family/core/helpers.h"
+#include "support/pg_server.h"
 
 namespace hlv::test {
+
+namespace {
+engine in_force = engine::files;
+std::unique_ptr<server_database> fresh_db;
+}  // namespace
+
+std::string engine_name(const ::testing::TestParamInfo<engine>& info) {
+  return info.param == engine::files ? "files" : "server";
+}
+
+void PrintTo(engine e, std::ostream* os) {
+  *os << (e == engine::files ? "files" : "server");
+}
+
+engine current_engine() {
+  return in_force;
+}
+
+void on_engine::SetUp() {
+  in_force = GetParam();
+  if (in_force != engine::server) return;
+  HLV_NEED_TABLE_SERVER(srv);
+  fresh_db = std::make_unique<server_database>(*srv);
+  ASSERT_TRUE(fresh_db->ok()) << "cannot create a database on the test server";
+}
+
+void on_engine::TearDown() {
+  fresh_db.reset();
+  in_force = engine::files;
+}
+
+const table_server& server_settings() {
+  if (!fresh_db) throw std::runtime_error("not on the server engine");
+  return fresh_db->settings();
+}
+
+void use_engine(runtime& rt) {
+  if (in_force != engine::server || !fresh_db || has_table_server(rt, server_db_name)) return;
+  if (!save_table_server(rt, server_db_name, fresh_db->settings()))
+    throw std::runtime_error("cannot write the server settings");
+}
 
 table_structure structure_of(std::string_view fields, const std::vector<order_def>& orders) {
   table_structure s;
@@ -20,7 +62,9 @@ table_structure structure_of(std::string_view fields, const std::vector<order_de
 
 table& make_table(test_env& env, std::string_view name, std::string_view fields,
                   const std::vector<order_def>& orders) {
-  if (!create_table(env.rt, name, structure_of(fields, orders)))
+  use_engine(env.rt);
+  std::string_view db = in_force == engine::server ? server_db_name : "";
+  if (!create_table(env.rt, name, structure_of(fields, orders), db))
     throw std::runtime_error("create_table " + std::string(name));
   table* t = env.rt.tables().open(name, {});
   if (!t) throw std::runtime_error("open " + std::string(name));

@@ -8,6 +8,7 @@
 #include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
 #include "family/tables/table_registry.h"
+#include "family/tables/table_server.h"
 
 namespace hlv {
 
@@ -125,6 +126,10 @@ bool query_database(runtime& rt, std::string_view database, std::string_view sql
   if (!reg.database_open(database))
     return fail(table_err::alias_missing,
                 "Baza danych '" + std::string(trim(database)) + "' nie jest otwarta.");
+  if (has_table_server(rt, database))
+    return fail(table_err::access_denied, "Baza danych '" + std::string(trim(database)) +
+                                              "' jest na serwerze: zapytania SQL czytają tylko "
+                                              "bazy danych w plikach.");
   fs::path catalog = reg.database_path(database);
 
   connection c;

@@ -398,24 +398,24 @@ bool table::zap() {
 
 bool table::lock_record() {
   if (eof_ || closed_) return false;
-  return file_->in_memory() || file_->locks().lock_record(rec_);
+  return file_->lock_record(rec_);
 }
 
 bool table::lock_table() {
   if (closed_) return false;
-  return file_->in_memory() || file_->locks().lock_table();
+  return file_->lock_table();
 }
 
 bool table::record_locked() const {
-  return !eof_ && !closed_ && (file_->in_memory() || file_->locks().owns_record(rec_));
+  return !eof_ && !closed_ && file_->owns_record(rec_);
 }
 
 void table::unlock_record(long rec) {
-  if (!closed_) file_->locks().unlock_record(rec);
+  if (!closed_) file_->unlock_record(rec);
 }
 
 void table::unlock() {
-  if (!closed_) file_->locks().unlock_all();
+  if (!closed_) file_->unlock_all();
 }
 
 void table::set_filter(std::function<bool(const table&)> accept) {
@@ -427,7 +427,7 @@ bool table::visit(const std::function<bool()>& body, bool from_current, table_er
   std::shared_ptr<table_file> file = file_;
   int order = order_;
   if (from_current && eof_) return true;
-  auto stream = std::make_unique<row_stream>(*file, order, from_current, key_, rec_);
+  auto stream = file->stream(order, from_current, key_, rec_);
   std::string key;  // of the record the body was given; its storage serves every record
   for (bool current_first = from_current;; current_first = false) {
     if (!current_first) {
@@ -449,7 +449,7 @@ bool table::visit(const std::function<bool()>& body, bool from_current, table_er
     // Go on from where the body left the table, in the order it left it in.
     if (order_ != order) {
       order = order_;
-      stream = std::make_unique<row_stream>(*file, order, true, key_, rec_);
+      stream = file->stream(order, true, key_, rec_);
     } else if (rec_ != rec || key_ != key) {
       stream->restart_after(key_, rec_);
     }

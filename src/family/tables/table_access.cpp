@@ -155,7 +155,7 @@ bool OPEN_DBC(runtime& rt, std::string_view database, std::string_view path, std
   table* t = nullptr;
   for (int attempt = 0; attempt < 3 && !t; ++attempt) {
     if (select) reg.close(reg.current_area());
-    if (!reg.table_exists(path)) {
+    if (!reg.table_exists(path, db)) {
       rt.ui().show_message(
           {"Brak pliku: " + std::string(path), "Błąd wywołania...", buttons::ok, icon::none, 100});
       return false;
@@ -164,6 +164,7 @@ bool OPEN_DBC(runtime& rt, std::string_view database, std::string_view path, std
     open_request req;
     req.alias = a;
     req.again = second_copy;
+    req.database = db;
     req.mode = (second_copy || mode == "S") ? open_mode::shared : open_mode::exclusive;
     if (select) {
       req.area = -1;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "family/core/codepage.h"
@@ -111,6 +112,46 @@ void store_to_cp1250(std::string_view u, std::string& out) {
     i += len;
   }
   out.resize(w);
+}
+
+std::string date_to_store(const date& d) {
+  if (d.empty()) return {};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", d.year(), d.month(), d.day());
+  return buf;
+}
+
+std::string datetime_to_store(const datetime& t) {
+  if (t.empty()) return {};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
+  return date_to_store(t.day()) + buf;
+}
+
+namespace {
+int digits(const unsigned char* p, int n) {
+  int v = 0;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return -1;
+    v = v * 10 + (p[i] - '0');
+  }
+  return v;
+}
+}  // namespace
+
+date date_from_store(const unsigned char* p, int n) {
+  if (!p || n < 10 || p[4] != '-' || p[7] != '-') return {};
+  int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
+  if (y < 0 || m < 0 || d < 0) return {};
+  return date{y, static_cast<unsigned>(m), static_cast<unsigned>(d)};
+}
+
+datetime datetime_from_store(const unsigned char* p, int n) {
+  date d = date_from_store(p, n);
+  if (d.empty() || n < 19 || p[10] != ' ' || p[13] != ':' || p[16] != ':') return {};
+  int h = digits(p + 11, 2), mi = digits(p + 14, 2), s = digits(p + 17, 2);
+  if (h < 0 || mi < 0 || s < 0) return {};
+  return datetime{d, h, mi, s};
 }
 
 }  // namespace hlv

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "family/core/value.h"
+
 namespace hlv {
 
 std::string cp1250_to_store(std::string_view cp1250);
@@ -15,5 +17,12 @@ std::string cp1250_to_store(std::string_view cp1250);
 std::string store_to_cp1250(std::string_view utf8);
 // The same into `out`, reusing its storage (reading many records).
 void store_to_cp1250(std::string_view utf8, std::string& out);
+
+// Dates as the tables keep them, "yyyy-mm-dd" and "yyyy-mm-dd hh:mm:ss" (empty for the empty
+// value); anything else reads as the empty value.
+std::string date_to_store(const date& d);
+std::string datetime_to_store(const datetime& t);
+date date_from_store(const unsigned char* p, int n);
+datetime datetime_from_store(const unsigned char* p, int n);
 
 }  // namespace hlv

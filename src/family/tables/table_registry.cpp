@@ -8,6 +8,8 @@
 #include "family/core/helpers.h"
 #include "family/core/runtime.h"
 #include "family/files/files.h"
+#include "family/tables/detail/catalog.h"
+#include "family/tables/detail/pg_table.h"
 #include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
 #include "family/text/letter_case.h"
@@ -185,7 +187,17 @@ bool table_registry::table_exists(std::string_view name) const {
   return !trim(name).empty() && fs::is_regular_file(table_path(name));
 }
 bool table_registry::database_exists(std::string_view name) const {
-  return !trim(name).empty() && fs::is_regular_file(database_path(name));
+  return !trim(name).empty() &&
+         (fs::is_regular_file(database_path(name)) || has_table_server(rt_, name));
+}
+
+bool table_registry::table_exists(std::string_view name, std::string_view database) {
+  if (trim(database).empty() || !has_table_server(rt_, database)) return table_exists(name);
+  table_server srv;
+  table_error err;
+  if (!read_table_server(rt_, database, srv, err)) return false;
+  return pg_has_table(srv, server_database_name(database), fs_name(table_path(name).stem()), err) ==
+         1;
 }
 
 error_reaction table_registry::raise(const table_error& err, std::string routine,
@@ -200,7 +212,16 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
     return false;
   }
   fs::path file = table_path(name);
-  if (!fs::is_regular_file(file)) {
+  // The databases on a server that may hold the table: the one named, or those whose server
+  // settings lie in the table's folder. Their tables come before files of the same names,
+  // which may still be there from before the database moved to its server.
+  std::vector<std::string> servers;
+  if (!trim(req.database).empty()) {
+    if (has_table_server(rt_, req.database)) servers.emplace_back(trim(req.database));
+  } else {
+    servers = server_databases_in(file.parent_path());
+  }
+  if (servers.empty() && !fs::is_regular_file(file)) {
     err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
     return false;
   }
@@ -227,7 +248,17 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
     err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
     return false;
   }
-  if (!f) f = table_file::open(file, req.mode == open_mode::exclusive, err);
+  bool exclusive = req.mode == open_mode::exclusive;
+  for (const auto& db : servers) {
+    if (f) break;
+    table_server srv;
+    if (!read_table_server(rt_, db, srv, err)) return false;
+    f = pg_table_file::open_table(srv, server_database_name(db), fs_name(file.stem()), file,
+                                  exclusive, err);
+    if (!f && err.number != table_err::file_missing) return false;
+  }
+  if (!f && !servers.empty() && !fs::is_regular_file(file)) return false;
+  if (!f) f = table_file::open(file, exclusive, err);
   if (!f) return false;
   auto t = std::make_unique<table>(*this, area, alias, std::move(f));
   out = t.get();
@@ -308,7 +339,16 @@ bool table_registry::open_database(std::string_view name) {
   busy hold(*this);
   fs::path file = database_path(name);
   table_error err;
-  if (!fs::is_regular_file(file)) {
+  if (has_table_server(rt_, name)) {
+    table_server srv;
+    pg_connection db;
+    if (read_table_server(rt_, name, srv, err) && db.connect(srv, err) &&
+        pg_prepare_catalog(db, err)) {
+      databases_[upper_1250(trim(name))] = table_server_file(rt_, name);
+      current_db_ = std::string(trim(name));
+      return true;
+    }
+  } else if (!fs::is_regular_file(file)) {
     err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
   } else {
     db_handle h;
@@ -332,40 +372,52 @@ bool create_database(runtime& rt, std::string_view name) {
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
   fs::path file = reg.database_path(name);
-  if (fs::is_regular_file(file)) return true;
   table_error err;
-  if (!fs::is_directory(file.parent_path())) {
-    err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
-  } else {
-    fs::path tmp = temp_name_beside(file);
-    {
-      db_handle h;
-      std::string sql =
-          "PRAGMA synchronous=EXTRA; BEGIN;"
-          "CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL);"
-          "INSERT INTO meta VALUES('format', '" +
-          std::string(database_format) +
-          "');"
-          "CREATE TABLE members(name TEXT NOT NULL, file TEXT NOT NULL,"
-          " fields TEXT NOT NULL, orders TEXT NOT NULL); COMMIT";
-      bool ok = sqlite3_open_v2(tmp.c_str(), &h.db,
-                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                nullptr) == SQLITE_OK &&
-                sqlite3_exec(h.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-      if (!ok) err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "'."};
-    }
-    std::string why;
-    if (!err.number && replace_file(tmp, file, &why)) return true;
-    std::error_code ec;
-    fs::remove(tmp, ec);
-    if (!err.number)
-      err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
+  if (has_table_server(rt, name)) {
+    table_server srv;
+    pg_connection db;
+    if (read_table_server(rt, name, srv, err) && db.connect(srv, err) &&
+        pg_prepare_catalog(db, err))
+      return true;
+  } else if (fs::is_regular_file(file)) {
+    return true;
+  } else if (create_catalog_file(file, err)) {
+    return true;
   }
   reg.raise(err, "create_database", "CREATE DATABASE " + std::string(name));
   return false;
 }
 
-namespace {
+bool create_catalog_file(const fs::path& file, table_error& err) {
+  if (!fs::is_directory(file.parent_path())) {
+    err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
+    return false;
+  }
+  fs::path tmp = temp_name_beside(file);
+  {
+    db_handle h;
+    std::string sql =
+        "PRAGMA synchronous=EXTRA; BEGIN;"
+        "CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL);"
+        "INSERT INTO meta VALUES('format', '" +
+        std::string(database_format) +
+        "');"
+        "CREATE TABLE members(name TEXT NOT NULL, file TEXT NOT NULL,"
+        " fields TEXT NOT NULL, orders TEXT NOT NULL); COMMIT";
+    bool ok = sqlite3_open_v2(tmp.c_str(), &h.db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_exec(h.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "'."};
+  }
+  std::string why;
+  if (!err.number && replace_file(tmp, file, &why)) return true;
+  std::error_code ec;
+  fs::remove(tmp, ec);
+  if (!err.number)
+    err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
+  return false;
+}
 
 bool register_member(const fs::path& catalog, const fs::path& table_file, const table_structure& s,
                      table_error& err) {
@@ -406,7 +458,50 @@ bool register_member(const fs::path& catalog, const fs::path& table_file, const 
   return ok;
 }
 
-}  // namespace
+bool catalog_members(const fs::path& catalog, std::vector<catalog_member>& out, table_error& err) {
+  db_handle h;
+  sqlite3_stmt* st = nullptr;
+  bool ok = open_catalog(catalog, false, h) &&
+            sqlite3_prepare_v2(h.db, "SELECT name, file FROM members ORDER BY rowid", -1, &st,
+                               nullptr) == SQLITE_OK;
+  int rc = SQLITE_DONE;
+  while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    auto text = [&](int col) {
+      const unsigned char* t = sqlite3_column_text(st, col);
+      return store_to_cp1250(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    fs::path file = text(1);
+    out.push_back({text(0), file.is_absolute() ? file : catalog.parent_path() / file});
+  }
+  sqlite3_finalize(st);
+  if (ok && rc == SQLITE_DONE) return true;
+  err = {table_err::database_damaged,
+         "Plik bazy danych '" + fs_name(catalog) + "' jest uszkodzony."};
+  return false;
+}
+
+bool write_table_files(const fs::path& file, const fs::path& catalog, const table_structure& s,
+                       const std::string& database, const std::vector<record>& rows,
+                       const std::vector<bool>* deleted, table_error& err) {
+  fs::path lck = file;
+  lck.replace_extension(".lck");
+  lock_file locks;
+  int e = 0;
+  if (!locks.open(lck, e)) {
+    err = {table_err::access_denied,
+           "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
+    return false;
+  }
+  if (!locks.hold_exclusive()) {
+    err = {table_err::access_denied,
+           "Plik '" + fs_name(file) + "' jest używany przez innego użytkownika."};
+    return false;
+  }
+  if (!table_file::write_new(file, s, database, rows, err, deleted)) return false;
+  locks.write_note(std::string("hlv-table 1\n") + format_fields(s.fields) + "\n" +
+                   format_orders(s.orders));
+  return catalog.empty() || register_member(catalog, file, s, err);
+}
 
 bool create_table(runtime& rt, std::string_view name, const table_structure& s,
                   std::string_view database) {
@@ -431,6 +526,18 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
     err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
     return report();
   }
+  if (has_table_server(rt, database)) {
+    table_server srv;
+    if (reg.shared_file(file)) {
+      err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
+      return report();
+    }
+    if (!read_table_server(rt, database, srv, err) ||
+        !pg_write_table(srv, server_database_name(database), fs_name(file.stem()), s, {}, nullptr,
+                        err))
+      return report();
+    return true;
+  }
   fs::path catalog;
   if (!trim(database).empty()) {
     catalog = reg.database_path(database);
@@ -443,25 +550,8 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
     err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
     return report();
   }
-  fs::path lck = file;
-  lck.replace_extension(".lck");
-  lock_file locks;
-  int e = 0;
-  if (!locks.open(lck, e)) {
-    err = {table_err::access_denied,
-           "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
+  if (!write_table_files(file, catalog, s, std::string(trim(database)), {}, nullptr, err))
     return report();
-  }
-  if (!locks.hold_exclusive()) {
-    err = {table_err::access_denied,
-           "Plik '" + fs_name(file) + "' jest używany przez innego użytkownika."};
-    return report();
-  }
-  std::string db_name(trim(database));
-  if (!table_file::write_new(file, s, db_name, {}, err)) return report();
-  locks.write_note(std::string("hlv-table 1\n") + format_fields(s.fields) + "\n" +
-                   format_orders(s.orders));
-  if (!catalog.empty() && !register_member(catalog, file, s, err)) return report();
   return true;
 }
 

@@ -7,7 +7,8 @@
 // its tables. Existing files are found in any letter case (files copied from Windows keep
 // their capitals). So the family's tests for path + ".DBF" and name + ".DBC" are tests for
 // these files. Orders and memo texts live inside the .dbf file: the family's ".CDX" and
-// ".FPT" names of a table stand for its .dbf file.
+// ".FPT" names of a table stand for its .dbf file. A database with server settings
+// (table_server.h) keeps its tables on that server under their names without extension.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 
 #include "family/core/run_error.h"
 #include "family/tables/table.h"
+#include "family/tables/table_server.h"
 
 namespace hlv {
 
@@ -31,6 +33,10 @@ struct open_request {
   std::string alias;   // empty: the file name
   int area = 0;        // 0: the lowest free area; -1: the current area; else that area
   bool again = false;  // a second view of a table this program has open already
+  // The database the table belongs to; a database on a server (table_server.h) has its
+  // tables there. Empty: a table of a database whose server settings lie in the table's
+  // folder, else the file.
+  std::string database;
 };
 
 class table_registry {
@@ -81,6 +87,9 @@ class table_registry {
   std::filesystem::path table_path(std::string_view name) const;
   std::filesystem::path database_path(std::string_view name) const;
   bool table_exists(std::string_view name) const;
+  // The table of that database: on its server when it has one, else the file.
+  bool table_exists(std::string_view name, std::string_view database);
+  // The catalog file or the server settings of the database.
   bool database_exists(std::string_view name) const;
 
   // Reports a failure to the runtime's error handler.

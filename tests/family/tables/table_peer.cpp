@@ -1,6 +1,6 @@
 // A second program for the table tests: opens a table in a folder the way another
-// workstation would, does one thing, says "ready <result>" and keeps what it holds until its
-// input closes (or it is killed).
+// workstation would (from the server when the folder holds a database's server settings), does one
+// thing, says "ready <result>" and keeps what it holds until its input closes (or it is killed).
 //
 //   table_peer FOLDER TABLE lock-record N | lock-table | open-exclusive |
 //              replace N FIELD TEXT | read N FIELD
@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   hlv::recording_port ui;
   hlv::system_clock clk;
   hlv::runtime rt(ui, clk, argv[1]);
+  // The test's family folder holds the key that opens the server settings' password.
+  if (std::filesystem::is_directory(std::filesystem::path(argv[1]) / "family"))
+    rt.set_family_folder(std::filesystem::path(argv[1]) / "family");
   std::string what = argv[3];
   hlv::open_request req;
   if (what == "open-exclusive") req.mode = hlv::open_mode::exclusive;

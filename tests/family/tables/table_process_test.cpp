@@ -1,5 +1,7 @@
-// Two real programs on the same table files: locks hold across them and go when the holder
-// ends, however it ends; a write is there for the other program as soon as the call returns.
+// ctest: table server
+// Two real programs on the same table, in files or on the server: locks hold across them and
+// go when the holder ends, however it ends; a write is there for the other program as soon as
+// the call returns.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +15,7 @@
 #include <stdexcept>
 
 #include "family/core/helpers.h"
+#include "family/tables/detail/pg_connection.h"
 #include "family/tables/table_access.h"
 #include "family/tables/table_errors.h"
 #include "support/table_fixture.h"
@@ -40,6 +43,8 @@ class peer {
     argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
+      // Its sessions on the server go by this name (see ended()).
+      ::setenv("PGAPPNAME", "hlv_peer", 1);
       if (as != ::geteuid() && (::setgid(as) != 0 || ::setuid(as) != 0)) ::_exit(126);
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
@@ -82,6 +87,24 @@ class peer {
     ::kill(pid_, SIGKILL);
     reap();
   }
+  // The server gives up the locks of a program that ended once it has seen its sessions
+  // close, a moment after the end: this waits for that.
+  static void ended() {
+    if (test::current_engine() != test::engine::server) return;
+    pg_connection db;
+    table_error err;
+    pg_rows r;
+    ASSERT_TRUE(db.connect(test::server_settings(), err)) << err.message;
+    for (int i = 0; i < 5000; ++i) {
+      ASSERT_TRUE(
+          db.run("SELECT count(*) FROM pg_stat_activity WHERE application_name="
+                 "'hlv_peer' AND datname=current_database()",
+                 {}, r, false, err));
+      if (r.number(0, 0) == 0) return;
+      ::usleep(1000);
+    }
+    FAIL() << "the other program's sessions did not end";
+  }
 
  private:
   void reap() {
@@ -95,6 +118,9 @@ class peer {
   int to_ = -1, from_ = -1;
 };
 
+class TableProcesses : public test::on_engine {};
+HLV_ON_BOTH_ENGINES(TableProcesses);
+
 table& staff(test_env& env) {
   table& t = make_table(env, "kody", "kod C(4), nazwisko C(25)", {{"kod", "kod"}});
   for (const char* k : {"ADAM", "BEAT", "CEZA"}) t.append({{"kod", std::string(k)}});
@@ -103,7 +129,7 @@ table& staff(test_env& env) {
 }
 
 // A lock file the other program may only read: it still reads the table, and writes nothing.
-TEST(TableProcesses, AReadOnlyLockFileStillLetsTheTableBeRead) {
+TEST(TableLockFile, AReadOnlyLockFileStillLetsTheTableBeRead) {
   namespace fs = std::filesystem;
   test_env env;
   staff(env);
@@ -125,7 +151,7 @@ TEST(TableProcesses, AReadOnlyLockFileStillLetsTheTableBeRead) {
   EXPECT_EQ(rtrim(t->text("nazwisko")), "");
 }
 
-TEST(TableProcesses, ARecordLockHoldsUntilTheOtherProgramEnds) {
+TEST_P(TableProcesses, ARecordLockHoldsUntilTheOtherProgramEnds) {
   for (bool killed : {false, true}) {
     test_env env;
     table& t = staff(env);
@@ -147,13 +173,14 @@ TEST(TableProcesses, ARecordLockHoldsUntilTheOtherProgramEnds) {
       other.kill();
     else
       other.finish();
+    peer::ended();
     ASSERT_TRUE(t.go_to(2));
     EXPECT_TRUE(REC_LOCK(env.rt)) << "killed: " << killed;
     EXPECT_TRUE(FILE_LOCK(env.rt));
   }
 }
 
-TEST(TableProcesses, ATableLockHoldsUntilTheOtherProgramEnds) {
+TEST_P(TableProcesses, ATableLockHoldsUntilTheOtherProgramEnds) {
   for (bool killed : {false, true}) {
     test_env env;
     table& t = staff(env);
@@ -173,12 +200,13 @@ TEST(TableProcesses, ATableLockHoldsUntilTheOtherProgramEnds) {
       other.kill();
     else
       other.finish();
+    peer::ended();
     EXPECT_TRUE(FILE_LOCK(env.rt)) << "killed: " << killed;
     EXPECT_TRUE(t.append_blank());
   }
 }
 
-TEST(TableProcesses, ExclusiveUseKeepsTheOtherProgramOut) {
+TEST_P(TableProcesses, ExclusiveUseKeepsTheOtherProgramOut) {
   test_env env;
   staff(env);
   env.rt.tables().close_all();
@@ -188,6 +216,7 @@ TEST(TableProcesses, ExclusiveUseKeepsTheOtherProgramOut) {
     EXPECT_FALSE(OPEN_DBF(env.rt, "kody"));
     EXPECT_FALSE(env.rt.tables().used("kody"));
     other.kill();
+    peer::ended();
     EXPECT_TRUE(OPEN_DBF(env.rt, "kody"));
   }
   // And the other way round: our shared use keeps its exclusive opening out.
@@ -195,7 +224,7 @@ TEST(TableProcesses, ExclusiveUseKeepsTheOtherProgramOut) {
   EXPECT_EQ(other.result(), "0");
 }
 
-TEST(TableProcesses, AWriteIsThereForTheOtherProgramWhenTheCallReturns) {
+TEST_P(TableProcesses, AWriteIsThereForTheOtherProgramWhenTheCallReturns) {
   test_env env;
   table& t = staff(env);
   ASSERT_TRUE(t.go_to(1));

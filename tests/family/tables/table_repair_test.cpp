@@ -103,7 +103,7 @@ bool sqlite_reads(const fs::path& p) {
 
 std::vector<std::string> codes_in(test_env& env, const std::string& name) {
   std::vector<std::string> out;
-  table* t = env.rt.tables().open(name, {open_mode::shared, "spr", 0, false});
+  table* t = env.rt.tables().open(name, {open_mode::shared, "spr", 0, false, {}});
   if (!t) return out;
   EXPECT_EQ(t->reccount(), t->count()) << name;  // numbered anew, no deleted ones
   t->scan([&] {

@@ -1,5 +1,7 @@
-// Two users of one table, each with a runtime of its own (two open file descriptions, as two
-// workstations have): locks, exclusive use, second views and writes that meet.
+// ctest: table server
+// Two users of one table, each with a runtime of its own (two open file descriptions or two
+// server sessions, as two workstations have): locks, exclusive use, second views and writes that
+// meet.
 #include <sqlite3.h>
 
 #include <gmock/gmock.h>
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "family/core/helpers.h"
+#include "family/tables/detail/pg_connection.h"
 #include "family/tables/table_errors.h"
 #include "support/table_fixture.h"
 
@@ -21,6 +24,9 @@ using test::error_recorder;
 using test::make_table;
 using test::test_env;
 using ::testing::ElementsAre;
+
+class TableShare : public test::on_engine {};
+HLV_ON_BOTH_ENGINES(TableShare);
 
 struct two_users {
   two_users() {
@@ -39,7 +45,7 @@ struct two_users {
   table* tb = nullptr;
 };
 
-TEST(TableShare, RecordAndTableLocksOfTwoUsers) {
+TEST_P(TableShare, RecordAndTableLocksOfTwoUsers) {
   two_users u;
   ASSERT_NE(u.tb, nullptr);
   for (long r : {1, 2}) {
@@ -67,7 +73,7 @@ TEST(TableShare, RecordAndTableLocksOfTwoUsers) {
   EXPECT_TRUE(u.ta->lock_record());
 }
 
-TEST(TableShare, WritesRespectTheOtherUsersLocks) {
+TEST_P(TableShare, WritesRespectTheOtherUsersLocks) {
   two_users u;
   u.ta->go_to(1);
   ASSERT_TRUE(u.ta->lock_record());
@@ -89,31 +95,72 @@ TEST(TableShare, WritesRespectTheOtherUsersLocks) {
   EXPECT_TRUE(u.tb->replace("imie", std::string("Bolek")));
 }
 
-TEST(TableShare, AnAppendOnItsWayToDiskKeepsTheOtherUsersTableLockOut) {
+// A third program holds A's append back while it writes: on files a reader of the file at
+// its commit, on the server an unfinished insert of the record number A takes.
+class append_holder {
+ public:
+  explicit append_holder(const two_users& u) {
+    if (test::current_engine() == test::engine::files) {
+      file_ = u.a.tmp / "kody.dbf";
+      EXPECT_EQ(sqlite3_open_v2(file_.c_str(), &reader_, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+      EXPECT_EQ(
+          sqlite3_exec(reader_, "BEGIN; SELECT count(*) FROM data", nullptr, nullptr, nullptr),
+          SQLITE_OK);
+      return;
+    }
+    table_error err;
+    pg_rows r;
+    EXPECT_TRUE(db_.connect(test::server_settings(), err)) << err.message;
+    EXPECT_TRUE(db_.run("SELECT id FROM hlv_tables WHERE name='KODY'", {}, r, false, err));
+    data_ = "hlv_t" + std::string(r.text(0, 0));
+    EXPECT_TRUE(db_.begin(err));
+    EXPECT_TRUE(db_.run("INSERT INTO " + data_ + "(_rec) VALUES(4)", {}, true, err));
+  }
+  // Whether A's append has its record number and waits to write.
+  bool writing() {
+    if (reader_) return std::filesystem::exists(file_.string() + "-journal");
+    pg_connection other;
+    table_error err;
+    pg_rows r;
+    return other.connect(test::server_settings(), err) &&
+           other.run("SELECT count(*) FROM pg_locks WHERE NOT granted", {}, r, false, err) &&
+           r.number(0, 0) > 0;
+  }
+  void release() {
+    if (reader_) {
+      sqlite3_exec(reader_, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close_v2(reader_);
+      reader_ = nullptr;
+    } else {
+      db_.rollback();
+    }
+  }
+
+ private:
+  std::filesystem::path file_;
+  sqlite3* reader_ = nullptr;
+  pg_connection db_;
+  std::string data_;
+};
+
+TEST_P(TableShare, AnAppendOnItsWayToDiskKeepsTheOtherUsersTableLockOut) {
   two_users u;
-  // A third program reading the file holds A's append back at its commit.
-  auto file = u.a.tmp / "kody.dbf";
-  sqlite3* reader = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM data", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  append_holder holder(u);
   bool appended = false;
   std::thread writer([&] { appended = u.ta->append_blank(); });
-  // The journal is there once the append has its record number and writes.
-  auto journal = file.string() + "-journal";
-  for (int i = 0; i < 4000 && !std::filesystem::exists(journal); ++i)
+  bool writing = false;
+  for (int i = 0; i < 4000 && !(writing = holder.writing()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_TRUE(std::filesystem::exists(journal));
+  EXPECT_TRUE(writing);
   EXPECT_FALSE(u.tb->lock_table());
-  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close_v2(reader);
+  holder.release();
   writer.join();
   EXPECT_TRUE(appended);
   EXPECT_EQ(u.tb->reccount(), 4);
   EXPECT_TRUE(u.tb->lock_table());
 }
 
-TEST(TableShare, WritesOfTwoUsersToOneRecordKeepEachOthersFields) {
+TEST_P(TableShare, WritesOfTwoUsersToOneRecordKeepEachOthersFields) {
   two_users u;
   u.ta->go_to(1);
   u.tb->go_to(1);
@@ -132,7 +179,7 @@ TEST(TableShare, WritesOfTwoUsersToOneRecordKeepEachOthersFields) {
   EXPECT_FALSE(u.tb->seek("BEAT"));
 }
 
-TEST(TableShare, AScanLeavesTheOtherUserFreeToWrite) {
+TEST_P(TableShare, AScanLeavesTheOtherUserFreeToWrite) {
   two_users u;
   for (const char* k : {"D", "E", "F", "G", "H", "I"}) u.ta->append({{"kod", std::string(k)}});
   error_recorder log(*u.b);
@@ -156,7 +203,7 @@ TEST(TableShare, AScanLeavesTheOtherUserFreeToWrite) {
 // Each record the scan gives is the last of its key when it is given, and B then adds one more
 // under that key: it is still ahead of the scan in key order and comes next, after the last
 // record of the file too.
-TEST(TableShare, ARecordTheOtherUserAddsUnderTheKeyJustGivenComesNext) {
+TEST_P(TableShare, ARecordTheOtherUserAddsUnderTheKeyJustGivenComesNext) {
   two_users u;
   ASSERT_TRUE(u.ta->set_order(1));
   for (const char* k : {"DORA", "EWA", "FELA", "GOSI"}) u.ta->append({{"kod", std::string(k)}});
@@ -179,7 +226,7 @@ TEST(TableShare, ARecordTheOtherUserAddsUnderTheKeyJustGivenComesNext) {
 
 // Long enough for many batches read ahead, with keys that repeat across their edges (two
 // keys hold more records than a batch), while the other user deletes records still ahead.
-TEST(TableShare, ALongScanGivesEveryRecordOnceInItsOrderWhileTheOtherUserWrites) {
+TEST_P(TableShare, ALongScanGivesEveryRecordOnceInItsOrderWhileTheOtherUserWrites) {
   std::vector<std::string> keys;
   int group = 0;
   for (int size : {1, 2, 1, 300, 3, 1, 700, 1, 5, 257, 1})
@@ -224,17 +271,17 @@ TEST(TableShare, ALongScanGivesEveryRecordOnceInItsOrderWhileTheOtherUserWrites)
   }
 }
 
-TEST(TableShare, ExclusiveUseAndSecondViews) {
+TEST_P(TableShare, ExclusiveUseAndSecondViews) {
   two_users u;
   auto& ra = u.a.rt.tables();
   auto& rb = u.b->tables();
   {
     error_recorder log(u.a.rt);
-    EXPECT_EQ(ra.open("kody", {open_mode::shared, "inny", 0, false}), nullptr);  // no AGAIN
-    EXPECT_EQ(ra.open("kody", {open_mode::shared, "KODY", 2, false}), nullptr);  // alias taken
+    EXPECT_EQ(ra.open("kody", {open_mode::shared, "inny", 0, false, {}}), nullptr);  // no AGAIN
+    EXPECT_EQ(ra.open("kody", {open_mode::shared, "KODY", 2, false, {}}), nullptr);  // alias taken
     EXPECT_THAT(log.numbers(), ElementsAre(table_err::file_in_use, table_err::alias_in_use));
   }
-  table* again = ra.open("kody", {open_mode::shared, "kody2", 0, true});
+  table* again = ra.open("kody", {open_mode::shared, "kody2", 0, true, {}});
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->area(), 2);
   u.ta->go_to(2);
@@ -248,18 +295,18 @@ TEST(TableShare, ExclusiveUseAndSecondViews) {
 
   rb.close_all();
   ra.close_all();
-  table* x = ra.open("kody", {open_mode::exclusive, "", 0, false});
+  table* x = ra.open("kody", {open_mode::exclusive, "", 0, false, {}});
   ASSERT_NE(x, nullptr);
   error_recorder log(*u.b);
   EXPECT_EQ(rb.open("kody", {}), nullptr);
-  EXPECT_EQ(rb.open("kody", {open_mode::exclusive, "", 0, false}), nullptr);
+  EXPECT_EQ(rb.open("kody", {open_mode::exclusive, "", 0, false, {}}), nullptr);
   ra.close_all();
   EXPECT_NE(rb.open("kody", {}), nullptr);
-  EXPECT_EQ(ra.open("kody", {open_mode::exclusive, "", 0, false}), nullptr);
+  EXPECT_EQ(ra.open("kody", {open_mode::exclusive, "", 0, false, {}}), nullptr);
   EXPECT_THAT(log.numbers(), ElementsAre(table_err::access_denied, table_err::access_denied));
 }
 
-TEST(TableShare, WorkAreasAndAliases) {
+TEST_P(TableShare, WorkAreasAndAliases) {
   test_env env;
   auto& reg = env.rt.tables();
   make_table(env, "jeden", "kod C(2)");
@@ -274,16 +321,16 @@ TEST(TableShare, WorkAreasAndAliases) {
   EXPECT_EQ(reg.current()->alias(), "dwa");
   EXPECT_TRUE(reg.select(7));
   EXPECT_EQ(reg.current(), nullptr);
-  table* t = reg.open("jeden", {open_mode::shared, "J", -1, false});  // into the current area
+  table* t = reg.open("jeden", {open_mode::shared, "J", -1, false, {}});  // into the current area
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->area(), 7);
-  t = reg.open("dwa", {open_mode::shared, "J", 7, true});  // replaces what the area held
+  t = reg.open("dwa", {open_mode::shared, "J", 7, true, {}});  // replaces what the area held
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(reg.in_area(7)->file().filename(), "dwa.dbf");
   error_recorder log(env.rt);
   EXPECT_FALSE(reg.select("nie_ma"));
   EXPECT_EQ(reg.open("brak", {}), nullptr);
-  EXPECT_EQ(reg.open("jeden", {open_mode::shared, "z-myslnikiem", 0, false}), nullptr);
+  EXPECT_EQ(reg.open("jeden", {open_mode::shared, "z-myslnikiem", 0, false, {}}), nullptr);
   EXPECT_EQ(reg.create_cursor("9x", test::structure_of("a C(1)")), nullptr);
   EXPECT_THAT(log.numbers(), ElementsAre(table_err::alias_missing, table_err::file_missing,
                                          table_err::invalid_name, table_err::invalid_name));

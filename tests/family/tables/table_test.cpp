@@ -1,5 +1,6 @@
-// The table layer on real SQLite files: moves, seeks, orders, writes, deleted marks,
-// compaction, scans, cursors and text files.
+// ctest: table server
+// The table layer on both engines, real SQLite files and a real server: moves, seeks, orders,
+// writes, deleted marks, compaction, scans, cursors and text files.
 #include "family/tables/table.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +19,9 @@ using test::make_table;
 using test::test_env;
 using ::testing::ElementsAre;
 
+class Table : public test::on_engine {};
+HLV_ON_BOTH_ENGINES(Table);
+
 // B A C A in record order; order "kod" sorts them A(2) A(4) B(1) C(3).
 table& letters(test_env& env) {
   table& t = make_table(env, "litery", "kod C(4), nazwa C(12)",
@@ -28,7 +32,7 @@ table& letters(test_env& env) {
   return t;
 }
 
-TEST(Table, MovesInRecordOrderAndAtBothEnds) {
+TEST_P(Table, MovesInRecordOrderAndAtBothEnds) {
   test_env env;
   table& t = letters(env);
   ASSERT_TRUE(t.go_top());
@@ -53,7 +57,7 @@ TEST(Table, MovesInRecordOrderAndAtBothEnds) {
   EXPECT_EQ(t.text("nazwa"), "Łódź        ");
 }
 
-TEST(Table, AnOrderSortsByKeyThenRecordNumber) {
+TEST_P(Table, AnOrderSortsByKeyThenRecordNumber) {
   test_env env;
   table& t = letters(env);
   ASSERT_TRUE(t.set_order("kod"));
@@ -73,7 +77,7 @@ TEST(Table, AnOrderSortsByKeyThenRecordNumber) {
   EXPECT_EQ(t.text("kod"), "A   ");  // WADOWICE follows KRAKÓW
 }
 
-TEST(Table, SeekFindsTheFirstRecordWhoseKeyBeginsWithTheText) {
+TEST_P(Table, SeekFindsTheFirstRecordWhoseKeyBeginsWithTheText) {
   test_env env;
   table& t = letters(env);
   t.set_order(1);
@@ -98,7 +102,7 @@ TEST(Table, SeekFindsTheFirstRecordWhoseKeyBeginsWithTheText) {
   EXPECT_FALSE(t.seek("łó"));
 }
 
-TEST(Table, SeekWithoutAnOrderAndUnknownNamesAreReported) {
+TEST_P(Table, SeekWithoutAnOrderAndUnknownNamesAreReported) {
   test_env env;
   table& t = letters(env);
   error_recorder log(env.rt);
@@ -115,7 +119,7 @@ TEST(Table, SeekWithoutAnOrderAndUnknownNamesAreReported) {
                                          table_err::field_missing, table_err::record_out_of_range));
 }
 
-TEST(Table, EmptyTableIsAtBothEnds) {
+TEST_P(Table, EmptyTableIsAtBothEnds) {
   test_env env;
   table& t = make_table(env, "pusta", "kod C(4)", {{"kod", "kod"}});
   EXPECT_FALSE(t.go_top());
@@ -128,7 +132,7 @@ TEST(Table, EmptyTableIsAtBothEnds) {
   EXPECT_EQ(t.count(), 0);
 }
 
-TEST(Table, DeletedRecordsAreInvisibleUntilPackedAway) {
+TEST_P(Table, DeletedRecordsAreInvisibleUntilPackedAway) {
   test_env env;
   table& t = make_table(env, "usun", "kod C(2), nr N(3)", {{"kod", "kod"}});
   for (int i = 1; i <= 5; ++i) ASSERT_TRUE(t.append({{"kod", strzero(i, 2)}, {"nr", double(i)}}));
@@ -164,7 +168,7 @@ TEST(Table, DeletedRecordsAreInvisibleUntilPackedAway) {
   }
   EXPECT_EQ(t.reccount(), 5);
   env.rt.tables().close_all();
-  table* x = env.rt.tables().open("usun", {open_mode::exclusive, "", 0, false});
+  table* x = env.rt.tables().open("usun", {open_mode::exclusive, "", 0, false, {}});
   ASSERT_NE(x, nullptr);
   ASSERT_TRUE(x->pack());
   EXPECT_EQ(x->reccount(), 3);
@@ -181,7 +185,7 @@ TEST(Table, DeletedRecordsAreInvisibleUntilPackedAway) {
   EXPECT_EQ(x->reccount(), 0);
 }
 
-TEST(Table, WritesFitTheFieldOrWriteNothing) {
+TEST_P(Table, WritesFitTheFieldOrWriteNothing) {
   test_env env;
   table& t = make_table(env, "pola", "t C(4), n N(6,2), c N(3), l L, d D, s T, m M");
   ASSERT_TRUE(t.append_blank());
@@ -210,7 +214,7 @@ TEST(Table, WritesFitTheFieldOrWriteNothing) {
   EXPECT_FALSE(t.delete_record());
 }
 
-TEST(Table, EveryValueSurvivesTheFileExactly) {
+TEST_P(Table, EveryValueSurvivesTheFileExactly) {
   test_env env;
   std::string every_byte, long_memo;
   for (int c = 1; c < 256; ++c) every_byte += static_cast<char>(c);
@@ -241,36 +245,54 @@ TEST(Table, EveryValueSurvivesTheFileExactly) {
   EXPECT_TRUE(t->seek("\"x\"  2008011019991231235958"));
 }
 
-TEST(Table, AScanSeesEveryRecordOnceWhileItsBodyWrites) {
-  test_env env;
-  table& t = make_table(env, "skan", "kod C(3), licz N(3)", {{"kod", "kod"}});
-  for (const char* k : {"c", "a", "e", "b", "d"}) t.append({{"kod", std::string(k)}});
-  t.set_order(1);
-  std::vector<std::string> seen;
-  EXPECT_TRUE(t.scan([&] {
-    seen.emplace_back(rtrim(t.text("kod")));
-    if (seen.back() == "b") t.delete_record();
-    return t.replace("licz", t.number("licz") + 1);
-  }));
-  EXPECT_THAT(seen, ElementsAre("a", "b", "c", "d", "e"));
-  EXPECT_TRUE(t.eof());
-  EXPECT_THAT(column(t, "kod"), ElementsAre("a", "c", "d", "e"));
-  t.scan([&] {
-    EXPECT_EQ(t.number("licz"), 1);
-    return true;
-  });
-  // A body that stops leaves the table on its record; the rest goes on from there.
-  EXPECT_TRUE(t.scan([&] { return rtrim(t.text("kod")) != "c"; }));
-  EXPECT_EQ(rtrim(t.text("kod")), "c");
-  seen.clear();
-  t.scan_rest([&] {
-    seen.emplace_back(rtrim(t.text("kod")));
-    return true;
-  });
-  EXPECT_THAT(seen, ElementsAre("c", "d", "e"));
+// Shared and exclusive: a scan of a table used exclusively may read ahead, and what this
+// program writes meanwhile, through the scanned view or another, still shows.
+TEST_P(Table, AScanSeesEveryRecordOnceWhileItsBodyWrites) {
+  for (open_mode mode : {open_mode::shared, open_mode::exclusive}) {
+    SCOPED_TRACE(mode == open_mode::shared ? "shared" : "exclusive");
+    test_env env;
+    table* tp = &make_table(env, "skan", "kod C(3), licz N(3)", {{"kod", "kod"}});
+    for (const char* k : {"c", "a", "e", "b", "d"}) tp->append({{"kod", std::string(k)}});
+    env.rt.tables().close_all();
+    tp = env.rt.tables().open("skan", {mode, "", 0, false, {}});
+    ASSERT_NE(tp, nullptr);
+    table& t = *tp;
+    t.set_order(1);
+    std::vector<std::string> seen;
+    EXPECT_TRUE(t.scan([&] {
+      seen.emplace_back(rtrim(t.text("kod")));
+      if (seen.back() == "b") t.delete_record();
+      return t.replace("licz", t.number("licz") + 1);
+    }));
+    EXPECT_THAT(seen, ElementsAre("a", "b", "c", "d", "e"));
+    EXPECT_TRUE(t.eof());
+    EXPECT_THAT(column(t, "kod"), ElementsAre("a", "c", "d", "e"));
+    t.scan([&] {
+      EXPECT_EQ(t.number("licz"), 1);
+      return true;
+    });
+    // A body that stops leaves the table on its record; the rest goes on from there.
+    EXPECT_TRUE(t.scan([&] { return rtrim(t.text("kod")) != "c"; }));
+    EXPECT_EQ(rtrim(t.text("kod")), "c");
+    seen.clear();
+    t.scan_rest([&] {
+      seen.emplace_back(rtrim(t.text("kod")));
+      return true;
+    });
+    EXPECT_THAT(seen, ElementsAre("c", "d", "e"));
+    // Another view deletes a record still ahead of the scan ("d" is record 5).
+    table* view = env.rt.tables().open("skan", {open_mode::shared, "druga", 0, true, {}});
+    ASSERT_NE(view, nullptr);
+    seen.clear();
+    t.scan([&] {
+      seen.emplace_back(rtrim(t.text("kod")));
+      return seen.size() > 1 || (view->go_to(5) && view->delete_record());
+    });
+    EXPECT_THAT(seen, ElementsAre("a", "c", "e"));
+  }
 }
 
-TEST(Table, AFilterHidesRecordsFromMovesSeeksCountsAndScans) {
+TEST_P(Table, AFilterHidesRecordsFromMovesSeeksCountsAndScans) {
   test_env env;
   table& t = make_table(env, "filtr", "kod C(2), nr N(2)", {{"kod", "kod"}});
   for (int i = 1; i <= 6; ++i) t.append({{"kod", strzero(i, 2)}, {"nr", double(i)}});
@@ -288,7 +310,7 @@ TEST(Table, AFilterHidesRecordsFromMovesSeeksCountsAndScans) {
   EXPECT_EQ(t.count(), 6);
 }
 
-TEST(Table, ACursorInMemoryHasTheSameOperations) {
+TEST_P(Table, ACursorInMemoryHasTheSameOperations) {
   test_env env;
   auto& reg = env.rt.tables();
   table* c =
@@ -318,7 +340,7 @@ TEST(Table, ACursorInMemoryHasTheSameOperations) {
   EXPECT_FALSE(reg.used("C_TEST"));
 }
 
-TEST(Table, FixedWidthLinesBecomeRecords) {
+TEST_P(Table, FixedWidthLinesBecomeRecords) {
   test_env env;
   auto s = test::structure_of(
       "zlecenie N(6), d1 C(1), serwis N(1), d2 C(1), dataw C(10), d D, "
@@ -352,7 +374,7 @@ TEST(Table, FixedWidthLinesBecomeRecords) {
   EXPECT_THAT(log.numbers(), ElementsAre(table_err::file_missing));
 }
 
-TEST(Table, DelimitedTextGoesOutAndComesBack) {
+TEST_P(Table, DelimitedTextGoesOutAndComesBack) {
   test_env env;
   table& t = make_table(env, "eksp", "kod C(3), nazwa C(20), kwota N(8,2), ok L, d D, m M",
                         {{"nazwa", "nazwa"}});

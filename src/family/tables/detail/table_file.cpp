@@ -23,44 +23,6 @@ constexpr const char* format_tag = "hlv-table 1";
 // Waits this long for another program's write to end before reporting the table busy.
 constexpr int busy_wait_ms = 5000;
 
-std::string date_store(const date& d) {
-  if (d.empty()) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", d.year(), d.month(), d.day());
-  return buf;
-}
-
-std::string datetime_store(const datetime& t) {
-  if (t.empty()) return {};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", t.hour(), t.minute(), t.second());
-  return date_store(t.day()) + buf;
-}
-
-int digits(const unsigned char* p, int n) {
-  int v = 0;
-  for (int i = 0; i < n; ++i) {
-    if (p[i] < '0' || p[i] > '9') return -1;
-    v = v * 10 + (p[i] - '0');
-  }
-  return v;
-}
-
-date date_load(const unsigned char* p, int n) {
-  if (!p || n < 10 || p[4] != '-' || p[7] != '-') return {};
-  int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
-  if (y < 0 || m < 0 || d < 0) return {};
-  return date{y, static_cast<unsigned>(m), static_cast<unsigned>(d)};
-}
-
-datetime datetime_load(const unsigned char* p, int n) {
-  date d = date_load(p, n);
-  if (d.empty() || n < 19 || p[10] != ' ' || p[13] != ':' || p[16] != ':') return {};
-  int h = digits(p + 11, 2), mi = digits(p + 14, 2), s = digits(p + 17, 2);
-  if (h < 0 || mi < 0 || s < 0) return {};
-  return datetime{d, h, mi, s};
-}
-
 const char* column_type(field_type t) {
   switch (t) {
     case field_type::text:
@@ -145,18 +107,18 @@ std::string sql_quote_name(const std::string& name) {
   return "\"" + name + "\"";
 }
 
-table_file::~table_file() {
+sqlite_table_file::~sqlite_table_file() {
   close();
 }
 
-void table_file::forget_statements() {
+void sqlite_table_file::forget_statements() {
   for (auto* s : streams_) s->suspend();
   for (auto& [sql, s] : cache_) sqlite3_finalize(s);
   cache_.clear();
   nav_.clear();
 }
 
-void table_file::close() {
+void sqlite_table_file::close() {
   forget_statements();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -168,11 +130,45 @@ std::string table_file::display_name() const {
   return in_memory() ? std::string("(kursor)") : fs_name(path_);
 }
 
+void table_file::as_written(table_row& out, long rec, int order) const {
+  out.version = unknown_version;
+  out.rec = rec;
+  out.key =
+      order > 0 ? keys_[static_cast<std::size_t>(order - 1)]->eval(out.values) : std::string();
+}
+
 std::string table_file::message_damaged() const {
   return "Tabela '" + display_name() + "' jest uszkodzona.";
 }
 
-bool table_file::fail(int rc, bool writing, table_error& err) {
+void table_file::take_structure(table_structure st) {
+  structure_ = std::move(st);
+  keys_.clear();
+  for (const auto& o : structure_.orders)
+    keys_.push_back(key_expr::compile(o.key, structure_.fields, nullptr));
+}
+
+std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusive,
+                                             table_error& err) {
+  return sqlite_table_file::open_file(file, exclusive, err);
+}
+
+std::shared_ptr<table_file> table_file::memory(const table_structure& s, table_error& err) {
+  return sqlite_table_file::in_memory_table(s, err);
+}
+
+bool table_file::write_new(const fs::path& file, const table_structure& s,
+                           const std::string& database, const std::vector<record>& rows,
+                           table_error& err, const std::vector<bool>* deleted) {
+  return sqlite_table_file::write_file(file, s, database, rows, err, deleted);
+}
+
+std::unique_ptr<row_stream> sqlite_table_file::stream(int order, bool after, std::string key,
+                                                      long rec) {
+  return std::make_unique<sqlite_row_stream>(*this, order, after, std::move(key), rec);
+}
+
+bool sqlite_table_file::fail(int rc, bool writing, table_error& err) {
   err.number = map_result(rc, writing);
   std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   std::string name = "'" + display_name() + "'";
@@ -202,12 +198,12 @@ bool table_file::fail(int rc, bool writing, table_error& err) {
   return false;
 }
 
-bool table_file::exec(const char* sql, table_error& err) {
+bool sqlite_table_file::exec(const char* sql, table_error& err) {
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK || fail(rc, true, err);
 }
 
-sqlite3_stmt* table_file::stmt(const std::string& sql, table_error& err) {
+sqlite3_stmt* sqlite_table_file::stmt(const std::string& sql, table_error& err) {
   if (!db_) {
     err = {table_err::no_table, "Tabela jest zamknięta."};
     return nullptr;
@@ -225,7 +221,7 @@ sqlite3_stmt* table_file::stmt(const std::string& sql, table_error& err) {
   return s;
 }
 
-bool table_file::configure(bool memory, table_error& err) {
+bool sqlite_table_file::configure(bool memory, table_error& err) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busy_wait_ms);
   // A table file comes from the shared folder: nothing in it may run code of its own.
@@ -241,7 +237,7 @@ bool table_file::configure(bool memory, table_error& err) {
   return exec("PRAGMA journal_mode=DELETE", err);
 }
 
-bool table_file::load_meta(table_error& err) {
+bool sqlite_table_file::load_meta(table_error& err) {
   sqlite3_stmt* s = stmt("SELECT name, value FROM meta", err);
   if (!s) return false;
   in_use u{s};
@@ -269,9 +265,7 @@ bool table_file::load_meta(table_error& err) {
     err = {table_err::table_damaged, message_damaged()};
     return false;
   }
-  structure_ = std::move(st);
-  for (const auto& o : structure_.orders)
-    keys_.push_back(key_expr::compile(o.key, structure_.fields, nullptr));
+  take_structure(std::move(st));
   select_list_ = "_rec";
   for (const auto& f : structure_.fields) select_list_ += ", " + sql_quote_name(f.name);
   std::size_t columns = structure_.fields.size() + structure_.orders.size();
@@ -291,9 +285,9 @@ bool table_file::load_meta(table_error& err) {
   return true;
 }
 
-std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusive,
-                                             table_error& err) {
-  std::shared_ptr<table_file> t(new table_file());
+std::shared_ptr<sqlite_table_file> sqlite_table_file::open_file(const fs::path& file,
+                                                                bool exclusive, table_error& err) {
+  std::shared_ptr<sqlite_table_file> t(new sqlite_table_file());
   t->path_ = file;
   t->exclusive_ = exclusive;
   fs::path lck = file;
@@ -330,8 +324,9 @@ std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusiv
   return t;
 }
 
-std::shared_ptr<table_file> table_file::memory(const table_structure& s, table_error& err) {
-  std::shared_ptr<table_file> t(new table_file());
+std::shared_ptr<sqlite_table_file> sqlite_table_file::in_memory_table(const table_structure& s,
+                                                                      table_error& err) {
+  std::shared_ptr<sqlite_table_file> t(new sqlite_table_file());
   int rc =
       sqlite3_open_v2(":memory:", &t->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -359,12 +354,12 @@ std::shared_ptr<table_file> table_file::memory(const table_structure& s, table_e
   return t;
 }
 
-bool table_file::write_new(const fs::path& file, const table_structure& s,
-                           const std::string& database, const std::vector<record>& rows,
-                           table_error& err) {
+bool sqlite_table_file::write_file(const fs::path& file, const table_structure& s,
+                                   const std::string& database, const std::vector<record>& rows,
+                                   table_error& err, const std::vector<bool>* deleted) {
   fs::path tmp = temp_name_beside(file);
   {
-    table_file t;
+    sqlite_table_file t;
     t.path_ = tmp;
     int rc =
         sqlite3_open_v2(tmp.c_str(), &t.db_,
@@ -409,6 +404,12 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
     if (!t.exec(sql.c_str(), err) || !t.exec("COMMIT", err) || !t.load_meta(err)) return give_up();
     long first = 0;
     if (!rows.empty() && !t.append(rows, first, err)) return give_up();
+    std::string marks;
+    for (std::size_t i = 0; deleted && i < deleted->size() && i < rows.size(); ++i)
+      if ((*deleted)[i]) marks += (marks.empty() ? "" : ",") + std::to_string(i + 1);
+    if (!marks.empty() &&
+        !t.exec(("UPDATE data SET _del=1 WHERE _rec IN (" + marks + ")").c_str(), err))
+      return give_up();
     t.close();
   }
   // A journal left by the file being replaced would be played back into the new one.
@@ -426,32 +427,44 @@ bool table_file::write_new(const fs::path& file, const table_structure& s,
   return true;
 }
 
-std::string table_file::order_sql(int order, nav how) const {
-  std::string k = key_column(order);
-  std::string sql = "SELECT " + select_list_ + ", " + k + " FROM data WHERE _del=0";
-  std::string by = order > 0 ? k + ", _rec" : "_rec";
-  std::string by_desc = order > 0 ? k + " DESC, _rec DESC" : "_rec DESC";
+std::string nav_sql(table_file::nav how, const std::string& head, const std::string& k,
+                    bool ordered, const std::string& key_param, const std::string& rec_param,
+                    bool key_and_number) {
+  using nav = table_file::nav;
+  std::string by = ordered ? k + ", _rec" : "_rec";
+  std::string by_desc = ordered ? k + " DESC, _rec DESC" : "_rec DESC";
+  std::string after = key_and_number ? "(" + k + ", _rec)>(" + key_param + ", " + rec_param + ")"
+                                     : k + ">" + key_param;
+  std::string before = key_and_number ? "(" + k + ", _rec)<(" + key_param + ", " + rec_param + ")"
+                                      : k + "<" + key_param;
   switch (how) {
     case nav::first:
-      return sql + " ORDER BY " + by + " LIMIT 1";
+      return head + " ORDER BY " + by + " LIMIT 1";
     case nav::last:
-      return sql + " ORDER BY " + by_desc + " LIMIT 1";
+      return head + " ORDER BY " + by_desc + " LIMIT 1";
     case nav::seek:
-      return sql + " AND " + k + ">=?1 ORDER BY " + by + " LIMIT 1";
+      return head + " AND " + k + ">=" + key_param + " ORDER BY " + by + " LIMIT 1";
     case nav::by_rec:
-      return sql + " AND _rec=?2";
-    // Within one key first, then beyond it: both walk the index instead of the equal keys.
+      return head + " AND _rec=" + rec_param;
     case nav::next:
-      return order > 0 ? sql + " AND " + k + ">?1 ORDER BY " + by + " LIMIT 1"
-                       : sql + " AND _rec>?2 ORDER BY _rec LIMIT 1";
+      return ordered ? head + " AND " + after + " ORDER BY " + by + " LIMIT 1"
+                     : head + " AND _rec>" + rec_param + " ORDER BY _rec LIMIT 1";
     case nav::prev:
-      return order > 0 ? sql + " AND " + k + "<?1 ORDER BY " + by_desc + " LIMIT 1"
-                       : sql + " AND _rec<?2 ORDER BY _rec DESC LIMIT 1";
+      return ordered ? head + " AND " + before + " ORDER BY " + by_desc + " LIMIT 1"
+                     : head + " AND _rec<" + rec_param + " ORDER BY _rec DESC LIMIT 1";
   }
-  return sql;
+  return head;
 }
 
-void table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {
+std::string sqlite_table_file::order_sql(int order, nav how) const {
+  std::string k = key_column(order);
+  // Next and previous within one key are read apart from those beyond it (sqlite_row_stream
+  // and read): both then walk the index instead of the equal keys.
+  return nav_sql(how, "SELECT " + select_list_ + ", " + k + " FROM data WHERE _del=0", k, order > 0,
+                 "?1", "?2", false);
+}
+
+void sqlite_table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {
   // Each column is taken as its value once; its text and length then cost no further look
   // up of the column (a scan decodes every record it gives). The connection has no mutex,
   // so the value needs no protection.
@@ -480,10 +493,10 @@ void table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {
         v = sqlite3_value_int(c) != 0;
         break;
       case field_type::date:
-        v = date_load(sqlite3_value_text(c), sqlite3_value_bytes(c));
+        v = date_from_store(sqlite3_value_text(c), sqlite3_value_bytes(c));
         break;
       case field_type::datetime:
-        v = datetime_load(sqlite3_value_text(c), sqlite3_value_bytes(c));
+        v = datetime_from_store(sqlite3_value_text(c), sqlite3_value_bytes(c));
         break;
     }
   }
@@ -495,7 +508,7 @@ void table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {
   }
 }
 
-void table_file::bind_values(sqlite3_stmt* s, int first, const record& r) const {
+void sqlite_table_file::bind_values(sqlite3_stmt* s, int first, const record& r) const {
   const auto& fields = structure_.fields;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     int p = first + static_cast<int>(i);
@@ -519,8 +532,8 @@ void table_file::bind_values(sqlite3_stmt* s, int first, const record& r) const 
       case field_type::date:
       case field_type::datetime: {
         std::string t;
-        if (auto d = std::get_if<date>(&v)) t = date_store(*d);
-        if (auto d = std::get_if<datetime>(&v)) t = datetime_store(*d);
+        if (auto d = std::get_if<date>(&v)) t = date_to_store(*d);
+        if (auto d = std::get_if<datetime>(&v)) t = datetime_to_store(*d);
         if (t.empty())
           sqlite3_bind_null(s, p);
         else
@@ -537,12 +550,12 @@ void table_file::bind_values(sqlite3_stmt* s, int first, const record& r) const 
 }
 
 namespace {
-// Kinds of move statements beyond table_file::nav: within one key, forwards and backwards.
+// Kinds of move statements beyond nav: within one key, forwards and backwards.
 // The last reads a record whatever its deleted mark, for writing it.
 constexpr int next_within_key = 6, prev_within_key = 7, row_by_number = 8, move_kinds = 9;
 }  // namespace
 
-sqlite3_stmt* table_file::nav_stmt(int order, int kind, table_error& err) {
+sqlite3_stmt* sqlite_table_file::nav_stmt(int order, int kind, table_error& err) {
   if (nav_.empty())
     nav_.assign(structure_.orders.size() + 1, std::vector<sqlite3_stmt*>(move_kinds));
   sqlite3_stmt*& slot = nav_[static_cast<std::size_t>(order)][static_cast<std::size_t>(kind)];
@@ -562,13 +575,13 @@ sqlite3_stmt* table_file::nav_stmt(int order, int kind, table_error& err) {
   return slot;
 }
 
-std::uint64_t table_file::version() const {
+std::uint64_t sqlite_table_file::version() const {
   if (!db_ || in_memory() || exclusive_) return 0;
   if (auto v = counter_.read()) return *v;
   return counter_from_file();
 }
 
-std::uint64_t table_file::counter_from_file() const {
+std::uint64_t sqlite_table_file::counter_from_file() const {
   sqlite3_file* f = nullptr;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
       !f->pMethods)
@@ -579,7 +592,7 @@ std::uint64_t table_file::counter_from_file() const {
          b[3];
 }
 
-int table_file::reread(long rec, int order, table_row& out, table_error& err) {
+int sqlite_table_file::reread(long rec, int order, table_row& out, table_error& err) {
   std::uint64_t v = version();
   sqlite3_stmt* s = nav_stmt(order, row_by_number, err);
   if (!s) return -1;
@@ -595,8 +608,8 @@ int table_file::reread(long rec, int order, table_row& out, table_error& err) {
   return fail(rc, false, err), -1;
 }
 
-int table_file::read(nav how, int order, const std::string& key, long rec, table_row& out,
-                     table_error& err) {
+int sqlite_table_file::read(nav how, int order, const std::string& key, long rec, table_row& out,
+                            table_error& err) {
   std::uint64_t v = version();
   auto run = [&](int kind) -> int {
     sqlite3_stmt* s = nav_stmt(order, kind, err);
@@ -621,7 +634,7 @@ int table_file::read(nav how, int order, const std::string& key, long rec, table
   return run(static_cast<int>(how));
 }
 
-long table_file::record_count(table_error& err) {
+long sqlite_table_file::record_count(table_error& err) {
   sqlite3_stmt* s = stmt("SELECT coalesce(max(_rec), 0) FROM data", err);
   if (!s) return -1;
   in_use u{s};
@@ -630,7 +643,7 @@ long table_file::record_count(table_error& err) {
   return static_cast<long>(sqlite3_column_int64(s, 0));
 }
 
-long table_file::live_count(table_error& err) {
+long sqlite_table_file::live_count(table_error& err) {
   sqlite3_stmt* s = stmt("SELECT count(*) FROM data WHERE _del=0", err);
   if (!s) return -1;
   in_use u{s};
@@ -639,11 +652,11 @@ long table_file::live_count(table_error& err) {
   return static_cast<long>(sqlite3_column_int64(s, 0));
 }
 
-void table_file::before_write() {
+void sqlite_table_file::before_write() {
   for (auto* s : streams_) s->drop_ahead();
 }
 
-bool table_file::locks_usable(table_error& err) const {
+bool sqlite_table_file::locks_usable(table_error& err) const {
   if (locks_.read_only()) {
     err = {table_err::read_only, "Plik blokad tabeli '" + display_name() +
                                      "' jest tylko do odczytu: tabelę można tylko czytać."};
@@ -658,7 +671,7 @@ bool table_file::locks_usable(table_error& err) const {
   return true;
 }
 
-bool table_file::write_guard(long rec, table_error& err) {
+bool sqlite_table_file::write_guard(long rec, table_error& err) {
   if (in_memory()) return true;
   if (!locks_usable(err)) return false;
   if (locks_.owns_record(rec)) return true;
@@ -673,7 +686,7 @@ bool table_file::write_guard(long rec, table_error& err) {
   return false;
 }
 
-bool table_file::begin_write(table_error& err) {
+bool sqlite_table_file::begin_write(table_error& err) {
   sqlite3_stmt* s = stmt("BEGIN IMMEDIATE", err);
   if (!s) return false;
   in_use u{s};
@@ -681,7 +694,7 @@ bool table_file::begin_write(table_error& err) {
   return rc == SQLITE_DONE || fail(rc, true, err);
 }
 
-bool table_file::end_write(bool ok, table_error& err) {
+bool sqlite_table_file::end_write(bool ok, table_error& err) {
   if (ok) {
     sqlite3_stmt* s = stmt("COMMIT", err);
     if (s) {
@@ -699,7 +712,7 @@ bool table_file::end_write(bool ok, table_error& err) {
   return false;
 }
 
-bool table_file::append(const std::vector<record>& rows, long& first, table_error& err) {
+bool sqlite_table_file::append(const std::vector<record>& rows, long& first, table_error& err) {
   before_write();
   sqlite3_stmt* ins = stmt(insert_sql_, err);
   if (!ins || !begin_write(err)) return false;
@@ -717,7 +730,7 @@ bool table_file::append(const std::vector<record>& rows, long& first, table_erro
     return end_write(false, err);
   }
   struct release {
-    table_file& f;
+    sqlite_table_file& f;
     long first, count;
     ~release() {
       if (f.locks_.is_open()) f.locks_.unlock_new(first, count);
@@ -739,12 +752,12 @@ bool table_file::append(const std::vector<record>& rows, long& first, table_erro
   return end_write(true, err);
 }
 
-bool table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-                        table_row& out, table_error& err) {
+bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes,
+                               int order, table_row& out, table_error& err) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
   if (!write_guard(rec, err)) return false;
   struct release {
-    table_file& f;
+    sqlite_table_file& f;
     long rec;
     bool keep;
     ~release() {
@@ -777,14 +790,11 @@ bool table_file::update(long rec, const std::vector<std::pair<int, scalar>>& cha
       return fail(rc, true, err), end_write(false, err);
   }
   if (!end_write(true, err)) return false;
-  out.version = unknown_version;
-  out.rec = rec;
-  out.key =
-      order > 0 ? keys_[static_cast<std::size_t>(order - 1)]->eval(out.values) : std::string();
+  as_written(out, rec, order);
   return true;
 }
 
-bool table_file::mark_deleted(long rec, table_error& err) {
+bool sqlite_table_file::mark_deleted(long rec, table_error& err) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
   if (!write_guard(rec, err)) return false;
   before_write();
@@ -800,7 +810,7 @@ bool table_file::mark_deleted(long rec, table_error& err) {
   return ok;
 }
 
-bool table_file::pack(table_error& err) {
+bool sqlite_table_file::pack(table_error& err) {
   before_write();
   std::string cols = column_list(structure_);
   std::string sql = "BEGIN IMMEDIATE;" + create_data_sql(structure_, "data_new") +
@@ -818,7 +828,7 @@ bool table_file::pack(table_error& err) {
   return in_memory() || exec("VACUUM", err);
 }
 
-bool table_file::zap(table_error& err) {
+bool sqlite_table_file::zap(table_error& err) {
   before_write();
   if (!exec("DELETE FROM data", err)) return false;
   return in_memory() || exec("VACUUM", err);
@@ -832,23 +842,24 @@ namespace {
 constexpr std::size_t most_ahead = 256;
 }  // namespace
 
-row_stream::row_stream(table_file& f, int order, bool after, std::string key, long rec)
+sqlite_row_stream::sqlite_row_stream(sqlite_table_file& f, int order, bool after, std::string key,
+                                     long rec)
     : f_(f), order_(order), after_(after), key_(std::move(key)), rec_(rec) {
   f_.streams_.push_back(this);
 }
 
-row_stream::~row_stream() {
+sqlite_row_stream::~sqlite_row_stream() {
   suspend();
   std::erase(f_.streams_, this);
 }
 
-void row_stream::drop_ahead() {
+void sqlite_row_stream::drop_ahead() {
   given_ = read_ = 0;
   done_ = key_done_ = false;
   batch_ = 1;
 }
 
-void row_stream::suspend() {
+void sqlite_row_stream::suspend() {
   for (auto*& s : s_) {
     if (s) sqlite3_finalize(s);
     s = nullptr;
@@ -856,18 +867,18 @@ void row_stream::suspend() {
   drop_ahead();
 }
 
-void row_stream::restart_after(std::string key, long rec) {
+void sqlite_row_stream::restart_after(std::string key, long rec) {
   drop_ahead();
   after_ = true;
   key_ = std::move(key);
   rec_ = rec;
 }
 
-bool row_stream::unchanged() const {
+bool sqlite_row_stream::unchanged() const {
   return version_ != unknown_version && f_.version() == version_;
 }
 
-int row_stream::read_rows(part which, table_error& err) {
+int sqlite_row_stream::read_rows(part which, table_error& err) {
   sqlite3_stmt*& s = s_[static_cast<std::size_t>(which)];
   if (!s) {
     // The part after a position is a plain range of the order's index, so that no row is
@@ -919,7 +930,7 @@ int row_stream::read_rows(part which, table_error& err) {
   return 0;
 }
 
-int row_stream::read_ahead(table_error& err) {
+int sqlite_row_stream::read_ahead(table_error& err) {
   given_ = read_ = 0;
   // The last batch's look at the row after it holds only while nobody has written since: a
   // record added meanwhile under the last key given is read with the rest of that key.
@@ -941,7 +952,7 @@ int row_stream::read_ahead(table_error& err) {
   return 0;
 }
 
-int row_stream::next(table_row*& out, table_error& err) {
+int sqlite_row_stream::next(table_row*& out, table_error& err) {
   if (f_.closed()) return 0;
   // Rows read ahead of an earlier call are given only while nobody has written since.
   if (given_ < read_ && !unchanged()) drop_ahead();

@@ -1,13 +1,6 @@
-// One table file (or one temporary cursor in memory) as the SQLite connection that reads and
-// writes it. The work areas that show the same file in one runtime share one table_file, so
-// their locks are one user's locks. Internal to the table layer.
-//
-// The file is an SQLite 3 database holding:
-//   meta(name, value)   format "hlv-table 1", the field list, the orders, the database name
-//   data                _rec INTEGER PRIMARY KEY (the record number), _del (the deleted
-//                       mark), one column per field, _k1.._kN (each order's key, as bytes)
-//   order_1..order_N    partial indexes on the keys of the records not marked deleted
-// Texts are UTF-8 in the file; dates "yyyy-mm-dd", date-times "yyyy-mm-dd hh:mm:ss".
+// One table (or one temporary cursor in memory) as the connection that reads and writes it.
+// The work areas that show the same table in one runtime share one table_file, so their locks
+// are one user's locks. Internal to the table layer.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +37,12 @@ struct table_row {
 
 class row_stream;
 
+// What the table layer asks of a storage engine: one table as one user holds it. The engines
+// are the SQLite file (sqlite_table_file) and a table on a PostgreSQL server (detail/pg_table.h);
+// both give the same rows, record numbers, deleted marks, locks and error numbers.
 class table_file {
  public:
-  ~table_file();
+  virtual ~table_file() = default;
   table_file(const table_file&) = delete;
   table_file& operator=(const table_file&) = delete;
 
@@ -54,11 +50,12 @@ class table_file {
   static std::shared_ptr<table_file> open(const std::filesystem::path& file, bool exclusive,
                                           table_error& err);
   static std::shared_ptr<table_file> memory(const table_structure& s, table_error& err);
-  // Writes a complete table file with `rows` under a temporary name and renames it over
-  // `file`; the caller sees to it that nobody has `file` open.
+  // Writes a complete table file with `rows` (record n the n-th; those `deleted` marks, when
+  // given, marked deleted) under a temporary name and renames it over `file`; the caller sees
+  // to it that nobody has `file` open.
   static bool write_new(const std::filesystem::path& file, const table_structure& s,
                         const std::string& database, const std::vector<record>& rows,
-                        table_error& err);
+                        table_error& err, const std::vector<bool>* deleted = nullptr);
 
   const table_structure& structure() const { return structure_; }
   const key_expr& key(int order) const { return *keys_[static_cast<std::size_t>(order - 1)]; }
@@ -66,46 +63,125 @@ class table_file {
   bool in_memory() const { return path_.empty(); }
   bool exclusive() const { return exclusive_; }
   const std::string& database() const { return database_; }
-  lock_file& locks() { return locks_; }
   // Closes the connection and gives up every lock at once.
-  void close();
-  bool closed() const { return db_ == nullptr; }
+  virtual void close() = 0;
+  virtual bool closed() const = 0;
 
   enum class nav { first, last, next, prev, seek, by_rec };
   // 1 a row, 0 none, -1 failure (err). `key` and `rec` are the position moved from (next,
   // prev), the key looked for (seek) or the record wanted (by_rec). Order 0 is record number
   // order. Records marked deleted are never returned.
-  int read(nav how, int order, const std::string& key, long rec, table_row& out, table_error& err);
+  virtual int read(nav how, int order, const std::string& key, long rec, table_row& out,
+                   table_error& err) = 0;
   // Record count including records marked deleted; the non-deleted ones.
-  long record_count(table_error& err);
-  long live_count(table_error& err);
+  virtual long record_count(table_error& err) = 0;
+  virtual long live_count(table_error& err) = 0;
 
   // Appends records (blank ones by default) in one write on disk; `first` is the first new
   // record number. Fails with 108 while another user has the table locked.
-  bool append(const std::vector<record>& rows, long& first, table_error& err);
+  virtual bool append(const std::vector<record>& rows, long& first, table_error& err) = 0;
   // Replaces fields of one record, rereading it inside the write so that another user's
   // change of the other fields is kept; `out` is the record as written, read in `order`.
   // Fails with 109 (108) while another user holds the record (the table).
-  bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-              table_row& out, table_error& err);
-  bool mark_deleted(long rec, table_error& err);
+  virtual bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
+                      table_row& out, table_error& err) = 0;
+  virtual bool mark_deleted(long rec, table_error& err) = 0;
   // Removes the records marked deleted and numbers the others 1..n again.
-  bool pack(table_error& err);
-  bool zap(table_error& err);
+  virtual bool pack(table_error& err) = 0;
+  virtual bool zap(table_error& err) = 0;
 
-  // The change counter in the file's header, read without locking: when it still has the
-  // value it had before a record was read, nobody has written since. Constant for cursors
-  // and exclusive use, where nobody else can write.
-  std::uint64_t version() const;
+  // A value that moves on with every write another user makes: while it has the value it had
+  // before a record was read, nobody has written since. unknown_version when the engine
+  // cannot tell (the record is then read again). Constant for cursors and exclusive use,
+  // where nobody else can write.
+  virtual std::uint64_t version() const = 0;
   // The record as stored now, whatever its deleted mark.
-  int reread(long rec, int order, table_row& out, table_error& err);
+  virtual int reread(long rec, int order, table_row& out, table_error& err) = 0;
+
+  // The locks other users respect (single attempts); locks taken through one table_file never
+  // conflict with each other.
+  virtual bool lock_record(long rec) = 0;
+  virtual bool lock_table() = 0;
+  virtual bool owns_record(long rec) const = 0;
+  virtual void unlock_record(long rec) = 0;
+  virtual void unlock_all() = 0;
+
+  // The rows of one order from the first, or after (key, rec) when `after` is set.
+  virtual std::unique_ptr<row_stream> stream(int order, bool after, std::string key, long rec) = 0;
 
   std::string message_damaged() const;
-  std::string display_name() const;
+  virtual std::string display_name() const;
+
+ protected:
+  table_file() = default;
+  // The structure and its compiled keys, as the engine read them.
+  void take_structure(table_structure st);
+  // `out`, holding the values just written to record `rec`, as update returns it.
+  void as_written(table_row& out, long rec, int order) const;
+  std::filesystem::path path_;
+  bool exclusive_ = false;
+  std::string database_;
+  table_structure structure_;
+  std::vector<std::shared_ptr<const key_expr>> keys_;
+};
+
+// Rows of one order from a position on: what a scan goes through.
+class row_stream {
+ public:
+  virtual ~row_stream() = default;
+  // The next row: the caller may take its storage (swap it with its own, which then serves a
+  // later batch) until the next call. 1 a row, 0 the end, -1 failure.
+  virtual int next(table_row*& out, table_error& err) = 0;
+  // Go on after another position (the caller moved meanwhile).
+  virtual void restart_after(std::string key, long rec) = 0;
+};
+
+class sqlite_row_stream;
+
+// The SQLite engine. The file is an SQLite 3 database holding:
+//   meta(name, value)   format "hlv-table 1", the field list, the orders, the database name
+//   data                _rec INTEGER PRIMARY KEY (the record number), _del (the deleted
+//                       mark), one column per field, _k1.._kN (each order's key, as bytes)
+//   order_1..order_N    partial indexes on the keys of the records not marked deleted
+// Texts are UTF-8 in the file; dates "yyyy-mm-dd", date-times "yyyy-mm-dd hh:mm:ss".
+class sqlite_table_file final : public table_file {
+ public:
+  ~sqlite_table_file() override;
+
+  static std::shared_ptr<sqlite_table_file> open_file(const std::filesystem::path& file,
+                                                      bool exclusive, table_error& err);
+  static std::shared_ptr<sqlite_table_file> in_memory_table(const table_structure& s,
+                                                            table_error& err);
+  static bool write_file(const std::filesystem::path& file, const table_structure& s,
+                         const std::string& database, const std::vector<record>& rows,
+                         table_error& err, const std::vector<bool>* deleted = nullptr);
+
+  lock_file& locks() { return locks_; }
+  void close() override;
+  bool closed() const override { return db_ == nullptr; }
+  int read(nav how, int order, const std::string& key, long rec, table_row& out,
+           table_error& err) override;
+  long record_count(table_error& err) override;
+  long live_count(table_error& err) override;
+  bool append(const std::vector<record>& rows, long& first, table_error& err) override;
+  bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
+              table_row& out, table_error& err) override;
+  bool mark_deleted(long rec, table_error& err) override;
+  bool pack(table_error& err) override;
+  bool zap(table_error& err) override;
+  // The change counter in the file's header, read without locking.
+  std::uint64_t version() const override;
+  int reread(long rec, int order, table_row& out, table_error& err) override;
+  bool lock_record(long rec) override { return in_memory() || locks_.lock_record(rec); }
+  bool lock_table() override { return in_memory() || locks_.lock_table(); }
+  bool owns_record(long rec) const override { return in_memory() || locks_.owns_record(rec); }
+  void unlock_record(long rec) override { locks_.unlock_record(rec); }
+  void unlock_all() override { locks_.unlock_all(); }
+  std::unique_ptr<row_stream> stream(int order, bool after, std::string key, long rec) override;
 
  private:
-  friend class row_stream;
-  table_file() = default;
+  friend class sqlite_row_stream;
+  sqlite_table_file() = default;
   bool configure(bool memory, table_error& err);
   bool load_meta(table_error& err);
   sqlite3_stmt* stmt(const std::string& sql, table_error& err);
@@ -127,41 +203,36 @@ class table_file {
   std::string insert_sql_, update_sql_;
 
   sqlite3* db_ = nullptr;
-  std::filesystem::path path_;
-  bool exclusive_ = false;
-  std::string database_;
-  table_structure structure_;
-  std::vector<std::shared_ptr<const key_expr>> keys_;
   std::string select_list_;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   // The moves' statements by order and kind, looked up without building their text.
   std::vector<std::vector<sqlite3_stmt*>> nav_;
   sqlite3_stmt* nav_stmt(int order, int kind, table_error& err);
   void forget_statements();
-  std::vector<row_stream*> streams_;
+  std::vector<sqlite_row_stream*> streams_;
   lock_file locks_;
   change_counter counter_;
   std::uint64_t counter_from_file() const;
 };
 
-// Rows of one order from a position on: what a scan goes through. The rows are read ahead a
+// The SQLite engine's scan. The rows are read ahead a
 // few at a time and the statement is reset after each batch, so that no read lock is held
 // while the scan's body runs: a read lock held across the body would stop every other
 // program's writes for as long as the body takes. The rows read ahead are given only while
 // nobody has written since they were read; otherwise (and after a write through the same
 // table_file) the next row is read afresh after the last one given.
-class row_stream {
+class sqlite_row_stream final : public row_stream {
  public:
   // From the first row, or after (key, rec) when `after` is set.
-  row_stream(table_file& f, int order, bool after, std::string key, long rec);
-  ~row_stream();
-  row_stream(const row_stream&) = delete;
-  row_stream& operator=(const row_stream&) = delete;
+  sqlite_row_stream(sqlite_table_file& f, int order, bool after, std::string key, long rec);
+  ~sqlite_row_stream() override;
+  sqlite_row_stream(const sqlite_row_stream&) = delete;
+  sqlite_row_stream& operator=(const sqlite_row_stream&) = delete;
   // The next row, read ahead: the caller may take its storage (swap it with its own, which
   // then serves a later batch) until the next call.
-  int next(table_row*& out, table_error& err);
+  int next(table_row*& out, table_error& err) override;
   // Go on after another position (the caller moved meanwhile).
-  void restart_after(std::string key, long rec);
+  void restart_after(std::string key, long rec) override;
   // The rows read ahead may be out of date (this program wrote): the next is read afresh.
   void drop_ahead();
   // Also lets go of the statement, before the connection closes.
@@ -176,7 +247,7 @@ class row_stream {
   bool unchanged() const;
   // Reads rows of one part until the batch is full (1) or the part ends (0), or fails (-1).
   int read_rows(part which, table_error& err);
-  table_file& f_;
+  sqlite_table_file& f_;
   int order_;
   bool after_;
   std::string key_;  // of the last row given
@@ -191,5 +262,13 @@ class row_stream {
 };
 
 std::string sql_quote_name(const std::string& name);
+
+// The SQL of one move of the engines' reads: `head` selects the live records ("... WHERE
+// <not deleted>"), `k` is the order's key column (`ordered`) and the parameters are written
+// `key_param` and `rec_param`. Next and previous in an order compare the key alone, or the
+// key and the record number together when `key_and_number`.
+std::string nav_sql(table_file::nav how, const std::string& head, const std::string& k,
+                    bool ordered, const std::string& key_param, const std::string& rec_param,
+                    bool key_and_number);
 
 }  // namespace hlv

@@ -1,0 +1,108 @@
+// The PostgreSQL engine: one table of a database whose tables live on a server, as the
+// connection of one user. Internal to the table layer.
+//
+// The server's database holds:
+//   hlv_tables(id, db, name, fields, orders)   the tables of each family database: its name,
+//                                              the table's name (upper case), its structure
+//   hlv_t<id>   _rec bigint (the record number), _del (the deleted mark), c1..cN one column
+//               per field in field order, _k1.._kN each order's key as bytes; an index per
+//               order on (key, record number) over the records not marked deleted
+// Names of tables and fields never enter the SQL text: the server's table is named by its
+// number and its columns by their place.
+//
+// Locks are the server's session advisory locks on (id, slot): slot -1 who has the table
+// open (shared, or exclusive for exclusive use), slot 0 the table lock, slot n record n. A
+// record lock also holds slot 0 shared, so that it excludes and is excluded by a table lock.
+// The server drops them all when the session ends, however it ends.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "family/tables/detail/pg_connection.h"
+#include "family/tables/detail/table_file.h"
+
+namespace hlv {
+
+class pg_table_file final : public table_file {
+ public:
+  // Opens the table `name` of the family database `database`, shown under `shown_as`.
+  static std::shared_ptr<pg_table_file> open_table(const table_server& srv,
+                                                   const std::string& database,
+                                                   const std::string& name,
+                                                   const std::filesystem::path& shown_as,
+                                                   bool exclusive, table_error& err);
+  ~pg_table_file() override;
+
+  void close() override;
+  bool closed() const override { return !db_.is_open(); }
+  int read(nav how, int order, const std::string& key, long rec, table_row& out,
+           table_error& err) override;
+  long record_count(table_error& err) override;
+  long live_count(table_error& err) override;
+  bool append(const std::vector<record>& rows, long& first, table_error& err) override;
+  bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
+              table_row& out, table_error& err) override;
+  bool mark_deleted(long rec, table_error& err) override;
+  bool pack(table_error& err) override;
+  bool zap(table_error& err) override;
+  // The server has no cheap counter of other users' writes: the record is read again at
+  // every look (constant for exclusive use).
+  std::uint64_t version() const override { return exclusive_ ? 0 : unknown_version; }
+  int reread(long rec, int order, table_row& out, table_error& err) override;
+  bool lock_record(long rec) override;
+  bool lock_table() override;
+  bool owns_record(long rec) const override { return table_ || records_.count(rec) > 0; }
+  void unlock_record(long rec) override;
+  void unlock_all() override;
+  std::unique_ptr<row_stream> stream(int order, bool after, std::string key, long rec) override;
+
+  // Up to `limit` rows of an order from the first, or after (key, rec) when `after` is set:
+  // 1 some, 0 none, -1 failure. `out` keeps its storage for the next batch.
+  int read_after(int order, bool after, const std::string& key, long rec, std::size_t limit,
+                 std::vector<table_row>& out, table_error& err);
+  // Moves on with every write this program makes through the table.
+  std::uint64_t own_writes() const { return own_writes_; }
+
+ private:
+  friend bool pg_write_table(const table_server&, const std::string&, const std::string&,
+                             const table_structure&, const std::vector<record>&,
+                             const std::vector<bool>*, table_error&);
+  pg_table_file() = default;
+  bool prepare(long id, table_structure st, table_error& err);
+  bool try_lock(int slot, bool shared);
+  void unlock(int slot, bool shared);
+  std::string read_sql(nav how, int order) const;
+  std::string by_number_sql(int order) const;
+  void decode(const pg_rows& r, int row, table_row& out, bool with_key) const;
+  void add_values(std::vector<pg_param>& p, const record& r) const;
+  bool locked_out(long rec, table_error& err);
+  bool fail_write(table_error& err);
+
+  mutable pg_connection db_;
+  long id_ = 0;
+  std::string data_;  // hlv_t<id>
+  std::string select_list_, insert_sql_, append_sql_, update_sql_;
+  std::vector<std::vector<std::string>> read_sql_;  // by order and move
+  std::set<long> records_;
+  std::uint64_t own_writes_ = 0;
+  bool table_ = false;
+  bool refused_by_table_ = false;  // the last lock_record met another user's table lock
+};
+
+// The catalog of the server database, made when missing.
+bool pg_prepare_catalog(pg_connection& db, table_error& err);
+// Creates (or replaces, when nobody has it open) a table of the family database with these
+// records; `deleted`, when given, marks records deleted.
+bool pg_write_table(const table_server& srv, const std::string& database, const std::string& name,
+                    const table_structure& s, const std::vector<record>& rows,
+                    const std::vector<bool>* deleted, table_error& err);
+// Whether the family database has that table on the server (-1: the server failed).
+int pg_has_table(const table_server& srv, const std::string& database, const std::string& name,
+                 table_error& err);
+// The names of the family database's tables on the server.
+bool pg_table_names(const table_server& srv, const std::string& database,
+                    std::vector<std::string>& names, table_error& err);
+
+}  // namespace hlv

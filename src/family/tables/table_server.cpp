@@ -1,0 +1,118 @@
+#include "family/tables/table_server.h"
+
+#include <algorithm>
+
+#include "family/core/existing_file.h"
+#include "family/core/file_names.h"
+#include "family/core/helpers.h"
+#include "family/files/mem_file.h"
+#include "family/files/secret.h"
+#include "family/tables/table_errors.h"
+#include "family/text/letter_case.h"
+
+namespace hlv {
+
+namespace fs = std::filesystem;
+
+std::string table_server::shown() const {
+  return host + ":" + std::to_string(port) + "/" + base;
+}
+
+fs::path table_server_file(const runtime& rt, std::string_view database) {
+  fs::path p = rt.resolve(std::string(trim(database)) + "_SRV.MEM");
+  if (auto found = find_existing(p)) return *found;
+  return p;
+}
+
+fs::path own_table_server_file(const runtime& rt, std::string_view database) {
+  fs::path p = rt.family_folder() / fs_path(server_database_name(database) + "_SRV.MEM");
+  if (auto found = find_existing(p)) return *found;
+  return p;
+}
+
+bool has_table_server(const runtime& rt, std::string_view database) {
+  return !trim(database).empty() && fs::is_regular_file(table_server_file(rt, database));
+}
+
+std::vector<std::string> server_databases_in(const fs::path& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  constexpr std::string_view tail = "_SRV.MEM";
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    std::string n = fs_name(e.path().filename());
+    if (n.size() > tail.size() && upper_1250(n.substr(n.size() - tail.size())) == tail &&
+        e.is_regular_file(ec))
+      out.push_back((folder / n.substr(0, n.size() - tail.size())).string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string server_database_name(std::string_view database) {
+  std::string_view d = trim(database);
+  auto cut = d.find_last_of("\\/");
+  return std::string(cut == std::string_view::npos ? d : d.substr(cut + 1));
+}
+
+bool read_table_server(runtime& rt, std::string_view database, table_server& out,
+                       table_error& err) {
+  fs::path file = own_table_server_file(rt, database);
+  bool own = fs::is_regular_file(file);
+  if (!own) file = table_server_file(rt, database);
+  std::string shown = "'" + fs_name(file) + "'";
+  std::vector<named_value> vars;
+  if (read_mem(rt, file.string(), vars) != mem_load::loaded) {
+    err = {table_err::read_error, "Nie mogę odczytać ustawień serwera z pliku " + shown + "."};
+    return false;
+  }
+  table_server s;
+  std::string stored_pwd;
+  for (const auto& [name, v] : vars) {
+    if (name == "srv_host")
+      s.host = std::string(trim(as_text(v)));
+    else if (name == "srv_port")
+      s.port = static_cast<int>(as_number(v));
+    else if (name == "srv_base")
+      s.base = std::string(trim(as_text(v)));
+    else if (name == "srv_user")
+      s.user = std::string(trim(as_text(v)));
+    else if (name == "srv_pwd")
+      stored_pwd = as_text(v);
+  }
+  if (s.port <= 0 || s.port > 65535) s.port = 5432;
+  if (s.host.empty() || s.base.empty() || s.user.empty()) {
+    err = {table_err::database_damaged,
+           "Plik " + shown + " nie podaje serwera, bazy danych albo użytkownika."};
+    return false;
+  }
+  std::string why;
+  auto clear = unprotect_value(rt, stored_pwd, &why);
+  if (!clear) {
+    err = {table_err::access_denied,
+           "Hasła do serwera z pliku " + shown + " nie można odczytać (" + why + ")."};
+    return false;
+  }
+  s.password = *clear;
+  out = s;
+  // A password written in clear by hand is protected from now on.
+  if (!stored_pwd.empty() && !is_protected(stored_pwd)) save_table_server(rt, database, s, own);
+  return true;
+}
+
+bool save_table_server(runtime& rt, std::string_view database, const table_server& s, bool own) {
+  std::string stored;
+  if (!s.password.empty()) {
+    auto p = protect_value(rt, s.password);
+    if (!p) return false;
+    stored = *p;
+  }
+  fs::path file = own ? own_table_server_file(rt, database) : table_server_file(rt, database);
+  return save_mem_values(rt, file.string(),
+                         {{"srv_host", value(s.host)},
+                          {"srv_port", value(static_cast<double>(s.port))},
+                          {"srv_base", value(s.base)},
+                          {"srv_user", value(s.user)},
+                          {"srv_pwd", value(stored)}});
+}
+
+}  // namespace hlv

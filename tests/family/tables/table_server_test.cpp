@@ -1,0 +1,289 @@
+// ctest: table server
+// A database on a PostgreSQL server: its settings file with the password protected, a server
+// that cannot be reached or stops in the middle of a write, and the copy of a database's
+// tables from its files to the server and back.
+#include "family/tables/table_server.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "family/core/helpers.h"
+#include "family/files/mem_file.h"
+#include "family/tables/database_query.h"
+#include "family/tables/detail/pg_connection.h"
+#include "family/tables/table_copy.h"
+#include "family/tables/table_errors.h"
+#include "support/pg_server.h"
+#include "support/servers.h"
+#include "support/table_fixture.h"
+
+namespace hlv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::error_recorder;
+using test::test_env;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string password = "Tajne-Haslo-7";
+
+table_server some_server() {
+  table_server s;
+  s.host = "127.0.0.1";
+  s.port = 5433;
+  s.base = "warsztat";
+  s.user = "kierownik";
+  s.password = password;
+  return s;
+}
+
+TEST(TableServerSettings, ThePasswordIsNeverInClearInTheFile) {
+  test_env env;
+  ASSERT_TRUE(save_table_server(env.rt, "KPT", some_server()));
+  fs::path file = table_server_file(env.rt, "KPT");
+  EXPECT_THAT(test::read_bytes(file), Not(HasSubstr(password)));
+  table_server back;
+  table_error err;
+  ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err)) << err.message;
+  EXPECT_EQ(back.password, password);
+  EXPECT_EQ(back.shown(), "127.0.0.1:5433/warsztat");
+
+  // Written by hand in clear: taken, and from then on protected in the file.
+  ASSERT_TRUE(save_mem_values(env.rt, file.string(),
+                              {{"srv_host", value(std::string("serwer"))},
+                               {"srv_base", value(std::string("warsztat"))},
+                               {"srv_user", value(std::string("kierownik"))},
+                               {"srv_pwd", value(password)}}));
+  ASSERT_THAT(test::read_bytes(file), HasSubstr(password));
+  ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err)) << err.message;
+  EXPECT_EQ(back.password, password);
+  EXPECT_EQ(back.port, 5432);
+  EXPECT_THAT(test::read_bytes(file), Not(HasSubstr(password)));
+  ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err));
+  EXPECT_EQ(back.password, password);
+
+  // Another user's key does not open it; a file without the server is no settings.
+  runtime other(env.ui, env.clk, env.tmp.path());
+  fs::create_directories(env.tmp / "other");
+  other.set_family_folder(env.tmp / "other");
+  EXPECT_FALSE(read_table_server(other, "KPT", back, err));
+  EXPECT_EQ(err.number, table_err::access_denied);
+  // Until that user keeps settings of their own, which the others never read.
+  table_server theirs = some_server();
+  theirs.user = "recepcja";
+  ASSERT_TRUE(save_table_server(other, "KPT", theirs, true));
+  EXPECT_THAT(test::read_bytes(own_table_server_file(other, "KPT")), Not(HasSubstr(password)));
+  ASSERT_TRUE(read_table_server(other, "KPT", back, err)) << err.message;
+  EXPECT_EQ(back.user, "recepcja");
+  EXPECT_EQ(back.password, password);
+  ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err));
+  EXPECT_EQ(back.user, "kierownik");
+  fs::remove(own_table_server_file(other, "KPT"));
+  ASSERT_TRUE(save_mem_values(env.rt, file.string(), {{"srv_user", value(std::string("ktoś"))}}));
+  EXPECT_FALSE(read_table_server(env.rt, "KPT", back, err));
+  EXPECT_EQ(err.number, table_err::database_damaged);
+}
+
+TEST(TableServerSettings, AServerThatCannotBeReachedIsAClearErrorWithoutThePassword) {
+  test_env env;
+  table_server s = some_server();
+  s.port = test::free_loopback_port();
+  ASSERT_TRUE(save_table_server(env.rt, "KPT", s));
+  error_recorder log(env.rt);
+  EXPECT_EQ(env.rt.tables().open("kody", {}), nullptr);
+  EXPECT_FALSE(env.rt.tables().open_database("KPT"));
+  ASSERT_THAT(log.numbers(), ElementsAre(table_err::access_denied, table_err::access_denied));
+  for (const auto& e : log.errors) {
+    EXPECT_THAT(e.message, HasSubstr("127.0.0.1:" + std::to_string(s.port) + "/warsztat"));
+    EXPECT_THAT(e.message, Not(HasSubstr(password)));
+  }
+}
+
+// The test server does not wait for commits by default; the layer's sessions make it wait,
+// so that a write is on the server's disk when the routine returns.
+TEST(TableServerSettings, EveryCommitOfTheLayerWaitsForTheServersDisk) {
+  HLV_NEED_TABLE_SERVER(admin);
+  pg_rows r;
+  table_error err;
+  {
+    std::string port = std::to_string(admin->port);
+    const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* values[] = {admin->host.c_str(),     port.c_str(),
+                            admin->base.c_str(),     admin->user.c_str(),
+                            admin->password.c_str(), nullptr};
+    PGconn* plain = PQconnectdbParams(keys, values, 0);
+    PGresult* res = PQexec(plain, "SHOW synchronous_commit");
+    EXPECT_STREQ(PQgetvalue(res, 0, 0), "off");
+    PQclear(res);
+    PQfinish(plain);
+  }
+  pg_connection db;
+  ASSERT_TRUE(db.connect(*admin, err)) << err.message;
+  ASSERT_TRUE(db.run("SHOW synchronous_commit", {}, r, false, err));
+  EXPECT_EQ(r.text(0, 0), "on");
+}
+
+// The records of a table in record number order, each as "number kod [deleted]".
+std::vector<std::string> listing(test_env& env, const std::string& name) {
+  std::vector<std::string> out;
+  table* t = env.rt.tables().open(name, {open_mode::exclusive, "", 0, false, {}});
+  if (!t) return out;
+  for (long r = 1; r <= t->reccount(); ++r) {
+    if (t->go_to(r))
+      out.push_back(std::to_string(r) + " " + std::string(rtrim(t->text("kod"))));
+    else
+      out.push_back(std::to_string(r) + " deleted");
+  }
+  env.rt.tables().close_all();
+  return out;
+}
+
+TEST(TableServerCopy, ADatabaseGoesToTheServerAndBackWithItsNumbersMarksAndOrders) {
+  HLV_NEED_TABLE_SERVER(admin);
+  test::server_database db(*admin);
+  ASSERT_TRUE(db.ok());
+  test_env env;
+  auto& reg = env.rt.tables();
+  ASSERT_TRUE(create_database(env.rt, "KPT"));
+  ASSERT_TRUE(
+      create_table(env.rt, "kody", test::structure_of("kod C(4), m M", {{"kod", "kod"}}), "KPT"));
+  ASSERT_TRUE(create_table(env.rt, "puste", test::structure_of("kod C(2)"), "KPT"));
+  table* t = reg.open("kody", {open_mode::exclusive, "", 0, false, {}});
+  ASSERT_NE(t, nullptr);
+  for (const char* k : {"CEZA", "ADAM", "BEAT", "DORA"})
+    ASSERT_TRUE(t->append({{"kod", std::string(k)}, {"m", std::string("Łódź ") + k}}));
+  ASSERT_TRUE(t->go_to(2));
+  ASSERT_TRUE(t->delete_record());
+  reg.close_all();
+  const std::vector<std::string> before = {"1 CEZA", "2 deleted", "3 BEAT", "4 DORA"};
+  ASSERT_EQ(listing(env, "kody"), before);
+
+  // With the settings in place the copy goes to the server, and the routines follow it.
+  ASSERT_TRUE(save_table_server(env.rt, "KPT", db.settings()));
+  std::vector<std::string> copied;
+  ASSERT_TRUE(copy_tables_to_server(env.rt, "KPT", &copied));
+  EXPECT_THAT(copied, ElementsAre("kody", "puste"));
+  fs::remove(env.tmp / "kody.dbf");
+  EXPECT_EQ(listing(env, "kody"), before);
+  t = reg.open("kody", {});
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->set_order("kod"));
+  EXPECT_TRUE(t->seek("B"));
+  EXPECT_EQ(t->recno(), 3);
+  EXPECT_EQ(t->text("m"), "Łódź BEAT");
+  ASSERT_TRUE(t->append({{"kod", std::string("EWA")}}));
+  reg.close_all();
+  {
+    // The console's SQL reads databases on files alone, and says so.
+    ASSERT_TRUE(reg.open_database("KPT"));
+    error_recorder log(env.rt);
+    query_result rows;
+    EXPECT_FALSE(query_database(env.rt, "KPT", "SELECT kod FROM kody", {}, rows));
+    ASSERT_THAT(log.numbers(), ElementsAre(table_err::access_denied));
+    EXPECT_THAT(log.errors[0].message, HasSubstr("na serwerze"));
+    reg.close_all();
+  }
+
+  // Back to files, the one removed made again; without the settings the files are used.
+  copied.clear();
+  ASSERT_TRUE(copy_tables_to_files(env.rt, "KPT", &copied));
+  EXPECT_THAT(copied, ElementsAre("kody", "puste"));
+  fs::remove(table_server_file(env.rt, "KPT"));
+  EXPECT_EQ(listing(env, "kody"),
+            (std::vector<std::string>{"1 CEZA", "2 deleted", "3 BEAT", "4 DORA", "5 EWA"}));
+  EXPECT_TRUE(fs::is_regular_file(env.tmp / "kody.dbf"));
+  t = reg.open("kody", {});
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->set_order("kod"));
+  EXPECT_TRUE(t->seek("DO"));
+  EXPECT_EQ(t->text("m"), "Łódź DORA");
+  EXPECT_TRUE(reg.open_database("KPT"));
+}
+
+TEST(TableServerCopy, ATableInUseIsNotCopied) {
+  HLV_NEED_TABLE_SERVER(admin);
+  test::server_database db(*admin);
+  ASSERT_TRUE(db.ok());
+  test_env env;
+  ASSERT_TRUE(create_database(env.rt, "KPT"));
+  ASSERT_TRUE(create_table(env.rt, "kody", test::structure_of("kod C(4)"), "KPT"));
+  test::other_user b(env);
+  ASSERT_NE(b.rt.tables().open("kody", {}), nullptr);
+  ASSERT_TRUE(save_table_server(env.rt, "KPT", db.settings()));
+  error_recorder log(env.rt);
+  EXPECT_FALSE(copy_tables_to_server(env.rt, "KPT"));
+  EXPECT_THAT(log.numbers(), ElementsAre(table_err::access_denied));
+}
+
+// The server of this test alone, which it stops while a write waits on it.
+TEST(TableServerStop, AServerStoppedInTheMiddleOfAWriteLeavesNothingHalfWritten) {
+  test::pg_server server(fs::temp_directory_path() / ("hlv_pg_stop_" + std::to_string(::getpid())));
+  if (server.absent()) GTEST_SKIP() << server.why();
+  ASSERT_TRUE(server.ok()) << server.why();
+  test::server_database db(server.settings());
+  ASSERT_TRUE(db.ok());
+  test_env env;
+  ASSERT_TRUE(save_table_server(env.rt, "KPT", db.settings()));
+  ASSERT_TRUE(
+      create_table(env.rt, "kody", test::structure_of("kod C(4)", {{"kod", "kod"}}), "KPT"));
+  table* t = env.rt.tables().open("kody", {});
+  ASSERT_NE(t, nullptr);
+  for (const char* k : {"ADAM", "BEAT", "CEZA"}) ASSERT_TRUE(t->append({{"kod", std::string(k)}}));
+  std::string lines;
+  for (int i = 0; i < 50; ++i) lines += "\"N" + strzero(i, 3) + "\"\r\n";
+  test::write_bytes(env.tmp / "nowe.txt", lines);
+
+  // Another session's unfinished insert of record 4 holds the fifty new records back.
+  pg_connection holder;
+  table_error err;
+  pg_rows r;
+  ASSERT_TRUE(holder.connect(db.settings(), err)) << err.message;
+  ASSERT_TRUE(holder.run("SELECT id FROM hlv_tables WHERE name='KODY'", {}, r, false, err));
+  std::string data = "hlv_t" + std::string(r.text(0, 0));
+  ASSERT_TRUE(holder.begin(err));
+  ASSERT_TRUE(holder.run("INSERT INTO " + data + "(_rec) VALUES(4)", {}, true, err));
+
+  error_recorder log(env.rt);
+  bool appended = true;
+  std::thread writer([&] { appended = t->append_delimited(env.tmp / "nowe.txt"); });
+  bool waiting = false;
+  for (int i = 0; i < 4000 && !waiting; ++i) {
+    pg_connection look;
+    waiting = look.connect(db.settings(), err) &&
+              look.run("SELECT count(*) FROM pg_locks WHERE NOT granted", {}, r, false, err) &&
+              r.number(0, 0) > 0;
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(waiting);
+  server.stop_now();
+  writer.join();
+  EXPECT_FALSE(appended);
+  ASSERT_THAT(log.numbers(), ElementsAre(table_err::write_error));
+  EXPECT_THAT(log.errors[0].message, HasSubstr("przerwane"));
+  EXPECT_THAT(log.errors[0].message, HasSubstr(db.settings().shown()));
+
+  // Started again, the server has the three records and nothing of the fifty; the table
+  // opened before says that it has to be opened again.
+  ASSERT_TRUE(server.restart());
+  EXPECT_FALSE(t->go_to(1));
+  EXPECT_THAT(log.numbers(), ElementsAre(table_err::write_error, table_err::read_error));
+  env.rt.tables().close_all();
+  t = env.rt.tables().open("kody", {});
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->reccount(), 3);
+  EXPECT_THAT(test::column(*t, "kod"), ElementsAre("ADAM", "BEAT", "CEZA"));
+  EXPECT_TRUE(t->append({{"kod", std::string("DORA")}}));
+  EXPECT_EQ(t->reccount(), 4);
+}
+
+}  // namespace
+}  // namespace hlv

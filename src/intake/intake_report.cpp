@@ -89,6 +89,7 @@ intake_report make_intake_report(runtime& rt, const report_order& o, const intak
   r.customer_signs = "Podpis klienta";
   r.advisor_signs = "Podpis doradcy serwisowego";
   r.signature = sig;
+  r.continues = "Dalsze uwagi na następnej stronie.";
   r.continued = "Uwagi - ciąg dalszy (zlecenie nr " + std::to_string(s.order) + ")";
   r.page_word = "Strona";
   return r;

@@ -76,6 +76,7 @@ struct intake_report {
   std::string statement;           // what the customer confirms by signing
   std::string customer_signs, advisor_signs;
   customer_signature signature;
+  std::string continues;  // the last line of notes on a page that a further one continues
   std::string continued;  // heading of a further page of notes: "Uwagi - ciąg dalszy (...)"
   std::string page_word;  // "Strona"
 };

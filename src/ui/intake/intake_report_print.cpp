@@ -93,20 +93,19 @@ void draw_picture(page_writer& w, const intake_report& r, const QRectF& target) 
   p.setPen(ink);
 }
 
-// The notes from line `first` on, as many as fit between y and `bottom`; the next line to
-// draw.
-std::size_t draw_notes(page_writer& w, const intake_report& r, std::size_t first, double y,
-                       double bottom) {
-  QFont f = w.font(8.5);
-  std::size_t i = first;
-  for (; i < r.notes.size() && y + line_mm <= bottom; ++i, y += line_mm)
-    w.text(2, y, w.width_mm() - 4, qs(r.notes[i]), f);
-  return i;
+// How many lines of notes fit in `room` millimetres.
+std::size_t notes_fitting(double room) {
+  return room < line_mm ? 0 : static_cast<std::size_t>(room / line_mm + 1e-6);
 }
 
-// How many of the notes fit in `room` millimetres.
-std::size_t notes_fitting(double room) {
-  return room < line_mm ? 0 : static_cast<std::size_t>(room / line_mm);
+// At most `count` of the notes from line `first` on, from y down; the next line to draw.
+std::size_t draw_notes(page_writer& w, const intake_report& r, std::size_t first, double y,
+                       std::size_t count) {
+  QFont f = w.font(8.5);
+  std::size_t i = first;
+  for (; i < r.notes.size() && i - first < count; ++i, y += line_mm)
+    w.text(2, y, w.width_mm() - 4, qs(r.notes[i]), f);
+  return i;
 }
 
 }  // namespace
@@ -203,8 +202,8 @@ bool print_intake_report(const intake_report& r, QPrinter& printer) {
   const double facts_w = width - pic_w - 4;
   double fy = y;
   for (const report_fact& f : r.facts) {
-    w.text(0, fy, facts_w * 0.45, qs(f.label) + QLatin1Char(':'), w.font(8.5));
-    w.text(facts_w * 0.45, fy, facts_w * 0.55, qs(f.value), w.font(8.5, true));
+    w.text(0, fy, facts_w * 0.5, qs(f.label) + QLatin1Char(':'), w.font(8.5));
+    w.text(facts_w * 0.5, fy, facts_w * 0.5, qs(f.value), w.font(8.5, true));
     fy += line_mm + 0.8;
   }
   draw_picture(w, r, w.box(width - pic_w, y, pic_w, pic_h));
@@ -237,23 +236,23 @@ bool print_intake_report(const intake_report& r, QPrinter& printer) {
 
   // The signatures at the foot of the page; the notes take what is left between.
   const double sign_h = 30;
-  const double foot = height - sign_h - line_mm - 11;
+  const double foot = height - sign_h - 2 * line_mm - 11;
   w.text(0, y, width, qs(r.notes_title), w.font(9.5, true));
   y += line_mm + 0.5;
   w.hline(0, y, width, 0.3);
   std::size_t fits = notes_fitting(foot - y);
   // A report whose notes go on needs the last line here for saying so.
   bool more = fits < r.notes.size();
-  std::size_t here = more ? (fits > 0 ? fits - 1 : 0) : fits;
-  std::size_t next = draw_notes(w, r, 0, y, y + static_cast<double>(here) * line_mm);
+  std::size_t next = draw_notes(w, r, 0, y, more ? (fits > 0 ? fits - 1 : 0) : fits);
+  // Further pages: a heading, the notes, the page number at the foot.
+  const double more_top = line_mm + 4;
+  const std::size_t per_page =
+      std::max<std::size_t>(1, notes_fitting(height - 2 * line_mm - more_top));
   int pages = 1;
   if (more) {
     std::size_t rest = r.notes.size() - next;
-    std::size_t per_page = notes_fitting(height - 2 * line_mm - 12);
     pages += static_cast<int>((rest + per_page - 1) / per_page);
-    w.text(2, foot - line_mm, width - 4,
-           QStringLiteral("%1 %2 ...").arg(qs(r.continued)).arg(qs(r.page_word) + " 2"),
-           w.font(8, true));
+    w.text(2, foot - line_mm, width - 4, qs(r.continues), w.font(8, true));
   }
 
   double sy = foot + 1;
@@ -282,7 +281,7 @@ bool print_intake_report(const intake_report& r, QPrinter& printer) {
     printer.newPage();
     w.text(0, 0, width, qs(r.continued), w.font(10.5, true));
     w.hline(0, line_mm + 2, width, 0.3);
-    next = draw_notes(w, r, next, line_mm + 4, height - 2 * line_mm);
+    next = draw_notes(w, r, next, more_top, per_page);
     page_number(n);
   }
   return painter.end();

@@ -283,10 +283,11 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
   make_touch_button(report_);
   report_->setMinimumWidth(140);
   report_->setAutoDefault(false);
+  // Its two choices as tall as a touch button, so that a finger picks the one it meant.
   auto* choices = new QMenu(report_);
-  QFont big = choices->font();
-  big.setPointSize(touch_font_pt);
-  choices->setFont(big);
+  choices->setStyleSheet(QStringLiteral("QMenu::item { padding: %1px 32px; }")
+                             .arg((touch_height - choices->fontMetrics().height()) / 2));
+  choices->setMinimumWidth(220);
   choices->addAction(QStringLiteral("Drukuj..."), this, [this] { print_report(); });
   choices->addAction(QStringLiteral("Zapisz PDF"), this, [this] { save_report_pdf(); });
   report_->setMenu(choices);

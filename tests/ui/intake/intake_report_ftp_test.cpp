@@ -19,14 +19,8 @@ struct ReportToTheOffice : ::testing::TestWithParam<test::ftp_server_kind> {
   void SetUp() override {
     if (auto why = test::ftp_server_unavailable(GetParam())) GTEST_SKIP() << *why;
     server = std::make_unique<test::own_ftp_server>(GetParam());
-    const test::ftp_target& t = server->target();
-    auto& v = env.rt.vars();
-    v.set("con_on", 1.0);
-    v.set("con_name", t.host);
-    v.set("con_uid", t.user);
-    v.set("con_pwd", t.password);
-    v.set("con_fol", t.folder + t.tag);
-    v.set("con_pdf", 1.0);
+    test::use_ftp_exchange(env.rt, server->target());
+    env.rt.vars().set("con_pdf", 1.0);
   }
   fs::path on_server(const std::string& name) const {
     return server->target().disk / (server->target().tag + name);

@@ -1,18 +1,26 @@
-// The order list must answer every key press at once, also with a very long list: loading
-// 100 000 orders is measured beside `wc -l` over the same file (aim: at most ten times as
-// long), a search key press at 100 000 orders (aim: under 50 microseconds), and writing and
-// reading back one intake record (aim: under 20 microseconds).
+// The order list must answer every key press at once, also with a very long list. Loading
+// 100 000 and 1 000 000 orders is timed side by side with `wc -l` over the same file: "ratio"
+// is the load's median time over that of `wc -l` (aim: 3 or less), "memory" the most memory
+// the load took, over the file's size (aim: 1 or less). A search key press at 100 000 orders
+// (aim: under 50 microseconds), and writing and reading back one intake record (aim: under
+// 20 microseconds).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "family/core/clock.h"
 #include "family/core/recording_port.h"
 #include "family/core/runtime.h"
@@ -43,8 +51,8 @@ std::string order_list_text(int n) {
   text.reserve(static_cast<std::size_t>(n) * 210);
   char buf[64];
   for (int i = 0; i < n; ++i) {
-    std::snprintf(buf, sizeof buf, "%6d|%d|2026.%02d.%02d|%6d|", i + 1, 1 + i % 9, 1 + i % 12,
-                  1 + i % 28, i % 1000);
+    std::snprintf(buf, sizeof buf, "%6d|%d|2026.%02d.%02d|%6d|", 1 + i % 999999, 1 + i % 9,
+                  1 + i % 12, 1 + i % 28, i % 1000);
     text += buf;
     std::snprintf(buf, sizeof buf, "%s %05u", regions[rng() % 8],
                   static_cast<unsigned>(rng() % 100000));
@@ -58,44 +66,93 @@ std::string order_list_text(int n) {
 struct list_file {
   fs::path folder;
   fs::path file;
-  list_file() {
-    folder = fs::temp_directory_path() / ("hlv_bench_" + std::to_string(::getpid()));
+  std::uint64_t size = 0;
+  explicit list_file(int rows) {
+    folder = fs::temp_directory_path() /
+             ("hlv_bench_" + std::to_string(::getpid()) + "_" + std::to_string(rows));
     fs::create_directories(folder / "doks_000012");
     file = folder / "doks_000012" / "zlecenia.txt";
-    std::ofstream(file, std::ios::binary) << order_list_text(order_count);
+    std::ofstream(file, std::ios::binary) << order_list_text(rows);
+    size = fs::file_size(file);
   }
   ~list_file() { fs::remove_all(folder); }
 };
 
-const list_file& the_file() {
-  static list_file f;
-  return f;
+const list_file& the_file(int rows = order_count) {
+  static std::map<int, std::unique_ptr<list_file>> made;
+  auto& f = made[rows];
+  if (!f) f = std::make_unique<list_file>(rows);
+  return *f;
 }
 
-void BM_WcL(benchmark::State& state) {
-  const list_file& f = the_file();
-  for (auto _ : state) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      std::freopen("/dev/null", "w", stdout);
-      ::execlp("wc", "wc", "-l", f.file.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-  }
+std::uint64_t status_kib(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::stoull(line.substr(std::strlen(field)));
+  return 0;
 }
-BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond);
+
+// The most memory one load takes beyond what a fresh process had, in bytes: this program run
+// again to do one load and nothing else (see main), so that no memory freed earlier serves it.
+double load_memory(const fs::path& file) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::execl("/proc/self/exe", "order_list_bench", "--load-memory", file.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  char buf[64] = {};
+  ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+  ::close(fds[0]);
+  ::waitpid(pid, nullptr, 0);
+  return n > 0 ? std::strtod(buf, nullptr) : -1;
+}
+
+int measure_load_memory(const char* file) {
+  std::uint64_t before = status_kib("VmRSS:");
+  hlv::c_zlec rows;
+  rows.read_file(file);
+  std::uint64_t peak = status_kib("VmHWM:");
+  std::printf("%llu\n", static_cast<unsigned long long>((peak - before) * 1024));
+  return rows.empty() ? 1 : 0;
+}
 
 void BM_LoadOrderList(benchmark::State& state) {
-  const list_file& f = the_file();
+  const list_file& f = the_file(static_cast<int>(state.range(0)));
+  std::vector<double> load, wc;
   for (auto _ : state) {
-    hlv::c_zlec rows;
-    rows.read_file(f.file);
-    benchmark::DoNotOptimize(rows.size());
+    double t0 = hlv::bench::seconds();
+    {
+      hlv::c_zlec rows;
+      rows.read_file(f.file);
+      if (rows.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("rows");
+    }
+    double t1 = hlv::bench::seconds();
+    hlv::bench::run_program({"wc", "-l", f.file.string()});
+    wc.push_back(hlv::bench::seconds() - t1);
+    load.push_back(t1 - t0);
+    state.SetIterationTime(t1 - t0);
   }
+  state.counters["wc_ms"] = hlv::bench::median(wc) * 1e3;
+  state.counters["load_ms"] = hlv::bench::median(load) * 1e3;
+  state.counters["ratio"] = hlv::bench::median(load) / hlv::bench::median(wc);
+  state.counters["memory"] = load_memory(f.file) / static_cast<double>(f.size);
 }
-BENCHMARK(BM_LoadOrderList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOrderList)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100000)
+    ->Iterations(31);
+BENCHMARK(BM_LoadOrderList)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1000000)
+    ->Iterations(9);
 
 struct no_cards : hlv::order_list_navigator {
   void open_intake_card(const hlv::c_zlec&, int, int) override {}
@@ -152,4 +209,10 @@ BENCHMARK(BM_WriteAndReadRecord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--load-memory") == 0) return measure_load_memory(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

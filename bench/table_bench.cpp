@@ -1,14 +1,21 @@
 // The table layer against the sqlite3 library doing the same work with a plain prepared
-// statement, side by side: a seek on an order of 100 000 records, an append written to disk,
-// and a scan of every record. Aim: the layer within 1.5 times the plain statement.
+// statement, side by side in the same run: a seek on an order, an append written to disk, and
+// a scan of every record at 10 000, 100 000 and 1 000 000 records. Each benchmark times the
+// two in turn and reports "ratio", the median time of the layer over the median time of the
+// plain statement; the machine's load then cancels out. Aim: a ratio of 1.5 or less.
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 
+#include "bench_support.h"
 #include "family/core/clock.h"
 #include "family/core/helpers.h"
 #include "family/core/recording_port.h"
@@ -19,20 +26,23 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int records = 100000;
 
+// A folder with a table of `records` records in record order unlike key order, as in a real
+// table, and two empty ones to append to.
 struct fixture {
-  fixture() {
+  explicit fixture(long count) : records(count) {
     std::string tmpl = (fs::temp_directory_path() / "hlv_bench_XXXXXX").string();
     folder = ::mkdtemp(tmpl.data());
     hlv::make_structure("kod C(8), nazwa C(40), kwota N(12,2), data D", {{"kod", "kod"}}, s,
                         nullptr);
     std::vector<hlv::record> rows;
-    for (int i = 1; i <= records; ++i) {
-      // Record order differs from key order, as in a real table.
-      int k = (i * 7919) % records + 1;
-      rows.push_back({hlv::strzero(k, 8), "Kontrahent numer " + std::to_string(k) + " Łódź",
-                      k * 1.25, hlv::date{2008, 1, 1 + static_cast<unsigned>(k % 28)}});
+    rows.reserve(static_cast<std::size_t>(records));
+    for (long i = 1; i <= records; ++i) {
+      // 7919 is a prime that divides no record count used here: every key comes once.
+      long k = (i * 7919) % records + 1;
+      rows.push_back({hlv::strzero(static_cast<double>(k), 8),
+                      "Kontrahent numer " + std::to_string(k) + " Łódź", k * 1.25,
+                      hlv::date{2008, 1, 1 + static_cast<unsigned>(k % 28)}});
     }
     hlv::table_error err;
     hlv::table_file::write_new(folder / "big.dbf", s, "", rows, err);
@@ -40,143 +50,190 @@ struct fixture {
     hlv::table_file::write_new(folder / "plain.dbf", s, "", {}, err);
   }
   ~fixture() { fs::remove_all(folder); }
+  long records;
   fs::path folder;
   hlv::table_structure s;
 };
 
-fixture& data() {
-  static fixture f;
-  return f;
+fixture& data(long records) {
+  static std::map<long, std::unique_ptr<fixture>> made;
+  auto& f = made[records];
+  if (!f) f = std::make_unique<fixture>(records);
+  return *f;
 }
 
 struct layer {
-  layer() : rt(ui, clk, data().folder) {}
+  explicit layer(const fs::path& folder) : rt(ui, clk, folder) {}
   hlv::recording_port ui;
   hlv::system_clock clk;
   hlv::runtime rt;
 };
 
-sqlite3* plain_open(const fs::path& file) {
+// The plain connection as the layer configures its own.
+struct plain {
+  explicit plain(const fs::path& file) {
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA secure_delete=ON; PRAGMA synchronous=EXTRA; PRAGMA journal_mode=DELETE",
+                 nullptr, nullptr, nullptr);
+  }
+  ~plain() {
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+  }
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    return s;
+  }
   sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  sqlite3_exec(db, "PRAGMA secure_delete=ON; PRAGMA synchronous=EXTRA; PRAGMA journal_mode=DELETE",
-               nullptr, nullptr, nullptr);
-  return db;
-}
+  sqlite3_stmt* s = nullptr;
+};
 
 std::string column_text(sqlite3_stmt* s, int c) {
   auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
   return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, c))) : std::string();
 }
 
-void BM_LayerSeek(benchmark::State& state) {
-  layer l;
-  hlv::table* t = l.rt.tables().open("big", {});
-  t->set_order(1);
-  std::mt19937 rnd(7);
-  for (auto _ : state) {
-    std::string key = hlv::strzero(static_cast<double>(rnd() % records + 1), 8);
-    if (!t->seek(key)) state.SkipWithError("not found");
-    benchmark::DoNotOptimize(t->text("nazwa"));
-  }
+// What the layer gives of a record: every field as a value of its type.
+void take_row(sqlite3_stmt* s) {
+  benchmark::DoNotOptimize(column_text(s, 1));
+  benchmark::DoNotOptimize(column_text(s, 2));
+  benchmark::DoNotOptimize(sqlite3_column_double(s, 3));
+  benchmark::DoNotOptimize(column_text(s, 4));
 }
-BENCHMARK(BM_LayerSeek);
 
-void BM_PlainSeek(benchmark::State& state) {
-  sqlite3* db = plain_open(data().folder / "big.dbf");
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db,
-                     "SELECT _rec, kod, nazwa, kwota, data, _k1 FROM data WHERE _del=0 AND "
-                     "_k1>=?1 ORDER BY _k1, _rec LIMIT 1",
-                     -1, &s, nullptr);
-  std::mt19937 rnd(7);
-  for (auto _ : state) {
-    std::string key = hlv::strzero(static_cast<double>(rnd() % records + 1), 8);
-    sqlite3_bind_blob(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(s) != SQLITE_ROW) state.SkipWithError("not found");
-    benchmark::DoNotOptimize(column_text(s, 1));
-    benchmark::DoNotOptimize(column_text(s, 2));
-    benchmark::DoNotOptimize(sqlite3_column_double(s, 3));
-    benchmark::DoNotOptimize(column_text(s, 4));
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
-  sqlite3_close_v2(db);
-}
-BENCHMARK(BM_PlainSeek);
+// Runs the plain statement's sample and the layer's in turn, the first of the two changing
+// every iteration. The benchmark's own time is the layer's. Work that only computes is timed
+// in the thread's processor time, which other programs on a shared machine do not stretch;
+// work that waits for the disk in elapsed time.
+enum class timing { processor, elapsed };
 
-void BM_LayerAppend(benchmark::State& state) {
-  layer l;
-  hlv::table* t = l.rt.tables().open("app", {});
-  int i = 0;
+template <class Plain, class Layer>
+void side_by_side(benchmark::State& state, timing how, Plain&& plain_sample, Layer&& layer_sample) {
+  std::vector<double> p, l;
+  clockid_t clock = how == timing::processor ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
+  auto timed = [clock](auto& sample) {
+    double start = hlv::bench::seconds(clock);
+    sample();
+    return hlv::bench::seconds(clock) - start;
+  };
   for (auto _ : state) {
-    ++i;
-    if (!t->append({{"kod", hlv::strzero(i, 8)},
-                    {"nazwa", std::string("Nowy kontrahent")},
-                    {"kwota", 1.5}}))
-      state.SkipWithError("append");
-  }
-}
-BENCHMARK(BM_LayerAppend)->Unit(benchmark::kMicrosecond);
-
-void BM_PlainAppend(benchmark::State& state) {
-  sqlite3* db = plain_open(data().folder / "plain.dbf");
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO data(kod, nazwa, kwota, data, _k1) VALUES(?1, ?2, ?3, NULL, ?1)",
-                     -1, &s, nullptr);
-  int i = 0;
-  for (auto _ : state) {
-    std::string k = hlv::strzero(++i, 8);
-    sqlite3_bind_text(s, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, "Nowy kontrahent", -1, SQLITE_STATIC);
-    sqlite3_bind_double(s, 3, 1.5);
-    if (sqlite3_step(s) != SQLITE_DONE) state.SkipWithError("insert");
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
-  sqlite3_close_v2(db);
-}
-BENCHMARK(BM_PlainAppend)->Unit(benchmark::kMicrosecond);
-
-void BM_LayerScan(benchmark::State& state) {
-  layer l;
-  hlv::table* t = l.rt.tables().open("big", {});
-  t->set_order(1);
-  for (auto _ : state) {
-    long n = 0;
-    t->scan([&] {
-      benchmark::DoNotOptimize(t->get(1));
-      ++n;
-      return true;
-    });
-    if (n != records) state.SkipWithError("count");
-  }
-}
-BENCHMARK(BM_LayerScan)->Unit(benchmark::kMillisecond);
-
-void BM_PlainScan(benchmark::State& state) {
-  sqlite3* db = plain_open(data().folder / "big.dbf");
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(
-      db, "SELECT _rec, kod, nazwa, kwota, data, _k1 FROM data WHERE _del=0 ORDER BY _k1, _rec", -1,
-      &s, nullptr);
-  for (auto _ : state) {
-    long n = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(column_text(s, 1));
-      benchmark::DoNotOptimize(column_text(s, 2));
-      benchmark::DoNotOptimize(sqlite3_column_double(s, 3));
-      benchmark::DoNotOptimize(column_text(s, 4));
-      ++n;
+    if (p.size() % 2) {
+      l.push_back(timed(layer_sample));
+      p.push_back(timed(plain_sample));
+    } else {
+      p.push_back(timed(plain_sample));
+      l.push_back(timed(layer_sample));
     }
-    sqlite3_reset(s);
-    if (n != records) state.SkipWithError("count");
+    state.SetIterationTime(l.back());
   }
-  sqlite3_finalize(s);
-  sqlite3_close_v2(db);
+  state.counters["plain_ms"] = hlv::bench::median(p) * 1e3;
+  state.counters["layer_ms"] = hlv::bench::median(l) * 1e3;
+  state.counters["ratio"] = hlv::bench::median(l) / hlv::bench::median(p);
 }
-BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond);
+
+constexpr long seek_records = 100000;
+constexpr int seeks_per_sample = 20000;
+
+void BM_Seek(benchmark::State& state) {
+  fixture& f = data(seek_records);
+  layer l(f.folder);
+  hlv::table* t = l.rt.tables().open("big", {});
+  t->set_order(1);
+  plain pl(f.folder / "big.dbf");
+  sqlite3_stmt* s = pl.prepare(
+      "SELECT _rec, kod, nazwa, kwota, data, _k1 FROM data WHERE _del=0 AND "
+      "_k1>=?1 ORDER BY _k1, _rec LIMIT 1");
+  std::mt19937 rnd_plain(7), rnd_layer(7);
+  auto key = [](std::mt19937& rnd) {
+    return hlv::strzero(static_cast<double>(rnd() % seek_records + 1), 8);
+  };
+  side_by_side(
+      state, timing::processor,
+      [&] {
+        for (int i = 0; i < seeks_per_sample; ++i) {
+          std::string k = key(rnd_plain);
+          sqlite3_bind_blob(s, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+          if (sqlite3_step(s) != SQLITE_ROW) state.SkipWithError("not found");
+          take_row(s);
+          sqlite3_reset(s);
+        }
+      },
+      [&] {
+        for (int i = 0; i < seeks_per_sample; ++i) {
+          if (!t->seek(key(rnd_layer))) state.SkipWithError("not found");
+          benchmark::DoNotOptimize(t->values());
+        }
+      });
+}
+BENCHMARK(BM_Seek)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+
+constexpr int appends_per_sample = 20;
+
+void BM_Append(benchmark::State& state) {
+  fixture& f = data(seek_records);
+  layer l(f.folder);
+  hlv::table* t = l.rt.tables().open("app", {});
+  plain pl(f.folder / "plain.dbf");
+  sqlite3_stmt* s =
+      pl.prepare("INSERT INTO data(kod, nazwa, kwota, data, _k1) VALUES(?1, ?2, ?3, NULL, ?1)");
+  int plain_n = 0, layer_n = 0;
+  side_by_side(
+      state, timing::elapsed,
+      [&] {
+        for (int i = 0; i < appends_per_sample; ++i) {
+          std::string k = hlv::strzero(++plain_n, 8);
+          sqlite3_bind_text(s, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+          sqlite3_bind_text(s, 2, "Nowy kontrahent", -1, SQLITE_STATIC);
+          sqlite3_bind_double(s, 3, 1.5);
+          if (sqlite3_step(s) != SQLITE_DONE) state.SkipWithError("insert");
+          sqlite3_reset(s);
+        }
+      },
+      [&] {
+        for (int i = 0; i < appends_per_sample; ++i)
+          if (!t->append({{"kod", hlv::strzero(++layer_n, 8)},
+                          {"nazwa", std::string("Nowy kontrahent")},
+                          {"kwota", 1.5}}))
+            state.SkipWithError("append");
+      });
+}
+BENCHMARK(BM_Append)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+
+// Every record in key order, each field taken.
+void BM_Scan(benchmark::State& state) {
+  long records = state.range(0);
+  fixture& f = data(records);
+  layer l(f.folder);
+  hlv::table* t = l.rt.tables().open("big", {});
+  t->set_order(1);
+  plain pl(f.folder / "big.dbf");
+  sqlite3_stmt* s = pl.prepare(
+      "SELECT _rec, kod, nazwa, kwota, data, _k1 FROM data WHERE _del=0 ORDER BY _k1, _rec");
+  side_by_side(
+      state, timing::processor,
+      [&] {
+        long n = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+          take_row(s);
+          ++n;
+        }
+        sqlite3_reset(s);
+        if (n != records) state.SkipWithError("count");
+      },
+      [&] {
+        long n = 0;
+        t->scan([&] {
+          benchmark::DoNotOptimize(t->get(1));
+          ++n;
+          return true;
+        });
+        if (n != records) state.SkipWithError("count");
+      });
+}
+BENCHMARK(BM_Scan)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(41);
+BENCHMARK(BM_Scan)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(100000)->Iterations(9);
+BENCHMARK(BM_Scan)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(1000000)->Iterations(3);
 
 }  // namespace
 

@@ -17,6 +17,10 @@
 #include "family/core/runtime.h"
 #include "family/tables/table_registry.h"
 
+namespace hlv {
+bool lay_out_worktime_demo(runtime& rt);  // demo_worktime.cpp
+}
+
 namespace {
 
 bool suppliers(hlv::runtime& rt, const std::string& module) {
@@ -95,5 +99,9 @@ int main(int argc, char** argv) {
             user("EWA", "Ewa", "Kowalska", "", "S,R", 0) &&
             user("BOLO", "Bolesław", "Zięba", "BOLO", "BLOKADA", 0) &&
             user("MAR", "Marek", "Wiśniewski", hlv::hash_password("MAREK").value_or(""), "M", 12);
+  if (ok && !hlv::lay_out_worktime_demo(rt)) {
+    std::cerr << "hlv_family_demo: the work-time tables could not be made in " << argv[1] << "\n";
+    return 1;
+  }
   return ok && suppliers(rt, module) ? 0 : 1;
 }

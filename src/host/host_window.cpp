@@ -18,6 +18,7 @@
 #include "dialogs/users/get_users.h"
 #include "family/print/print_run.h"
 #include "family/program/installation.h"
+#include "host/worktime_buttons.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 
@@ -95,6 +96,10 @@ host_window::host_window(runtime& rt, ui::dialogs_navigator& nav)
   layout->addWidget(user_);
   layout->addLayout(row);
   layout->addLayout(console_and_games(this, rt_, nav_));
+  layout->addLayout(worktime_buttons(this, rt_, nav_, [this] { refresh(); }));
+  // The window grows with what it shows (the signed-in user's lines), never squeezing the
+  // buttons over each other.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->addLayout(topic_row);
   layout->addStretch(1);
   layout->addWidget(end, 0, Qt::AlignRight);
@@ -125,6 +130,16 @@ void host_window::sign_in_again() {
   refresh();
 }
 
+namespace {
+
+// The date last picked on a calendar (glob_data), for the host's own line.
+QString picked_date(const runtime& rt) {
+  date d = rt.vars().date("glob_data");
+  return d.empty() ? QString() : QStringLiteral("\nWybrana data: %1").arg(ui::qs(dtoc(d)));
+}
+
+}  // namespace
+
 void host_window::refresh() {
   auto& v = rt_.vars();
   if (!user_signed_in(rt_))
@@ -133,7 +148,8 @@ void host_window::refresh() {
     user_->setText(QStringLiteral("Zalogowany: %1 %2 (%3)\nUprawnienia: %4\nFolder bazowy: %5")
                        .arg(ui::qs(v.text("has_imie")), ui::qs(v.text("has_nazwisko")),
                             ui::qs(v.text("has_user")), ui::qs(v.text("has_status")),
-                            ui::qs(v.text("has_folder"))));
+                            ui::qs(v.text("has_folder"))) +
+                   picked_date(rt_));
   // More lines about the user: the window grows so that its buttons stay whole.
   if (layout()) layout()->activate();
   if (height() < sizeHint().height()) resize(width(), sizeHint().height());

@@ -56,13 +56,15 @@ class c_zlec {
   c_zlec(const c_zlec&) = delete;
   c_zlec& operator=(const c_zlec&) = delete;
 
-  // Adds the orders of the file; false, and nothing added, when it cannot be read.
-  bool read_file(const std::filesystem::path& path);
+  // Adds the orders of the file; false, and nothing added, when it cannot be read. A long
+  // file is read in `parts` pieces side by side (by default as many as its size and the
+  // processors make worth it), with the same result as one read from its start.
+  bool read_file(const std::filesystem::path& path, std::size_t parts = 0);
   // Adds the orders of a text (whole lines; a last line without an end counts).
   void read_text(std::string_view text);
 
-  std::size_t size() const { return rows_.size(); }
-  bool empty() const { return rows_.empty(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   order_row row(std::size_t id) const;
   // The id at `position` of an order, and the position of an id in it.
   std::size_t at(list_order o, std::size_t position) const;
@@ -77,19 +79,12 @@ class c_zlec {
  private:
   static constexpr std::size_t reg_width = 20;
   struct stored {
-    std::size_t text = 0;               // where the row's texts begin in text_
+    std::uint64_t text = 0;             // where the texts begin: block, offset_bits offset
     std::array<std::uint8_t, 5> len{};  // dataw, nr_rej_pl, marka, rodzaj, uzyt_opis
     std::int8_t serwis = 0;
     std::int32_t zlecenie = 0, pozycja = 0, uzytkownik = 0;
     hlv::date data;
   };
-  struct reg_entry;
-  static reg_entry reg_key(std::string_view text, char fill, std::uint32_t id);
-  void add_line(std::string_view line);
-  void build_orders();
-
-  std::string text_;
-  std::vector<stored> rows_;
   // Keys packed into integers in text order, each with its row's id; sorted by key and id,
   // which keeps rows with equal keys in file order.
   struct order_entry {
@@ -103,8 +98,38 @@ class c_zlec {
     std::uint32_t id;
     auto operator<=>(const reg_entry&) const = default;
   };
-  std::vector<order_entry> by_order_;
-  std::vector<reg_entry> by_reg_;
+  // The rows' texts are kept in blocks that never move, filled one after the other; a row's
+  // texts lie in one block. A piece of a file begins with one block as large as the piece,
+  // of which only what is written takes memory.
+  static constexpr unsigned offset_bits = 40;
+  using text_blocks = std::vector<std::unique_ptr<char[]>>;
+  // Rows read from one piece of a file, with their keys in order (ids counted in the piece).
+  struct piece {
+    std::vector<stored> rows;
+    text_blocks blocks;
+    std::size_t block_used = 0, block_size = 0;
+    std::size_t next_block = std::size_t{1} << 20;  // the size of the next block
+    std::vector<order_entry> by_order;
+    std::vector<reg_entry> by_reg;
+    void add_line(std::string_view line);
+    void sort();
+  };
+  static reg_entry reg_key(std::string_view text, char fill, std::uint32_t id);
+  // `size` is what the file held when the read began.
+  static bool read_range(int fd, std::uint64_t from, std::uint64_t to, std::uint64_t size,
+                         piece& out);
+  void take(std::vector<piece>& pieces);
+  void build_orders();
+  const stored& at_id(std::size_t id) const;
+  order_entry order_key_of(std::uint32_t id) const;
+  reg_entry reg_key_of(std::uint32_t id) const;
+
+  // The rows stay in the pieces they were read in; the ids of a piece's rows begin at its
+  // first_id_. Its keys are let go once they are merged into the orders.
+  std::vector<piece> pieces_;
+  std::vector<std::size_t> first_id_;
+  std::size_t size_ = 0;
+  std::vector<std::uint32_t> by_order_, by_reg_;    // the ids in each order
   std::vector<std::uint32_t> pos_order_, pos_reg_;  // position of each id
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "family/core/codepage.h"
 #include "intake/intake_env.h"
 
@@ -204,6 +206,64 @@ TEST(OrderList, MarksTheOrdersWhoseIntakeWaitsInTheOutbox) {
   env.list.activate();  // taken again at each loading
   EXPECT_FALSE(env.list.intake_waits(*env.list.current_position()));
   for (std::size_t p = 0; p < env.list.row_count(); ++p) EXPECT_FALSE(env.list.intake_waits(p));
+}
+
+// Everything a list holds, rows and both orders, as text to compare.
+std::string dump(const c_zlec& rows) {
+  std::string out;
+  for (std::size_t id = 0; id < rows.size(); ++id) {
+    order_row r = rows.row(id);
+    out += std::to_string(r.zlecenie) + "|" + std::to_string(r.serwis) + "|" +
+           std::string(r.dataw) + "|" + std::to_string(r.pozycja) + "|" + std::string(r.nr_rej_pl) +
+           "|" + std::string(r.marka) + "|" + std::string(r.rodzaj) + "|" +
+           std::to_string(r.uzytkownik) + "|" + std::string(r.uzyt_opis) + "|" +
+           (r.data.empty() ? "-" : dtoc(r.data)) + "\n";
+  }
+  for (auto o : {list_order::by_order, list_order::by_registration})
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+      out += std::to_string(rows.at(o, p)) + " ";
+      if (rows.position(o, rows.at(o, p)) != p) out += "(position differs) ";
+    }
+  return out;
+}
+
+// A file read in pieces side by side gives what one read from its start gives, wherever the
+// pieces begin: inside a line, on a CR, between the CR and the LF of a line end, on an
+// overlong line, among blank lines; with order numbers in a few runs and equal keys.
+TEST(OrderListFile, ReadInPiecesLikeInOne) {
+  test::temp_folder tmp;
+  std::string text;
+  const char* ends[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\n\r"};
+  for (int i = 0; i < 700; ++i) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%6d %d 2026.%02d.%02d %6d %-20s", (i * 37) % 500 - 20,
+                  i % 11 == 0 ? 0 : 1 + i % 9, 1 + i % 12, 1 + i % 28, i,
+                  i % 7 == 0 ? "WA 12345" : (i % 5 == 0 ? "wa 1234" : "KR 9"));
+    text += line;
+    if (i % 97 == 0) text += std::string(600, 'x');  // runs past column 208
+    text += ends[i % 5];
+  }
+  text += "     7 3 2026.01.01";  // a last line without an end
+  test::write_bytes(tmp / "zlecenia.txt", text);
+  c_zlec whole;
+  whole.read_text(text);
+  const std::string want = dump(whole);
+  ASSERT_GT(whole.size(), 600u);
+  for (std::size_t parts : {1, 2, 3, 5, 8, 13, 64, 257}) {
+    c_zlec rows;
+    ASSERT_TRUE(rows.read_file(tmp / "zlecenia.txt", parts));
+    EXPECT_EQ(dump(rows), want) << parts << " pieces";
+    EXPECT_EQ(rows.find_registration("WA 1234"), whole.find_registration("WA 1234"));
+    EXPECT_EQ(rows.find_order(-3), whole.find_order(-3));
+  }
+  // Read into a list that already holds rows, the file's rows follow them.
+  c_zlec twice;
+  twice.read_text(text);
+  ASSERT_TRUE(twice.read_file(tmp / "zlecenia.txt", 4));
+  ASSERT_EQ(twice.size(), 2 * whole.size());
+  EXPECT_EQ(twice.row(whole.size()).zlecenie, whole.row(0).zlecenie);
+  EXPECT_EQ(twice.at(list_order::by_order, 0), whole.at(list_order::by_order, 0));
+  EXPECT_EQ(twice.at(list_order::by_order, 1), whole.size() + whole.at(list_order::by_order, 0));
 }
 
 TEST(OrderList, CaptionColumnsAndCells) {

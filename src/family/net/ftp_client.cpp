@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -27,6 +28,9 @@ struct internet_object {
 struct ftp_connection {
   inet_handle parent = 0;
   CURL* easy = nullptr;
+  // The operations run through a multi handle of the connection's own (see perform); the
+  // control connection is kept with the others (see shared_connections).
+  CURLM* multi = nullptr;
   std::string host, user, password;
   net_timeouts timeouts;
   std::string entry;  // the login folder as the server names it; empty when unknown
@@ -36,9 +40,11 @@ struct ftp_connection {
   // login folder, so relative names are sent made absolute from then on.
   bool server_moved = false;
   bool lost = false;  // the last operation timed out or lost the connection
+  bool kept = false;  // the connection may come from, and go to, the kept ones
 
   ~ftp_connection() {
     if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
   }
 };
 
@@ -47,6 +53,7 @@ struct handle_table {
   inet_handle next = 1;
   std::map<inet_handle, internet_object> opens;
   std::map<inet_handle, std::unique_ptr<ftp_connection>> connections;
+  std::size_t logins = 0;  // see ftp_logins
 };
 
 handle_table& handles() {
@@ -75,6 +82,27 @@ std::string resolved(const ftp_connection& c, std::string_view remote) {
   if (c.cwd_set) return join_folder(c.cwd, remote);
   if (c.server_moved && !c.entry.empty()) return join_folder(c.entry, remote);
   return std::string(remote);
+}
+
+// Logged-in control connections of handles made with keep_login outlive their handles for
+// a while: the family's routines connect, do one operation and close, and a card's few
+// operations in a row then cost one login instead of one each. libcurl gives a kept
+// connection only to a handle for the same host, user and password, looks whether the server
+// has closed it first, and closes one kept idle past kept_idle_seconds. A listing or a change
+// of folder on such a handle closes its connection after it, so a kept connection is always
+// in its login folder.
+constexpr long kept_idle_seconds = 60;
+
+CURLSH*& share_slot() {
+  static CURLSH* share = nullptr;
+  return share;
+}
+
+CURLSH* shared_connections() {
+  CURLSH*& share = share_slot();
+  if (!share && (share = curl_share_init()))
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+  return share;
 }
 
 // ftp://host/ followed by the name with each segment escaped; an absolute name starts with
@@ -126,11 +154,47 @@ bool connection_failure(CURLcode rc) {
   }
 }
 
-// Runs the prepared request and notes whether a failure was the connection's.
-CURLcode perform(ftp_connection& c) {
-  CURLcode rc = curl_easy_perform(c.easy);
-  c.lost = connection_failure(rc);
-  return rc;
+// The longest the transfer loop sleeps without looking at the transfer again.
+constexpr int longest_wait_ms = 2;
+
+// Runs the operation set on the connection's easy handle, as curl_easy_perform would. On a
+// control connection kept from an earlier operation, this libcurl does not wait for the data
+// connection it opens after the reply to PASV: curl_easy_perform then sleeps a whole second
+// before it looks again. Here the loop looks again after a few milliseconds at most, so the
+// data connection goes ahead as soon as it is up; time-outs stay libcurl's. It notes whether
+// a failure was the connection's.
+CURLcode perform(ftp_connection& c, bool with_data) {
+  if (curl_multi_add_handle(c.multi, c.easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  for (;;) {
+    int running = 0;
+    CURLMcode mc = curl_multi_perform(c.multi, &running);
+    if (mc == CURLM_OK && running) {
+      long wait = -1;
+      curl_multi_timeout(c.multi, &wait);
+      if (wait < 0 || wait > longest_wait_ms) wait = longest_wait_ms;
+      mc = curl_multi_poll(c.multi, nullptr, 0, static_cast<int>(wait), nullptr);
+    }
+    if (mc != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (!running) {
+      int left = 0;
+      while (CURLMsg* m = curl_multi_info_read(c.multi, &left))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == c.easy) result = m->data.result;
+      break;
+    }
+  }
+  // New connections of the operation: a new control connection (a login) and, for a
+  // transfer, its data connection.
+  long connects = 0;
+  if (result != CURLE_LOGIN_DENIED &&
+      curl_easy_getinfo(c.easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK && connects > 0)
+    handles().logins += static_cast<std::size_t>(std::max(0L, connects - (with_data ? 1 : 0)));
+  curl_multi_remove_handle(c.multi, c.easy);
+  c.lost = connection_failure(result);
+  return result;
 }
 
 std::size_t discard(char*, std::size_t size, std::size_t n, void*) {
@@ -161,6 +225,7 @@ void prepare(ftp_connection& c) {
   curl_easy_setopt(e, CURLOPT_POSTQUOTE, nullptr);
   curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
   curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 0L);
+  curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 0L);
   curl_easy_setopt(e, CURLOPT_VERBOSE, 0L);
   curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, nullptr);
   curl_easy_setopt(e, CURLOPT_DEBUGDATA, nullptr);
@@ -214,6 +279,8 @@ bool run_commands(ftp_connection& c,
   std::string last;
   for (const auto& [verb, argument] : commands) {
     if (breaks_command_line(argument)) return false;
+    // A kept connection stays in its login folder: one that changes folder is let go after.
+    if (c.kept && verb == "CWD") curl_easy_setopt(c.easy, CURLOPT_FORBID_REUSE, 1L);
     last = std::string(verb) + " " + argument;
     quote.add("*" + last);
   }
@@ -223,7 +290,7 @@ bool run_commands(ftp_connection& c,
   curl_easy_setopt(c.easy, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(c.easy, CURLOPT_DEBUGFUNCTION, log_exchange);
   curl_easy_setopt(c.easy, CURLOPT_DEBUGDATA, &log);
-  CURLcode rc = perform(c);
+  CURLcode rc = perform(c, false);
   // Each command but the last must have been taken for the last one to be answered at all.
   int code = log.code_of(last);
   return rc == CURLE_OK && code >= 200 && code < 300;
@@ -296,7 +363,7 @@ inet_handle internet_open(const runtime& rt, std::string_view agent) {
 }
 
 inet_handle internet_connect(inet_handle open, std::string_view host, std::string_view user,
-                             std::string_view password) {
+                             std::string_view password, bool keep_login) {
   auto& t = handles();
   auto o = t.opens.find(open);
   if (o == t.opens.end()) return 0;
@@ -305,7 +372,14 @@ inet_handle internet_connect(inet_handle open, std::string_view host, std::strin
   auto c = std::make_unique<ftp_connection>();
   c->parent = open;
   c->easy = curl_easy_init();
-  if (!c->easy) return 0;
+  c->multi = curl_multi_init();
+  if (!c->easy || !c->multi) return 0;
+  CURLSH* share = keep_login ? shared_connections() : nullptr;
+  if (share) {
+    curl_easy_setopt(c->easy, CURLOPT_SHARE, share);
+    curl_easy_setopt(c->easy, CURLOPT_MAXAGE_CONN, kept_idle_seconds);
+    c->kept = true;
+  }
   c->host = std::string(host);
   c->user = std::string(user);
   c->password = std::string(password);
@@ -315,7 +389,7 @@ inet_handle internet_connect(inet_handle open, std::string_view host, std::strin
   // connection for the operations that follow on this handle.
   curl_easy_setopt(c->easy, CURLOPT_URL, ("ftp://" + c->host + "/").c_str());
   curl_easy_setopt(c->easy, CURLOPT_NOBODY, 1L);
-  if (curl_easy_perform(c->easy) != CURLE_OK) return 0;
+  if (perform(*c, false) != CURLE_OK) return 0;
   char* entry = nullptr;
   if (curl_easy_getinfo(c->easy, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
     c->entry = entry;
@@ -338,6 +412,19 @@ std::size_t open_internet_handles() {
   return t.opens.size() + t.connections.size();
 }
 
+std::size_t ftp_logins() {
+  return handles().logins;
+}
+
+bool ftp_close_kept_logins() {
+  CURLSH*& share = share_slot();
+  if (!share) return true;
+  // Refused while a handle still uses the kept connections.
+  if (curl_share_cleanup(share) != CURLSHE_OK) return false;
+  share = nullptr;
+  return true;
+}
+
 bool ftp_get_file(inet_handle conn, std::string_view remote, const std::filesystem::path& local,
                   int transfer_type) {
   ftp_connection* c = connection(conn);
@@ -354,7 +441,7 @@ bool ftp_get_file(inet_handle conn, std::string_view remote, const std::filesyst
   curl_easy_setopt(c->easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c->easy, CURLOPT_WRITEFUNCTION, write_to_fd);
   curl_easy_setopt(c->easy, CURLOPT_WRITEDATA, &sink);
-  CURLcode rc = perform(*c);
+  CURLcode rc = perform(*c, true);
   bool ok = rc == CURLE_OK && !sink.failed && ::fsync(sink.fd) == 0;
   if (ok) {
     // Keep the permissions of the copy being replaced.
@@ -387,7 +474,7 @@ bool ftp_put_file(inet_handle conn, const std::filesystem::path& local, std::str
   curl_easy_setopt(c->easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
   curl_easy_setopt(c->easy, CURLOPT_READFUNCTION, read_from_fd);
   curl_easy_setopt(c->easy, CURLOPT_READDATA, &fd);
-  CURLcode rc = perform(*c);
+  CURLcode rc = perform(*c, true);
   ::close(fd);
   return rc == CURLE_OK;
 }
@@ -453,8 +540,9 @@ bool ftp_find_files(inet_handle conn, std::string_view search,
   curl_easy_setopt(c->easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c->easy, CURLOPT_WRITEFUNCTION, append_to);
   curl_easy_setopt(c->easy, CURLOPT_WRITEDATA, &text);
+  if (c->kept) curl_easy_setopt(c->easy, CURLOPT_FORBID_REUSE, 1L);
   c->server_moved = true;
-  CURLcode rc = perform(*c);
+  CURLcode rc = perform(*c, true);
   if (rc != CURLE_OK && rc != CURLE_REMOTE_FILE_NOT_FOUND) return false;
   // The listing reader drops the CR of a CR LF with whatever else closes a line.
   for_each_line(text, line_rule::lf_only, [&](std::string_view line) {

@@ -30,9 +30,12 @@ inet_handle internet_open(const runtime& rt, std::string_view agent);
 
 // Connects to `host` ("name" or "name:port"; the FTP port when none is given) and logs in,
 // in passive mode; 0 when the host is no plain host name, the server cannot be reached or
-// the login is refused.
+// the login is refused. With `keep_login` the logged-in connection is kept for a while once
+// the handle closes, and such a handle takes over one kept for the same host, user and
+// password instead of logging in again: for handles that only fetch, send, delete and
+// create folders by whole names, never list nor change folders.
 inet_handle internet_connect(inet_handle open, std::string_view host, std::string_view user,
-                             std::string_view password);
+                             std::string_view password, bool keep_login = false);
 
 // Closes a handle; closing an internet handle closes the connections made with it too.
 // False when `h` is no open handle.
@@ -45,6 +48,12 @@ bool ftp_connection_lost(inet_handle conn);
 
 // Open handles of the process, for checks that nothing is left open.
 std::size_t open_internet_handles();
+// Logins the process has made on FTP servers (control connections opened and not refused):
+// what its exchanges cost the servers.
+std::size_t ftp_logins();
+// Closes the kept logged-in connections (see internet_connect); false, and nothing closed,
+// while a handle made with keep_login is open.
+bool ftp_close_kept_logins();
 
 // Fetches `remote` into `local` through a temporary file beside it, which replaces `local`
 // only when the whole file has arrived.

@@ -34,7 +34,8 @@ bool open_into_globals(runtime& rt) {
 // The second step; a failed connect closes the internet handle at once.
 bool connect_into_globals(runtime& rt, std::string_view host, std::string_view user,
                           std::string_view password) {
-  inet_handle h = internet_connect(handle_var(rt, "hopen"), host, user, password);
+  // Each routine does one operation by whole names: the next routine's login is this one's.
+  inet_handle h = internet_connect(handle_var(rt, "hopen"), host, user, password, true);
   set_handle_var(rt, "hftpsession", h);
   if (h == 0) {
     internet_close(handle_var(rt, "hopen"));

@@ -42,4 +42,11 @@ inline constexpr rgb_color notice_background{255, 255, 225};
 inline constexpr rgb_color notice_text{0, 0, 0};
 inline constexpr rgb_color notice_frame{128, 128, 128};
 
+// Days of a calendar month by their kind: a working day, a day off, a holiday, and a day not
+// yet set.
+inline constexpr rgb_color calendar_working{255, 255, 255};
+inline constexpr rgb_color calendar_day_off{205, 225, 255};
+inline constexpr rgb_color calendar_holiday{255, 195, 195};
+inline constexpr rgb_color calendar_unset{230, 230, 230};
+
 }  // namespace hlv

@@ -428,20 +428,21 @@ bool table::visit(const std::function<bool()>& body, bool from_current, table_er
   int order = order_;
   if (from_current && eof_) return true;
   auto stream = std::make_unique<row_stream>(*file, order, from_current, key_, rec_);
-  table_row r;
+  std::string key;  // of the record the body was given; its storage serves every record
   for (bool current_first = from_current;; current_first = false) {
     if (!current_first) {
+      table_row* r = nullptr;
       int f = stream->next(r, err);
       if (closed_ || f < 0) return false;
       if (f == 0) {
         show_end();
         return true;
       }
-      show(std::move(r));
+      show(std::move(*r));
     }
     if (!accept()) continue;
     long rec = rec_;
-    std::string key = key_;
+    key.assign(key_);
     if (!body()) return true;
     if (closed_) return false;
     if (eof_) return true;

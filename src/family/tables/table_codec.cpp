@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "family/core/codepage.h"
 
@@ -76,26 +77,40 @@ std::string store_to_cp1250(std::string_view u) {
 
 void store_to_cp1250(std::string_view u, std::string& out) {
   const auto& t = tables();
-  out.clear();
-  // Mostly ASCII: copied as it stands up to the first other byte.
+  const auto* p = reinterpret_cast<const unsigned char*>(u.data());
+  std::size_t n = u.size();
+  // Mostly ASCII: the run up to the first other byte is copied as it stands, found eight
+  // bytes at a time.
   std::size_t plain = 0;
-  while (plain < u.size() && static_cast<unsigned char>(u[plain]) < 0x80) ++plain;
-  out.assign(u.substr(0, plain));
-  if (plain == u.size()) return;
-  out.reserve(u.size());
-  for (std::size_t i = plain; i < u.size();) {
-    auto c = static_cast<unsigned char>(u[i]);
+  for (std::uint64_t w; plain + 8 <= n; plain += 8) {
+    std::memcpy(&w, p + plain, 8);
+    if (w & 0x8080808080808080u) break;
+  }
+  while (plain < n && p[plain] < 0x80) ++plain;
+  if (plain == n) {
+    out.assign(u);
+    return;
+  }
+  // Never longer than the UTF-8 it comes from.
+  out.resize(n);
+  char* o = out.data();
+  std::memcpy(o, p, plain);
+  std::size_t w = plain;
+  for (std::size_t i = plain; i < n;) {
+    unsigned c = p[i];
     if (c < 0x80) {
-      out += static_cast<char>(c);
+      o[w++] = static_cast<char>(c);
       ++i;
       continue;
     }
-    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    char32_t cp = n <= 3 && i + n <= u.size() ? decode_one(u.substr(i, n)) : 0;
+    std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    char32_t cp = 0;
+    if (len <= 3 && i + len <= n) cp = decode_one(u.substr(i, len));
     std::uint8_t b = cp != 0 && cp < t.from_unicode.size() ? t.from_unicode[cp] : 0;
-    out += b ? static_cast<char>(b) : '?';
-    i += n;
+    o[w++] = b ? static_cast<char>(b) : '?';
+    i += len;
   }
+  out.resize(w);
 }
 
 }  // namespace hlv

@@ -22,6 +22,37 @@ TEST(Sum16, KnownTexts) {
   for (const auto& r : rows) EXPECT_EQ(sum_16(r.text), r.want) << r.text;
 }
 
+// The CRC one byte at a time, as the family always computed it: the routine that takes many
+// bytes at once must give exactly its results at every length and every start in memory.
+std::uint16_t crc_bytewise(std::string_view bytes) {
+  unsigned crc = 0;
+  for (unsigned char c : bytes) {
+    crc ^= unsigned{c} << 8;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1;
+    crc &= 0xffff;
+  }
+  return static_cast<std::uint16_t>(crc);
+}
+
+TEST(Sum16, SameAsBytewiseAtEveryLengthAndAlignment) {
+  std::mt19937 gen(0x1021);
+  std::string pool(70000, '\0');
+  for (char& c : pool) c = static_cast<char>(gen());
+  // All 0x00 and all 0xFF runs take the tables at their corners.
+  std::string zeros(300, '\0'), ones(300, '\xff');
+  for (std::size_t start = 0; start < 32; ++start)
+    for (std::size_t len = 0; len <= 300; ++len) {
+      std::string_view v(pool.data() + start, len);
+      ASSERT_EQ(crc16_xmodem(v), crc_bytewise(v)) << "start " << start << " length " << len;
+      ASSERT_EQ(crc16_xmodem(std::string_view(zeros).substr(0, len)), 0);
+      std::string_view f = std::string_view(ones).substr(0, len);
+      ASSERT_EQ(crc16_xmodem(f), crc_bytewise(f)) << len;
+    }
+  for (std::size_t len : {4095, 4096, 4097, 65535, 65536, 69999})
+    EXPECT_EQ(crc16_xmodem(std::string_view(pool).substr(1, len)),
+              crc_bytewise(std::string_view(pool).substr(1, len)));
+}
+
 // Python's binascii.crc_hqx with a start value of 0 is CRC-16/XMODEM too.
 TEST(Sum16, AgreesWithPython) {
   test::temp_folder tmp;

@@ -1,6 +1,7 @@
 // ctest: integration
 #include "family/net/internet.h"
 #include "family/files/files.h"
+#include "family/net/ftp_client.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,33 @@ TEST_F(FtpRoutines, PutGetDeleteWithTheirNotices) {
   if (!ftp.disk.empty()) {
     EXPECT_FALSE(fs::exists(ftp.disk / (ftp.tag + "z_004711.zlc")));
   }
+}
+
+// The routines connect for one operation each; a row of them, as a card's opening makes,
+// logs in once. The kept login serves only the same login: another password logs in (and is
+// refused) of its own.
+TEST_F(FtpRoutines, RoutinesInARowLogInOnce) {
+  write_bytes(env.tmp / "a.txt", "a\r\n");
+  ASSERT_TRUE(ftp_close_kept_logins());
+  std::size_t before = ftp_logins();
+  ASSERT_TRUE(put("a.txt", "a.txt"));
+  ASSERT_TRUE(get("a.txt", "b.txt"));
+  ASSERT_TRUE(put("b.txt", "b.txt"));
+  EXPECT_TRUE(FtpCreateDir(env.rt, ftp.host, ftp.user, ftp.password, remote("kept")));
+  ASSERT_TRUE(del("a.txt"));
+  ASSERT_TRUE(del("b.txt"));
+  EXPECT_EQ(ftp_logins() - before, 1u);
+  EXPECT_EQ(read_bytes(env.tmp / "b.txt"), "a\r\n");
+  env.ui.clear();
+  EXPECT_FALSE(FtpGet(env.rt, ftp.host, ftp.user, ftp.password + "x", remote("a.txt"), "c.txt",
+                      transfer_text));
+  EXPECT_FALSE(fs::exists(env.tmp / "c.txt"));
+  EXPECT_EQ(ftp_logins() - before, 1u);  // a refused login is no login
+  // Once closed, the next routine logs in again.
+  ASSERT_TRUE(ftp_close_kept_logins());
+  ASSERT_TRUE(put("a.txt", "a.txt"));
+  EXPECT_TRUE(del("a.txt"));
+  EXPECT_EQ(ftp_logins() - before, 2u);
 }
 
 // Names of files in a folder other than `keep`: what a failed fetch must not leave behind.

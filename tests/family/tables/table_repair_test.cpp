@@ -275,6 +275,23 @@ TEST(TableRepair, DamageOfOtherKinds) {
   }
 }
 
+// Emptied by another program while this one has it open and stands on a record: what was
+// read stays shown, the next read reports the damage, and nothing brings the program down.
+TEST(TableRepair, AFileEmptiedWhileOpenIsReportedOnTheNextRead) {
+  test_env env;
+  fill(env);
+  table* t = env.rt.tables().open("kody", {});
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(t->go_to(5));
+  std::string shown = t->text("kod");
+  fs::resize_file(env.tmp / "kody.dbf", 0);
+  error_recorder log(env.rt);
+  EXPECT_EQ(t->text("kod"), shown);
+  EXPECT_FALSE(t->skip());
+  EXPECT_FALSE(t->scan([] { return true; }));
+  EXPECT_EQ(log.numbers(), (std::vector<int>{table_err::table_damaged, table_err::table_damaged}));
+}
+
 // A key past the bounds of a key, in the file or in the lock file's copy, makes a damaged
 // table: the open reports it, and the repair says it cannot read the structure.
 TEST(TableRepair, AStructurePastItsBoundsIsADamagedTable) {

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "family/core/helpers.h"
@@ -149,6 +151,77 @@ TEST(TableShare, AScanLeavesTheOtherUserFreeToWrite) {
   EXPECT_TRUE(log.errors.empty());
   EXPECT_THAT(seen, ElementsAre(1, 2, 3, 4, 5, 7, 8, 9));
   EXPECT_EQ(seventh, "Nowy");
+}
+
+// Each record the scan gives is the last of its key when it is given, and B then adds one more
+// under that key: it is still ahead of the scan in key order and comes next, after the last
+// record of the file too.
+TEST(TableShare, ARecordTheOtherUserAddsUnderTheKeyJustGivenComesNext) {
+  two_users u;
+  ASSERT_TRUE(u.ta->set_order(1));
+  for (const char* k : {"DORA", "EWA", "FELA", "GOSI"}) u.ta->append({{"kod", std::string(k)}});
+  error_recorder log(*u.b);
+  std::vector<std::string> seen;
+  ASSERT_TRUE(u.ta->scan([&] {
+    std::string kod(rtrim(u.ta->text("kod")));
+    std::string imie(rtrim(u.ta->text("imie")));
+    seen.push_back(kod + "/" + imie);
+    if (imie.empty()) {
+      EXPECT_TRUE(u.tb->append({{"kod", kod}, {"imie", std::string("Nowy")}}));
+    }
+    return true;
+  }));
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_THAT(seen, ElementsAre("ADAM/", "ADAM/Nowy", "BEAT/", "BEAT/Nowy", "CEZA/", "CEZA/Nowy",
+                                "DORA/", "DORA/Nowy", "EWA/", "EWA/Nowy", "FELA/", "FELA/Nowy",
+                                "GOSI/", "GOSI/Nowy"));
+}
+
+// Long enough for many batches read ahead, with keys that repeat across their edges (two
+// keys hold more records than a batch), while the other user deletes records still ahead.
+TEST(TableShare, ALongScanGivesEveryRecordOnceInItsOrderWhileTheOtherUserWrites) {
+  std::vector<std::string> keys;
+  int group = 0;
+  for (int size : {1, 2, 1, 300, 3, 1, 700, 1, 5, 257, 1})
+    keys.insert(keys.end(), static_cast<std::size_t>(size), "K" + strzero(++group, 3));
+  const long n = static_cast<long>(keys.size());
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order);
+    test_env a;
+    table& t = make_table(a, "dlugi", "kod C(4)", {{"kod", "kod"}});
+    // Record order unlike key order; 7919 is a prime that does not divide n.
+    std::string lines;
+    std::vector<std::pair<std::string, long>> by_order;
+    for (long rec = 1; rec <= n; ++rec) {
+      const std::string& k = keys[static_cast<std::size_t>(rec * 7919 % n)];
+      lines += k + "\r\n";
+      by_order.emplace_back(order ? k : std::string(), rec);
+    }
+    std::sort(by_order.begin(), by_order.end());
+    test::write_bytes(a.tmp / "dlugi.txt", lines);
+    ASSERT_TRUE(t.append_sdf(a.tmp / "dlugi.txt"));
+    ASSERT_TRUE(t.set_order(order));
+    test::other_user b(a);
+    table* tb = b.rt.tables().open("dlugi", {});
+    ASSERT_NE(tb, nullptr);
+    // B deletes at two points of the scan, each time a record still to come.
+    const std::map<long, long> deletes = {{100, by_order[150].second},
+                                          {600, by_order[1000].second}};
+    std::vector<long> expected, seen;
+    for (const auto& [k, rec] : by_order) {
+      if (rec != by_order[150].second && rec != by_order[1000].second) expected.push_back(rec);
+    }
+    error_recorder log(a.rt);
+    ASSERT_TRUE(t.scan([&] {
+      seen.push_back(t.recno());
+      if (auto d = deletes.find(static_cast<long>(seen.size())); d != deletes.end()) {
+        EXPECT_TRUE(tb->go_to(d->second) && tb->delete_record());
+      }
+      return true;
+    }));
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_EQ(seen, expected);
+  }
 }
 
 TEST(TableShare, ExclusiveUseAndSecondViews) {

@@ -160,6 +160,7 @@ void table_file::close() {
   forget_statements();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  counter_.detach();
   locks_.close();
 }
 
@@ -321,6 +322,11 @@ std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusiv
     return nullptr;
   }
   if (!t->configure(false, err) || !t->load_meta(err)) return nullptr;
+  if (!exclusive) {
+    // Mapped only when the mapping shows the file SQLite reads.
+    t->counter_.attach(file);
+    if (t->counter_.read() != t->counter_from_file()) t->counter_.detach();
+  }
   return t;
 }
 
@@ -446,18 +452,21 @@ std::string table_file::order_sql(int order, nav how) const {
 }
 
 void table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {
+  // Each column is taken as its value once; its text and length then cost no further look
+  // up of the column (a scan decodes every record it gives). The connection has no mutex,
+  // so the value needs no protection.
   out.rec = static_cast<long>(sqlite3_column_int64(s, 0));
   const auto& fields = structure_.fields;
   out.values.resize(fields.size());
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    int c = static_cast<int>(i) + 1;
+    sqlite3_value* c = sqlite3_column_value(s, static_cast<int>(i) + 1);
     const field_def& f = fields[i];
     scalar& v = out.values[i];
     switch (f.type) {
       case field_type::text:
       case field_type::memo: {
-        auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-        auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));
+        auto p = reinterpret_cast<const char*>(sqlite3_value_text(c));
+        auto n = static_cast<std::size_t>(sqlite3_value_bytes(c));
         auto* t = std::get_if<std::string>(&v);
         if (!t) t = &v.emplace<std::string>();
         store_to_cp1250(p ? std::string_view(p, n) : std::string_view(), *t);
@@ -465,24 +474,24 @@ void table_file::decode(sqlite3_stmt* s, table_row& out, bool with_key) const {
         break;
       }
       case field_type::number:
-        v = sqlite3_column_double(s, c);
+        v = sqlite3_value_double(c);
         break;
       case field_type::logical:
-        v = sqlite3_column_int(s, c) != 0;
+        v = sqlite3_value_int(c) != 0;
         break;
       case field_type::date:
-        v = date_load(sqlite3_column_text(s, c), sqlite3_column_bytes(s, c));
+        v = date_load(sqlite3_value_text(c), sqlite3_value_bytes(c));
         break;
       case field_type::datetime:
-        v = datetime_load(sqlite3_column_text(s, c), sqlite3_column_bytes(s, c));
+        v = datetime_load(sqlite3_value_text(c), sqlite3_value_bytes(c));
         break;
     }
   }
   out.key.clear();
   if (with_key) {
-    int c = static_cast<int>(fields.size()) + 1;
-    auto p = static_cast<const char*>(sqlite3_column_blob(s, c));
-    if (p) out.key.assign(p, static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+    sqlite3_value* c = sqlite3_column_value(s, static_cast<int>(fields.size()) + 1);
+    auto p = static_cast<const char*>(sqlite3_value_blob(c));
+    if (p) out.key.assign(p, static_cast<std::size_t>(sqlite3_value_bytes(c)));
   }
 }
 
@@ -555,6 +564,11 @@ sqlite3_stmt* table_file::nav_stmt(int order, int kind, table_error& err) {
 
 std::uint64_t table_file::version() const {
   if (!db_ || in_memory() || exclusive_) return 0;
+  if (auto v = counter_.read()) return *v;
+  return counter_from_file();
+}
+
+std::uint64_t table_file::counter_from_file() const {
   sqlite3_file* f = nullptr;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
       !f->pMethods)
@@ -830,13 +844,15 @@ row_stream::~row_stream() {
 
 void row_stream::drop_ahead() {
   given_ = read_ = 0;
-  done_ = false;
+  done_ = key_done_ = false;
   batch_ = 1;
 }
 
 void row_stream::suspend() {
-  if (s_) sqlite3_finalize(s_);
-  s_ = nullptr;
+  for (auto*& s : s_) {
+    if (s) sqlite3_finalize(s);
+    s = nullptr;
+  }
   drop_ahead();
 }
 
@@ -847,63 +863,98 @@ void row_stream::restart_after(std::string key, long rec) {
   rec_ = rec;
 }
 
-int row_stream::read_ahead(table_error& err) {
-  given_ = read_ = 0;
-  if (s_ && s_after_ != after_) {
-    sqlite3_finalize(s_);
-    s_ = nullptr;
-  }
-  if (!s_) {
+bool row_stream::unchanged() const {
+  return version_ != unknown_version && f_.version() == version_;
+}
+
+int row_stream::read_rows(part which, table_error& err) {
+  sqlite3_stmt*& s = s_[static_cast<std::size_t>(which)];
+  if (!s) {
+    // The part after a position is a plain range of the order's index, so that no row is
+    // compared with the position: the rest of its key first, then the keys beyond it.
     std::string k = key_column(order_);
     std::string sql = "SELECT " + f_.select_list() + ", " + k + " FROM data WHERE _del=0";
-    if (after_)
-      sql += order_ > 0 ? " AND (" + k + ">?1 OR (" + k + "=?1 AND _rec>?2))" : " AND _rec>?2";
-    sql += order_ > 0 ? " ORDER BY " + k + ", _rec" : " ORDER BY _rec";
-    int rc = sqlite3_prepare_v3(f_.db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
+    std::string by = order_ > 0 ? " ORDER BY " + k + ", _rec" : " ORDER BY _rec";
+    if (which == part::rest_of_key)
+      sql += " AND " + k + "=?1 AND _rec>?2 ORDER BY _rec";
+    else if (which == part::beyond)
+      sql += (order_ > 0 ? " AND " + k + ">?1" : std::string(" AND _rec>?2")) + by;
+    else
+      sql += by;
+    int rc = sqlite3_prepare_v3(f_.db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     if (rc != SQLITE_OK) {
       suspend();
       return f_.fail((rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc, false, err), -1;
     }
-    s_after_ = after_;
   }
   // Reset before returning, whatever happens: that ends the read and lets others write.
-  in_use u{s_};
-  if (after_) {
-    sqlite3_bind_blob(s_, 1, key_.data(), static_cast<int>(key_.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s_, 2, rec_);
+  in_use u{s};
+  if (which != part::from_top) {
+    sqlite3_bind_blob(s, 1, key_.data(), static_cast<int>(key_.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, rec_);
   }
-  version_ = f_.version();
-  int rc = SQLITE_ROW;
-  while (read_ < batch_ && (rc = sqlite3_step(s_)) == SQLITE_ROW) {
+  // A full batch looks at the key of the row after it and takes the rest of its last key
+  // (while the batch may still grow), so that the next batch mostly starts at a new key and
+  // needs no read of the rest of one.
+  int key_col = static_cast<int>(f_.structure_.fields.size()) + 1;
+  int rc;
+  for (;;) {
+    if (read_ >= batch_ && order_ == 0) return 1;
+    if ((rc = sqlite3_step(s)) != SQLITE_ROW) break;
+    if (read_ >= batch_) {
+      auto p = static_cast<const char*>(sqlite3_column_blob(s, key_col));
+      auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, key_col));
+      key_done_ = std::string_view(p ? p : "", n) != ahead_[read_ - 1].key;
+      if (key_done_ || read_ >= most_ahead) return 1;
+    }
     if (ahead_.size() <= read_) ahead_.emplace_back();
     table_row& r = ahead_[read_++];
-    f_.decode(s_, r, order_ > 0);
+    f_.decode(s, r, order_ > 0);
     r.version = version_;
   }
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+  if (rc != SQLITE_DONE) {
     read_ = 0;
     return f_.fail(rc, false, err), -1;
   }
-  done_ = rc == SQLITE_DONE;
+  return 0;
+}
+
+int row_stream::read_ahead(table_error& err) {
+  given_ = read_ = 0;
+  // The last batch's look at the row after it holds only while nobody has written since: a
+  // record added meanwhile under the last key given is read with the rest of that key.
+  bool at_new_key = key_done_ && unchanged();
+  key_done_ = false;
+  // The two parts after a position are two reads: a write between them moves the counter
+  // on, so their rows are dropped as any others read before a write.
+  version_ = f_.version();
+  int more;
+  if (!after_) {
+    more = read_rows(part::from_top, err);
+  } else {
+    more = order_ > 0 && !at_new_key ? read_rows(part::rest_of_key, err) : 0;
+    if (more == 0) more = read_rows(part::beyond, err);
+  }
+  if (more < 0) return -1;
+  done_ = more == 0;
   batch_ = std::min(batch_ * 2, most_ahead);
   return 0;
 }
 
-int row_stream::next(table_row& out, table_error& err) {
+int row_stream::next(table_row*& out, table_error& err) {
   if (f_.closed()) return 0;
   // Rows read ahead of an earlier call are given only while nobody has written since.
-  if (given_ < read_ && (version_ == unknown_version || f_.version() != version_)) {
-    drop_ahead();
-  }
+  if (given_ < read_ && !unchanged()) drop_ahead();
   if (given_ == read_) {
-    if (done_) return 0;  // stays at the end until restarted
+    // The end holds as the rows do: a record another user added at the end since is read.
+    if (done_ && unchanged()) return 0;
     if (read_ahead(err) < 0) return -1;
     if (read_ == 0) return 0;
   }
-  std::swap(out, ahead_[given_++]);
+  out = &ahead_[given_++];
   after_ = true;
-  key_ = out.key;
-  rec_ = out.rec;
+  key_.assign(out->key);
+  rec_ = out->rec;
   return 1;
 }
 

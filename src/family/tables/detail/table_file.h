@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "family/tables/detail/change_counter.h"
 #include "family/tables/detail/table_lock.h"
 #include "family/tables/table_structure.h"
 
@@ -139,6 +140,8 @@ class table_file {
   void forget_statements();
   std::vector<row_stream*> streams_;
   lock_file locks_;
+  change_counter counter_;
+  std::uint64_t counter_from_file() const;
 };
 
 // Rows of one order from a position on: what a scan goes through. The rows are read ahead a
@@ -154,7 +157,9 @@ class row_stream {
   ~row_stream();
   row_stream(const row_stream&) = delete;
   row_stream& operator=(const row_stream&) = delete;
-  int next(table_row& out, table_error& err);
+  // The next row, read ahead: the caller may take its storage (swap it with its own, which
+  // then serves a later batch) until the next call.
+  int next(table_row*& out, table_error& err);
   // Go on after another position (the caller moved meanwhile).
   void restart_after(std::string key, long rec);
   // The rows read ahead may be out of date (this program wrote): the next is read afresh.
@@ -163,16 +168,23 @@ class row_stream {
   void suspend();
 
  private:
+  // The rows from the first on; the rest of the key after (key_, rec_); the keys beyond it
+  // (in record number order: the records after rec_).
+  enum class part { from_top, rest_of_key, beyond };
   int read_ahead(table_error& err);
+  // Nobody has written since the last batch was read.
+  bool unchanged() const;
+  // Reads rows of one part until the batch is full (1) or the part ends (0), or fails (-1).
+  int read_rows(part which, table_error& err);
   table_file& f_;
   int order_;
   bool after_;
   std::string key_;  // of the last row given
   long rec_;
   bool done_ = false;                        // the last batch reached the end
+  bool key_done_ = false;                    // it ended with every row of its last key
   std::uint64_t version_ = unknown_version;  // the file's change counter before the batch
-  sqlite3_stmt* s_ = nullptr;
-  bool s_after_ = false;  // s_ reads after a position
+  sqlite3_stmt* s_[3] = {};                  // by part
   std::vector<table_row> ahead_;
   std::size_t given_ = 0, read_ = 0;  // of ahead_
   std::size_t batch_ = 1;             // grows while nothing interrupts the scan

@@ -1,0 +1,121 @@
+// From a tap on an advisor's tile on the board to the order list drawn with its rows: the
+// board, the navigator and the list's window as the program has them (the offscreen platform
+// unless a display is asked for), the list fetched from the local share. Timed side by side
+// with what the same work costs as plain programs, `cp` of the list and `wc -l` of the copy:
+// "ratio" is the tap's median time over theirs (aim: 1.5 or less), at 100 000 and 1 000 000
+// orders.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "intake/intake_env.h"
+#include "ui/intake/board_view.h"
+#include "ui/kit/touch.h"
+#include "ui/program/navigator.h"
+
+namespace {
+
+std::string order_list_text(int n) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(n) * 210);
+  char line[256];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(line, sizeof line, "%6d|%d|2026.%02d.%02d|%6d|%-20s|%-50s|%c|%6d|%-100s\r\n",
+                  1 + i % 999999, 1 + i % 9, 1 + i % 12, 1 + i % 28, i % 1000,
+                  ("WA " + std::to_string(10000 + (i * 7919) % 90000)).c_str(),
+                  "Skoda Octavia 1.6 TDI", "ODC"[i % 3], 1000 + i % 90000, "Jan Kowalski");
+    text += line;
+  }
+  return text;
+}
+
+// Notes when the grid has painted rows (the paint done, as the next turn of the event loop
+// finds it) and then ends the list with Escape, as the advisor would.
+struct drawn_watch : QObject {
+  double drawn = 0;
+  bool armed = false;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (armed && e->type() == QEvent::Paint) {
+      auto* grid = qobject_cast<QTableView*>(o->parent());
+      if (grid && grid->model() && grid->model()->rowCount() > 0) {
+        armed = false;
+        QTimer::singleShot(0, [this] {
+          drawn = hlv::bench::seconds();
+          if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
+        });
+      }
+    }
+    return false;
+  }
+};
+
+void BM_TapUntilListDrawn(benchmark::State& state) {
+  hlv::test::intake_env env;
+  env.use_share();
+  env.put_in_share("zlecenia.txt", order_list_text(static_cast<int>(state.range(0))));
+  const std::string source = (env.share.path() / "zlecenia.txt").string();
+  const std::string copy = (env.tmp / "copy.txt").string();
+  hlv::ui::navigator nav(env.rt);
+  hlv::main_t model(env.rt, nav);
+  hlv::ui::board_view board(model);
+  board.resize(1024, 720);
+  board.start();
+  board.show();
+  QApplication::processEvents();
+  drawn_watch watch;
+  qApp->installEventFilter(&watch);
+  hlv::ui::tile_button* tile = board.tile(2);
+  QPoint face = tile->face_rect().center();
+  std::vector<double> tap, plain;
+  for (auto _ : state) {
+    watch.armed = true;
+    double t0 = hlv::bench::seconds();
+    // Returns when the list has closed again.
+    QTest::mouseClick(tile, Qt::LeftButton, {}, face);
+    double t1 = hlv::bench::seconds();
+    hlv::bench::run_program({"cp", source, copy});
+    hlv::bench::run_program({"wc", "-l", copy});
+    plain.push_back(hlv::bench::seconds() - t1);
+    if (watch.drawn < t0) state.SkipWithError("the list was not drawn");
+    tap.push_back(watch.drawn - t0);
+    state.SetIterationTime(tap.back());
+  }
+  qApp->removeEventFilter(&watch);
+  state.counters["tap_ms"] = hlv::bench::median(tap) * 1e3;
+  state.counters["cp_wc_ms"] = hlv::bench::median(plain) * 1e3;
+  state.counters["ratio"] = hlv::bench::median(tap) / hlv::bench::median(plain);
+}
+BENCHMARK(BM_TapUntilListDrawn)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(100000)
+    ->Iterations(15);
+BENCHMARK(BM_TapUntilListDrawn)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1000000)
+    ->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  hlv::ui::apply_touch_style();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

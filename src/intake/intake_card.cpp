@@ -55,6 +55,7 @@ void akt_zlec::open() {
   serwis_ = row.serwis;
   data_ = row.data;
   rodzaj_ = row.rodzaj;
+  marka_ = trim(row.marka);
 
   caption_ = "ZLECENIE: " + std::to_string(state_.order) + "/" + std::to_string(serwis_) + "  " +
              dtoc(data_) + ",    DORADCA: " + slot_person(s);
@@ -263,8 +264,8 @@ void akt_zlec::sign(signature_stroke stroke) {
 intake_report akt_zlec::report() {
   state_.checklist = load_tb_wyn(rt_);
   advisor_slot s = advisor(rt_, slot_);
-  return make_intake_report(rt_, {serwis_, data_, header1_, header2_, slot_person(s)}, state_,
-                            picture_, signature_);
+  return make_intake_report(rt_, {serwis_, data_, header1_, marka_, header2_, slot_person(s)},
+                            state_, picture_, signature_);
 }
 
 fs::path akt_zlec::report_file() const {

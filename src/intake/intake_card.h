@@ -171,7 +171,7 @@ class akt_zlec {
   intake_state state_;
   int serwis_ = 0;
   hlv::date data_;
-  std::string rodzaj_;
+  std::string rodzaj_, marka_;
   std::string caption_, header1_, header2_, odometer_text_ = "0";
   vehicle_picture picture_;
   card_page page_ = card_page::basic;

@@ -53,6 +53,7 @@ intake_report make_intake_report(runtime& rt, const report_order& o, const intak
     }
   r.facts = {
       {"Pojazd", o.vehicle},
+      {"Marka i model", o.model},
       {"Klient", o.customer},
       {"Doradca serwisowy", o.advisor},
       {"Stan licznika", std::to_string(s.odometer) + " km"},

@@ -86,6 +86,7 @@ struct report_order {
   int serwis = 0;
   hlv::date data;
   std::string vehicle;   // the card's first header line
+  std::string model;     // the make and model of the order list
   std::string customer;  // the second
   std::string advisor;   // the slot's first and last name
 };

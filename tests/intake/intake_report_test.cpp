@@ -29,14 +29,19 @@ TEST(IntakeReportContent, SaysWhatTheRecordSays) {
   s.checklist[0] = {1, -1};
   s.checklist[1] = {5, 0};  // a value from a notes file: shown as not marked
   s.marks = {{10, 20, true}, {30, 40, false}, {50, 60, true}};
-  intake_report r = make_intake_report(
-      env.rt, {1, date{2026, 12, 20}, "WE 12345 - osobowy", "[1201] - Jan Kowalski", "Jan Nowak"},
-      s, {}, {});
+  intake_report r = make_intake_report(env.rt,
+                                       {1, date{2026, 12, 20}, "WE 12345 - osobowy",
+                                        "Skoda Octavia", "[1201] - Jan Kowalski", "Jan Nowak"},
+                                       s, {}, {});
   EXPECT_EQ(r.company[0], "Auto-Serwis");
   EXPECT_EQ(r.company[1], "00-001 Warszawa");  // an empty line leaves no gap
   EXPECT_EQ(r.company[2], "");
   EXPECT_EQ(r.order, "Zlecenie nr 4711/1 z dnia 2026.12.20");
   EXPECT_EQ(r.when, "Przyjęcie: 2026.12.22 09:30:00");
+  EXPECT_EQ(fact(r, "Pojazd"), "WE 12345 - osobowy");
+  EXPECT_EQ(fact(r, "Marka i model"), "Skoda Octavia");
+  EXPECT_EQ(fact(r, "Klient"), "[1201] - Jan Kowalski");
+  EXPECT_EQ(fact(r, "Doradca serwisowy"), "Jan Nowak");
   EXPECT_EQ(fact(r, "Stan licznika"), "98765 km");
   EXPECT_EQ(fact(r, "Stan paliwa"), "75%");
   EXPECT_EQ(fact(r, "Jazda próbna"), "TAK");

@@ -52,6 +52,29 @@ class page_writer {
     QString shown = QFontMetricsF(f, p_.device()).elidedText(t, Qt::ElideRight, r.width());
     p_.drawText(r, static_cast<int>(align | Qt::AlignVCenter), shown);
   }
+  // The text's width in millimetres.
+  double width_of(const QString& t, const QFont& f) const {
+    return QFontMetricsF(f, p_.device()).horizontalAdvance(t) / mm_;
+  }
+  // The text broken at blanks into lines of at most `w` millimetres, from y down; at most
+  // `max_lines` of them, the last cut with "..." when the text goes on. The lines drawn.
+  int wrapped(double x, double y, double w, const QString& t, const QFont& f, int max_lines) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : t.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+      if (!line.isEmpty() && width_of(longer, f) > w && lines.size() + 1 < max_lines) {
+        lines << line;
+        line = word;
+      } else {
+        line = longer;
+      }
+    }
+    lines << line;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+      text(x, y + static_cast<double>(i) * line_mm, w, lines[i], f);
+    return static_cast<int>(lines.size());
+  }
   void hline(double x, double y, double w, double pen_mm = 0.2) {
     p_.setPen(QPen(ink, mm(pen_mm)));
     p_.drawLine(QPointF(area_.left() + mm(x), area_.top() + mm(y)),
@@ -183,10 +206,14 @@ bool print_intake_report(const intake_report& r, QPrinter& printer) {
   const double height = w.height_mm();
   double y = 0;
 
-  // The shop on the left, the order and the time on the right.
+  // The shop on the left, the order and the time on the right; the shop's lines take what
+  // the order leaves.
+  const double order_w =
+      std::max(w.width_of(qs(r.order), w.font(10.5, true)), w.width_of(qs(r.when), w.font(8.5)));
+  const double company_w = width - std::min(order_w, width * 0.5) - 4;
   for (std::size_t i = 0; i < r.company.size(); ++i)
     if (!r.company[i].empty())
-      w.text(0, y + static_cast<double>(i) * line_mm, width * 0.6, qs(r.company[i]),
+      w.text(0, y + static_cast<double>(i) * line_mm, company_w, qs(r.company[i]),
              w.font(i == 0 ? 10.5 : 8.5, i == 0));
   w.text(width * 0.5, y, width * 0.5, qs(r.order), w.font(10.5, true), Qt::AlignRight);
   w.text(width * 0.5, y + line_mm, width * 0.5, qs(r.when), w.font(8.5), Qt::AlignRight);
@@ -200,11 +227,17 @@ bool print_intake_report(const intake_report& r, QPrinter& printer) {
   const double pic_w = 96;
   const double pic_h = pic_w * picture_area::area_height / picture_area::area_width;
   const double facts_w = width - pic_w - 4;
+  // The labels' column as wide as the widest of them; a long value (a company's name as the
+  // customer) goes on on further lines, up to five, which hold the longest the order list has.
+  double label_w = 0;
+  for (const report_fact& f : r.facts)
+    label_w = std::max(label_w, w.width_of(qs(f.label) + QLatin1Char(':'), w.font(8.5)));
+  label_w = std::min(label_w + 2, facts_w * 0.5);
   double fy = y;
   for (const report_fact& f : r.facts) {
-    w.text(0, fy, facts_w * 0.5, qs(f.label) + QLatin1Char(':'), w.font(8.5));
-    w.text(facts_w * 0.5, fy, facts_w * 0.5, qs(f.value), w.font(8.5, true));
-    fy += line_mm + 0.8;
+    w.text(0, fy, label_w, qs(f.label) + QLatin1Char(':'), w.font(8.5));
+    int lines = w.wrapped(label_w, fy, facts_w - label_w, qs(f.value), w.font(8.5, true), 5);
+    fy += lines * line_mm + 0.8;
   }
   draw_picture(w, r, w.box(width - pic_w, y, pic_w, pic_h));
   w.text(width - pic_w, y + pic_h, pic_w, qs(r.picture_caption), w.font(7), Qt::AlignHCenter,

@@ -109,6 +109,7 @@ TEST_F(IntakeReport, TypicalIntakeOnOneA4PageWithTheCustomersSignature) {
                            "oświetlenie wewnętrzne", "stan ogólny, mocowanie zespołów",
                            "OCENA WNĘTRZA", "Podpis klienta", "Podpis doradcy serwisowego"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
+  EXPECT_TRUE(has_line_with(text, {"Marka i model:", "Skoda Octavia"}));
   EXPECT_TRUE(has_line_with(text, {"Stan licznika:", "123456 km"}));
   EXPECT_TRUE(has_line_with(text, {"Stan paliwa:", "75%"}));
   EXPECT_TRUE(has_line_with(text, {"Jazda próbna:", "TAK"}));
@@ -169,6 +170,29 @@ TEST_F(IntakeReport, LongNotesGoOnOnFurtherPages) {
   std::size_t page_break = text.find('\f');
   ASSERT_NE(page_break, std::string::npos);
   EXPECT_LT(text.find("Podpis klienta"), page_break);
+}
+
+// A company's long name as the customer goes on on further lines of its column, and a long
+// shop name stops short of the order number: neither is cut, nor do they overlap.
+TEST_F(IntakeReport, LongNamesAreNotCut) {
+  card.open();
+  intake_report r = card.model->report();
+  const QString customer = QStringLiteral(
+      "[1204] - Przedsiębiorstwo Handlowo-Usługowe \"Transport i Spedycja\" Sp. z o.o.");
+  const QString shop = QStringLiteral("Auto-Serwis Łąka - Autoryzowana Stacja Obsługi");
+  for (report_fact& f : r.facts)
+    if (f.label == "Klient") f.value = ui::cp(customer);
+  r.company[0] = ui::cp(shop);
+  fs::path pdf = env.tmp / "long_names.pdf";
+  ASSERT_EQ(ui::write_intake_report_pdf(r, pdf), "");
+  // pdftotext gives UTF-8.
+  std::string text = test::pdf_text(pdf);
+  EXPECT_EQ(text.find("…"), std::string::npos);
+  EXPECT_TRUE(has_line_with(text, {shop.toStdString(), "Zlecenie nr 4711/1 z dnia 2026.12.20"}));
+  for (const QString& word : customer.split(QLatin1Char(' ')))
+    EXPECT_NE(text.find(word.toStdString()), std::string::npos) << word.toStdString();
+  EXPECT_TRUE(has_line_with(text, {"Stan licznika:", "0 km"}));
+  EXPECT_EQ(test::pdf_pages(pdf), 1);
 }
 
 TEST_F(IntakeReport, AReportThatCannotBeWrittenIsToldAndNothingIsLeftBehind) {

@@ -334,19 +334,22 @@ void intake_card_view::print_report() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(QStringLiteral("Wydruk przyjęcia"));
   if (dialog.exec() != QDialog::Accepted) return;
+  // The card comes back to the front before anything is told over it, so that it does not
+  // hide a notice.
+  render();
   if (!print_intake_report(r, printer)) {
     model_.print_failed();
   } else if (model_.report_goes_to_exchange()) {
     // What went to paper goes to the office as well.
     model_.report_written(write_intake_report_pdf(r, model_.report_file()), false);
   }
-  render();
 }
 
 void intake_card_view::save_report_pdf() {
   keep_signature();
-  model_.report_written(write_intake_report_pdf(model_.report(), model_.report_file()));
+  std::string error = write_intake_report_pdf(model_.report(), model_.report_file());
   render();
+  model_.report_written(error);
 }
 
 void intake_card_view::start() {

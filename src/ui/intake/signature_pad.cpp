@@ -39,7 +39,7 @@ void signature_pad::paintEvent(QPaintEvent*) {
   p.drawLine(24, base, width() - 24, base);
   if (shown_.empty() && drawing_.empty())
     p.drawText(QRect(24, base + 4, width() - 48, height() - base - 4), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("Podpis klienta: proszę podpisać się palcem nad linią"));
+               QStringLiteral("Proszę podpisać się palcem nad linią"));
   customer_signature all = shown_;
   if (!drawing_.empty()) all.strokes.push_back(drawing_);
   draw_signature(p, all, QRectF(rect()));

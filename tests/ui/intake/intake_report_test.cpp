@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <set>
@@ -193,6 +194,30 @@ TEST_F(IntakeReport, LongNamesAreNotCut) {
     EXPECT_NE(text.find(word.toStdString()), std::string::npos) << word.toStdString();
   EXPECT_TRUE(has_line_with(text, {"Stan licznika:", "0 km"}));
   EXPECT_EQ(test::pdf_pages(pdf), 1);
+}
+
+// "ZAPISZ" keeps the signature as a picture beside the record; the record is the one an
+// unsigned intake gives, byte for byte.
+TEST_F(IntakeReport, ASignedIntakeIsSavedAsTheSameRecordWithItsSignatureBeside) {
+  card.use_share();
+  auto save = [&](bool signed_) {
+    card.open();
+    card.model->odometer_edited("55000");
+    if (signed_) card.sign();
+    QPushButton* zapisz = test::button(card.view.get(), "ZAPISZ");
+    ASSERT_NE(zapisz, nullptr);
+    zapisz->click();
+    ASSERT_TRUE(card.model->closed());
+  };
+  save(false);
+  const std::string unsigned_record = test::read_bytes(card.share / intake_record_name(4711));
+  EXPECT_FALSE(fs::exists(card.advisor_folder() / "z_004711_podpis.png"));
+  save(true);
+  EXPECT_EQ(test::read_bytes(card.share / intake_record_name(4711)), unsigned_record);
+  QImage kept(QString::fromStdString((card.advisor_folder() / "z_004711_podpis.png").string()));
+  ASSERT_FALSE(kept.isNull());
+  EXPECT_GT(ink_in(kept, {0, 0, 1, 1}).dark, 500);
+  EXPECT_FALSE(fs::exists(card.share / "z_004711_podpis.png"));
 }
 
 TEST_F(IntakeReport, AReportThatCannotBeWrittenIsToldAndNothingIsLeftBehind) {

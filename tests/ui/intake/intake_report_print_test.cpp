@@ -65,8 +65,8 @@ TEST(IntakeReportPrint, ThePrinterGetsTheReportAndWithConPdfTheShareGetsItsPdf) 
   write_file_atomic(printed, jobs[0]);
   EXPECT_EQ(test::pdf_pages(printed), 1);
   const std::string text = test::pdf_text(printed);
-  for (const char* part : {"Zlecenie nr 4711/1 z dnia 2026.12.20", "123456 km", "LISTA KONTROLNA",
-                           "Podpis klienta"})
+  for (const char* part :
+       {"Zlecenie nr 4711/1 z dnia 2026.12.20", "123456 km", "LISTA KONTROLNA", "Podpis klienta"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
 
   // The same report as PDF in the advisor folder and beside the record in the share; the

@@ -128,12 +128,7 @@ struct card_setup {
   hlv::test::ftp_target ftp;
 
   explicit card_setup(const hlv::test::ftp_target& target) : ftp(target) {
-    auto& v = env.rt.vars();
-    v.set("con_name", ftp.host);
-    v.set("con_uid", ftp.user);
-    v.set("con_pwd", ftp.password);
-    v.set("con_fol", ftp.folder + ftp.tag);
-    v.set("con_on", 1.0);
+    hlv::test::use_ftp_exchange(env.rt, ftp);
     fs::create_directories(env.tmp / "doks_000012");
     put_notes();
     hlv::test::write_bytes(env.tmp / "doks_000012" / "z_004711.zlc", record);

@@ -87,7 +87,7 @@ def main():
             [daemon, "-S", "127.0.0.1,%d" % port, "-l", "puredb:" + pdb, "-E", "-A",
              "-p", "%d:%d" % (low, low + 200), "-P", "127.0.0.1", "-u", "1", "-H", "-k", "100",
              "-O", "clf:/dev/null", "-Y", "0"],
-            stdin=subprocess.DEVNULL)
+            stdin=subprocess.DEVNULL, start_new_session=True)
         deadline = time.time() + 5
         while time.time() < deadline and server.poll() is None:
             try:
@@ -102,9 +102,14 @@ def main():
     else:
         return 3
 
-    # The server ends on the signal; the wait below then returns and the state goes.
+    # The server ends on the signal, and with it the sessions it has forked (they would
+    # otherwise serve their logged-in clients on, as no server that is down does); the wait
+    # below then returns and the state goes.
     def stop(*_):
-        server.terminate()
+        try:
+            os.killpg(server.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)

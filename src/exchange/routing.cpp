@@ -255,9 +255,11 @@ std::optional<std::string> fetch_as(runtime& rt, std::string_view name, double a
   return fetch(rt, name, advisor_code, local_name, false, &step);
 }
 
-bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor_code,
-                              exchange_step* step) {
-  std::string local = advisor_file_name(advisor_code, name);
+namespace {
+
+bool send(runtime& rt, std::string_view local_name, std::string_view name, double advisor_code,
+          int transfer, exchange_step* step) {
+  std::string local = advisor_file_name(advisor_code, local_name);
   bool quiet = step && step->quiet();
   switch (exchange_mode_now(rt)) {
     case exchange_mode::ftp: {
@@ -265,7 +267,7 @@ bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor
       ftp_login l = login_of(rt);
       if (step) step->waiting_for(l.host);
       if (!noted(step, ftp_send(rt, l.host, l.user, l.password, local, exchange_ftp_name(rt, name),
-                                transfer_text, quiet))) {
+                                transfer, quiet))) {
         if (!quiet && !(step && step->told())) tell_failed_transfer(rt);
         return false;
       }
@@ -295,6 +297,18 @@ bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor
   std::error_code ec;
   fs::remove(rt.resolve(local), ec);
   return true;
+}
+
+}  // namespace
+
+bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor_code,
+                              exchange_step* step) {
+  return send(rt, name, name, advisor_code, transfer_text, step);
+}
+
+bool send_binary_as(runtime& rt, std::string_view local_name, std::string_view name,
+                    double advisor_code, exchange_step& step) {
+  return send(rt, local_name, name, advisor_code, transfer_binary, &step);
 }
 
 bool delete_from_exchange_folder(runtime& rt, std::string_view name, exchange_step* step) {

@@ -78,6 +78,12 @@ std::optional<std::string> fetch_as(runtime& rt, std::string_view name, double a
 bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor_code,
                               exchange_step* step = nullptr);
 
+// The same for a file that must arrive byte for byte (a PDF): the advisor folder's file
+// `local_name` (it may lie in a sub-folder, as do_wyslania\z_004711.pdf) goes to the exchange
+// folder as `name` in a binary transfer, and is erased once it is there.
+bool send_binary_as(runtime& rt, std::string_view local_name, std::string_view name,
+                    double advisor_code, exchange_step& step);
+
 // Deletes `name` from the exchange folder; false when it is still there or could not be
 // reached, which is not reported.
 bool delete_from_exchange_folder(runtime& rt, std::string_view name, exchange_step* step = nullptr);

@@ -55,6 +55,7 @@ void akt_zlec::open() {
   serwis_ = row.serwis;
   data_ = row.data;
   rodzaj_ = row.rodzaj;
+  marka_ = trim(row.marka);
 
   caption_ = "ZLECENIE: " + std::to_string(state_.order) + "/" + std::to_string(serwis_) + "  " +
              dtoc(data_) + ",    DORADCA: " + slot_person(s);
@@ -250,6 +251,78 @@ void akt_zlec::notes_edited(std::string_view text) {
 void akt_zlec::checklist() {
   nav_.open_checklist();
   activate();
+}
+
+void akt_zlec::sign(signature_stroke stroke) {
+  for (signature_point& p : stroke) {
+    p.x = std::clamp(p.x, 0, signature_width - 1);
+    p.y = std::clamp(p.y, 0, signature_height - 1);
+  }
+  if (!stroke.empty()) signature_.strokes.push_back(std::move(stroke));
+}
+
+intake_report akt_zlec::report() {
+  state_.checklist = load_tb_wyn(rt_);
+  advisor_slot s = advisor(rt_, slot_);
+  return make_intake_report(rt_, {serwis_, data_, header1_, marka_, header2_, slot_person(s)},
+                            state_, picture_, signature_);
+}
+
+fs::path akt_zlec::report_file() const {
+  return rt_.resolve(
+      advisor_file_name(static_cast<double>(state_.advisor), report_pdf_name(state_.order)));
+}
+
+fs::path akt_zlec::signature_file() const {
+  return rt_.resolve(
+      advisor_file_name(static_cast<double>(state_.advisor), signature_picture_name(state_.order)));
+}
+
+void akt_zlec::report_written(const std::string& error, bool tell_saved) {
+  double code = static_cast<double>(state_.advisor);
+  std::string local = advisor_file_name(code, report_pdf_name(state_.order));
+  if (!error.empty()) {
+    tell_failure(rt_.ui(), "Nie mogę zapisać wydruku przyjęcia " + local + ":\n" + error,
+                 icon::exclamation, 0);
+    return;
+  }
+  std::string said = "Wydruk przyjęcia zapisano w pliku " + local + ".";
+  if (send_report_pdf(rt_)) {
+    std::string why;
+    if (!queue_report(rt_, code, state_.order, &why)) {
+      tell_failure(rt_.ui(), "Nie mogę przygotować wydruku " + local + " do wysłania:\n" + why,
+                   icon::exclamation, 0);
+      return;
+    }
+    exchange_step step(rt_);
+    if (deliver_report(rt_, step, code, state_.order)) {
+      said += " Wysłano go do wymiany.";
+    } else {
+      // The outbox sends it with the next round of the board.
+      said += " Czeka na wysłanie do wymiany.";
+      tell_saved = true;
+    }
+  }
+  if (tell_saved) rt_.ui().show_notice({said, 3000});
+}
+
+void akt_zlec::print_failed() {
+  tell_failure(rt_.ui(), "Nie można wydrukować przyjęcia na wybranej drukarce.", icon::exclamation,
+               0);
+}
+
+bool akt_zlec::report_goes_to_exchange() const {
+  return send_report_pdf(rt_);
+}
+
+void akt_zlec::signature_written(const std::string& error) {
+  if (error.empty()) return;
+  tell_failure(rt_.ui(),
+               "Nie mogę zapisać podpisu klienta " +
+                   advisor_file_name(static_cast<double>(state_.advisor),
+                                     signature_picture_name(state_.order)) +
+                   ":\n" + error,
+               icon::exclamation, 0);
 }
 
 void akt_zlec::save() {

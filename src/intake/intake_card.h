@@ -24,6 +24,10 @@
 //   then asks first.
 // - A missing picture file gives a placeholder text in the picture area; marks are placed
 //   and written as on the picture.
+// - The intake report (intake_report.h) is printed or saved as z_NNNNNN.pdf in the advisor
+//   folder, with the signature the customer gave on this card; the signature is kept as a
+//   picture beside the record. With con_pdf on, the saved report also goes to the exchange
+//   folder through the outbox. None of this touches the record file.
 #pragma once
 
 #include <filesystem>
@@ -35,6 +39,7 @@
 #include "family/core/runtime.h"
 #include "intake/board.h"
 #include "intake/intake_record.h"
+#include "intake/intake_report.h"
 #include "intake/order_list.h"
 
 namespace hlv {
@@ -62,17 +67,6 @@ enum class card_toggle {
 };
 
 enum class card_page { basic = 1, notes = 2 };  // "Informacje podstawowe", "Uwagi"
-
-// The vehicle picture for the order's kind.
-struct vehicle_picture {
-  std::string file;  // pic_dot.JPG, pic_c.JPG or pic_ost.JPG
-  // The file in the working folder (its name's letter case may differ); nothing when it is
-  // missing, and the picture area then shows `placeholder`.
-  std::optional<std::filesystem::path> path;
-  bool stretched = false;  // fills the area; otherwise at its own size from the top-left
-                           // corner, cut off at the area's edges
-  std::string placeholder;
-};
 
 class akt_zlec {
  public:
@@ -110,6 +104,28 @@ class akt_zlec {
   // "Koniec pracy" or Escape: close without writing. When the last write of the record failed,
   // the advisor is asked first; a card left so keeps its intake in memory (outbox.h).
   void end();
+
+  // A stroke of the customer's signature has been drawn (points within the signature area);
+  // "Wyczyść podpis" clears the area.
+  void sign(signature_stroke stroke);
+  void clear_signature() { signature_ = {}; }
+  const customer_signature& signature() const { return signature_; }
+  // The report as it is to be printed now.
+  intake_report report();
+  // Where the report and the signature picture are kept: the advisor folder.
+  std::filesystem::path report_file() const;
+  std::filesystem::path signature_file() const;
+  // The Qt side has written the report into report_file() (`error` empty) or could not
+  // (`error` says why). A saved report is named to the advisor, and with con_pdf on it goes
+  // to the exchange folder through the outbox.
+  void report_written(const std::string& error, bool tell_saved = true);
+  // The printer chosen in the print dialog could not be started.
+  void print_failed();
+  // Whether a report is also kept as PDF and sent to the exchange folder (con_pdf).
+  bool report_goes_to_exchange() const;
+  // The same for the signature picture, written before each report and each "ZAPISZ" when
+  // the customer has signed.
+  void signature_written(const std::string& error);
 
   const std::string& caption() const { return caption_; }
   const std::string& header1() const { return header1_; }
@@ -155,7 +171,7 @@ class akt_zlec {
   intake_state state_;
   int serwis_ = 0;
   hlv::date data_;
-  std::string rodzaj_;
+  std::string rodzaj_, marka_;
   std::string caption_, header1_, header2_, odometer_text_ = "0";
   vehicle_picture picture_;
   card_page page_ = card_page::basic;
@@ -165,6 +181,7 @@ class akt_zlec {
   bool closed_ = false;
   bool unsaved_ = false;
   int activations_ = 0;
+  customer_signature signature_;
 };
 
 }  // namespace hlv

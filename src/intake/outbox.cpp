@@ -8,6 +8,7 @@
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
+#include "intake/intake_report.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* base_folder = "baza";
 constexpr const char* fetched_folder = "odebrane";
 constexpr const char* damaged_folder = "uszkodzone";
+constexpr const char* reports_folder = "do_wyslania";
 
 // What a record of the intake would say: the form in which the three sides are compared.
 intake_state written(const intake_state& s) {
@@ -54,10 +56,26 @@ std::vector<T> merged_list(const std::vector<T>& base, const std::vector<T>& our
   return out;
 }
 
-bool is_record_name(std::string_view name) {
-  if (name.size() != 12 || name.substr(0, 2) != "z_" || name.substr(8) != ".zlc") return false;
+bool is_numbered_name(std::string_view name, std::string_view ending) {
+  if (name.size() != 12 || name.substr(0, 2) != "z_" || name.substr(8) != ending) return false;
   return std::all_of(name.begin() + 2, name.begin() + 8,
                      [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The orders of the files in `folder` named as `ending` says.
+std::set<int> numbered_files(const fs::path& folder, std::string_view ending) {
+  std::set<int> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    std::string n = e.path().filename().string();
+    if (is_numbered_name(n, ending) && e.is_regular_file(ec))
+      out.insert(static_cast<int>(val_whole(n.substr(2, 6))));
+  }
+  return out;
+}
+
+std::string waiting_report_name(int order) {
+  return std::string(reports_folder) + "\\" + report_pdf_name(order);
 }
 
 std::string folder_key(const runtime& rt, double advisor_code) {
@@ -267,13 +285,7 @@ delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, i
 }
 
 std::set<int> waiting_orders(const runtime& rt, double advisor_code) {
-  std::set<int> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(rt.resolve(advisor_folder_name(advisor_code)), ec)) {
-    std::string n = e.path().filename().string();
-    if (is_record_name(n) && e.is_regular_file(ec))
-      out.insert(static_cast<int>(val_whole(n.substr(2, 6))));
-  }
+  std::set<int> out = numbered_files(rt.resolve(advisor_folder_name(advisor_code)), ".zlc");
   std::string key = folder_key(rt, advisor_code);
   for (const auto& [k, entry] : held())
     if (k.first == key) out.insert(k.second);
@@ -282,6 +294,25 @@ std::set<int> waiting_orders(const runtime& rt, double advisor_code) {
 
 std::size_t outbox_count(const runtime& rt, double advisor_code) {
   return waiting_orders(rt, advisor_code).size();
+}
+
+bool queue_report(runtime& rt, double advisor_code, int order, std::string* error) {
+  fs::path from = rt.resolve(advisor_file_name(advisor_code, report_pdf_name(order)));
+  fs::path to = rt.resolve(advisor_file_name(advisor_code, waiting_report_name(order)));
+  std::optional<std::string> bytes = read_file(from, error);
+  if (!bytes) return false;
+  std::error_code ec;
+  fs::create_directories(to.parent_path(), ec);
+  return write_file_atomic(to, *bytes, error);
+}
+
+bool deliver_report(runtime& rt, exchange_step& step, double advisor_code, int order) {
+  if (exchange_mode_now(rt) == exchange_mode::none || step.unreachable()) return false;
+  return send_binary_as(rt, waiting_report_name(order), report_pdf_name(order), advisor_code, step);
+}
+
+std::set<int> waiting_reports(const runtime& rt, double advisor_code) {
+  return numbered_files(rt.resolve(advisor_file_name(advisor_code, reports_folder)), ".pdf");
 }
 
 void hold_unsaved_intake(const runtime& rt, const intake_state& s) {
@@ -316,6 +347,7 @@ outbox_round_result outbox_round(runtime& rt) {
     fs::file_time_type written;
     double code;
     int order;
+    bool report;
   };
   std::vector<waiting> queue;
   std::size_t in_memory = 0;
@@ -327,11 +359,18 @@ outbox_round_result outbox_round(runtime& rt) {
       if (ec)
         ++in_memory;
       else
-        queue.push_back({t, code, order});
+        queue.push_back({t, code, order, false});
+    }
+    for (int order : waiting_reports(rt, code)) {
+      std::error_code ec;
+      fs::path p = rt.resolve(advisor_file_name(code, waiting_report_name(order)));
+      fs::file_time_type t = fs::last_write_time(p, ec);
+      if (!ec) queue.push_back({t, code, order, true});
     }
   }
   std::sort(queue.begin(), queue.end(), [](const waiting& a, const waiting& b) {
-    return std::tie(a.written, a.code, a.order) < std::tie(b.written, b.code, b.order);
+    return std::tie(a.written, a.code, a.order, a.report) <
+           std::tie(b.written, b.code, b.order, b.report);
   });
   r.waiting = static_cast<int>(queue.size() + in_memory);
   if (queue.empty() || exchange_mode_now(rt) == exchange_mode::none) return r;
@@ -342,7 +381,13 @@ outbox_round_result outbox_round(runtime& rt) {
   rt.ui().show_notice({busy + "..."});
   exchange_step step(rt, true);
   for (const waiting& w : queue) {
-    delivery d = deliver_intake(rt, step, w.code, w.order, true);
+    delivery d;
+    if (w.report) {
+      d.sent = deliver_report(rt, step, w.code, w.order);
+      r.reports += d.sent;
+    } else {
+      d = deliver_intake(rt, step, w.code, w.order, true);
+    }
     r.damaged += d.damaged;
     if (!d.sent) {
       // An exchange that cannot be reached is not asked again in this round; one record the
@@ -370,6 +415,7 @@ outbox_round_result outbox_round(runtime& rt) {
     std::string text = "Wysłano czekające przyjęcia: " + std::to_string(r.sent);
     if (r.merged)
       text += ", w tym połączone z nowszym zapisem z wymiany: " + std::to_string(r.merged);
+    if (r.reports) text += ", w tym wydruki przyjęcia: " + std::to_string(r.reports);
     rt.ui().show_notice({text + "." + damaged, damaged.empty() ? 3000 : 5000});
   }
   return r;

@@ -110,14 +110,24 @@ void hold_unsaved_intake(const runtime& rt, const intake_state& s);
 std::optional<intake_state> held_intake(const runtime& rt, double advisor_code, int order);
 void release_held_intake(const runtime& rt, double advisor_code, int order);
 
+// Intake reports on their way to the office (con_pdf on): a copy of the report z_NNNNNN.pdf
+// waits in the advisor folder's folder do_wyslania until the exchange folder has taken it
+// whole, in a binary transfer, under the same name; a newer report of the order replaces one
+// that still waits. The report itself stays in the advisor folder.
+bool queue_report(runtime& rt, double advisor_code, int order, std::string* error = nullptr);
+// Sends the waiting report of `order`; true when it reached the exchange folder.
+bool deliver_report(runtime& rt, exchange_step& step, double advisor_code, int order);
+std::set<int> waiting_reports(const runtime& rt, double advisor_code);
+
 // One round of the outbox over every advisor folder of the working folder: intakes held in
-// memory are written, then the waiting records are sent, oldest first, until the exchange is
-// found unreachable (it is then not asked again in this round); a record that the exchange
-// refuses (a full disk, a folder it may not write) stays and the next one is tried. Shows one
-// notice while it runs and one with the outcome, which also names the damaged records of the
+// memory are written, then the waiting records and reports are sent, oldest first, until the
+// exchange is found unreachable (it is then not asked again in this round); a record that the
+// exchange refuses (a full disk, a folder it may not write) stays and the next one is tried. Shows
+// one notice while it runs and one with the outcome, which also names the damaged records of the
 // exchange folder kept aside on the way; never a message box.
 struct outbox_round_result {
-  int sent = 0;
+  int sent = 0;     // records and reports
+  int reports = 0;  // of them reports
   int waiting = 0;  // still in the outbox afterwards
   int merged = 0;
   int failed = 0;        // sends that did not go

@@ -21,6 +21,7 @@ void create_connection(runtime& rt) {
   v.set("con_int_z", 24.0);
   v.set("con_typ", std::string("S"));
   v.set("con_nad", static_cast<double>(outbox_interval_default_s));
+  v.set("con_pdf", 0.0);
   for (const char* n : {"con_skl", "con_wks", "con_tak", "con_tak_z"}) v.set(n, 0.0);
   for (const char* n : {"con_name_z", "con_uid_z", "con_pwd_z"}) v.set(n, std::string());
 }
@@ -94,6 +95,10 @@ void set_connection(runtime& rt, const connection_settings& c) {
 int outbox_interval_seconds(const runtime& rt) {
   double v = rt.vars().number("con_nad");
   return v >= 1 ? static_cast<int>(v) : outbox_interval_default_s;
+}
+
+bool send_report_pdf(const runtime& rt) {
+  return rt.vars().number("con_pdf") == 1;
 }
 
 bool full_screen(const runtime& rt) {

@@ -45,6 +45,11 @@ bool full_screen(const runtime& rt);
 inline constexpr int outbox_interval_default_s = 60;
 int outbox_interval_seconds(const runtime& rt);
 
+// con_pdf: 1 sends the intake report, as a PDF, to the exchange folder too, beside the record
+// and under its name with .pdf (z_004711.pdf), so that the office can file it; 0, the default,
+// keeps the report on the tablet. No screen shows it; CON_PAR.MEM keeps it.
+bool send_report_pdf(const runtime& rt);
+
 // Every con_ variable with its value, and putting exactly those back (the others removed),
 // so that a screen can undo what it changed.
 variable_group connection_snapshot(const runtime& rt);

@@ -15,15 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void use_ftp(test::intake_env& env, const test::ftp_target& t) {
-  auto& v = env.rt.vars();
-  v.set("con_on", 1.0);
-  v.set("con_name", t.host);
-  v.set("con_uid", t.user);
-  v.set("con_pwd", t.password);
-  v.set("con_fol", t.folder + t.tag);
-}
-
 // The office's side: the server's folder on disk when the server is ours, otherwise FTP
 // transfers of its own (binary, so that they change no byte).
 struct ftp_side : test::exchange_side {
@@ -58,7 +49,7 @@ struct no_checklist : card_navigator {
 TEST(IntakeFtp, TypicalIntake) {
   test::test_ftp server;
   test::intake_env env;
-  use_ftp(env, server.target());
+  test::use_ftp_exchange(env.rt, server.target());
   ftp_side office(server.target());
   test::typical_intake(env, office);
   EXPECT_TRUE(env.ui.messages().empty());
@@ -67,7 +58,7 @@ TEST(IntakeFtp, TypicalIntake) {
 TEST(IntakeFtp, ServerDownShowsTheProbeMessageAndTheLastList) {
   test::own_ftp_server own;
   test::intake_env env;
-  use_ftp(env, own.target());
+  test::use_ftp_exchange(env.rt, own.target());
   own.stop();
   test::write_bytes(env.advisor_folder() / "zlecenia.txt",
                     test::read_bytes(test::intake_data("zlecenia.txt")));
@@ -95,7 +86,7 @@ TEST(IntakeFtp, FailedSendKeepsTheRecordForTheNextOpening) {
   no_checklist nav;
   {
     test::own_ftp_server first;
-    use_ftp(env, first.target());
+    test::use_ftp_exchange(env.rt, first.target());
     akt_zlec card(env.rt, rows, nav, 4712, 2);
     card.open();
     // No record and no notes yet: one notice for each fetch, and an empty record sent.
@@ -123,7 +114,7 @@ TEST(IntakeFtp, FailedSendKeepsTheRecordForTheNextOpening) {
   }
   // Another server that holds no record: the card goes on from the one that stayed behind.
   test::own_ftp_server second;
-  use_ftp(env, second.target());
+  test::use_ftp_exchange(env.rt, second.target());
   env.clk.advance_seconds(120);
   akt_zlec again(env.rt, rows, nav, 4712, 2);
   again.open();
@@ -149,7 +140,7 @@ TEST(IntakeFtp, TypicalIntakeThroughAServerThatConvertsLineEnds) {
     GTEST_SKIP() << *why;
   test::own_ftp_server server(test::ftp_server_kind::pure_ftpd);
   test::intake_env env;
-  use_ftp(env, server.target());
+  test::use_ftp_exchange(env.rt, server.target());
   ftp_side office(server.target());
   test::typical_intake(env, office);
   EXPECT_TRUE(env.ui.messages().empty());
@@ -195,7 +186,7 @@ TEST(IntakeFtp, LineEndsChangedOnTheWayReadAsTheOfficeWroteThem) {
     }
     test::own_ftp_server server(c.kind);
     test::intake_env env;
-    use_ftp(env, server.target());
+    test::use_ftp_exchange(env.rt, server.target());
     auto stored = [&](const std::string& crlf_text) {
       std::string out;
       for (char ch : crlf_text)
@@ -251,7 +242,7 @@ TEST(IntakeFtp, LineEndsChangedOnTheWayReadAsTheOfficeWroteThem) {
 
 struct ftp_intake : test::intake_env {
   explicit ftp_intake(test::own_ftp_server& s) : server(s) {
-    use_ftp(*this, s.target());
+    test::use_ftp_exchange(rt, s.target());
     rt.vars().set("net_connect_timeout", 2.0);
     rt.vars().set("net_response_timeout", 3.0);
     rt.vars().set("net_low_speed_time", 2.0);

@@ -251,4 +251,13 @@ http_folder_server::http_folder_server(const fs::path& folder)
     : proc_({python_with("http.server"), "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
              "--directory", folder.string()}) {}
 
+void use_ftp_exchange(runtime& rt, const ftp_target& t) {
+  auto& v = rt.vars();
+  v.set("con_on", 1.0);
+  v.set("con_name", t.host);
+  v.set("con_uid", t.user);
+  v.set("con_pwd", t.password);
+  v.set("con_fol", t.folder + t.tag);
+}
+
 }  // namespace hlv::test

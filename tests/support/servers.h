@@ -117,6 +117,9 @@ class test_ftp {
   ftp_target target_;
 };
 
+// The connection settings of the run set to exchange through `t`'s folder over FTP.
+void use_ftp_exchange(runtime& rt, const ftp_target& t);
+
 // A web server (python3 -m http.server) serving `folder`.
 class http_folder_server {
  public:

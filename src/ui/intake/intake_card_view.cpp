@@ -4,11 +4,15 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "ui/intake/intake_report_print.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
@@ -242,9 +246,25 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
     model_.show_page(card_page::basic);
     render();
   });
+  // The customer signs under the notes, in an area a finger can write in.
+  signature_ = new signature_pad(remarks);
+  connect(signature_, &signature_pad::stroke_drawn, this, [this](const signature_stroke& s) {
+    model_.sign(s);
+    render();
+  });
+  auto* unsign = new QPushButton(QStringLiteral("Wyczyść podpis"), remarks);
+  make_touch_button(unsign);
+  unsign->setAutoDefault(false);
+  connect(unsign, &QPushButton::clicked, this, [this] { after(&akt_zlec::clear_signature); });
+  auto* signing = new QHBoxLayout;
+  signing->addWidget(signature_);
+  signing->addWidget(unsign, 0, Qt::AlignBottom);
+  signing->addStretch(1);
   auto* page2 = new QVBoxLayout(remarks);
   page2->addWidget(heading(QStringLiteral("UWAGI"), remarks));
   page2->addWidget(notes_, 1);
+  page2->addWidget(new QLabel(QStringLiteral("Podpis klienta"), remarks));
+  page2->addLayout(signing);
   page2->addWidget(back, 0, Qt::AlignLeft);
 
   pages_ = new QTabWidget(this);
@@ -259,6 +279,18 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
     }
   });
 
+  report_ = new QPushButton(QStringLiteral("Wydruk"), this);
+  make_touch_button(report_);
+  report_->setMinimumWidth(140);
+  report_->setAutoDefault(false);
+  // Its two choices as tall as a touch button, so that a finger picks the one it meant.
+  auto* choices = new QMenu(report_);
+  choices->setStyleSheet(QStringLiteral("QMenu::item { padding: %1px 32px; }")
+                             .arg((touch_height - choices->fontMetrics().height()) / 2));
+  choices->setMinimumWidth(220);
+  choices->addAction(QStringLiteral("Drukuj..."), this, [this] { print_report(); });
+  choices->addAction(QStringLiteral("Zapisz PDF"), this, [this] { save_report_pdf(); });
+  report_->setMenu(choices);
   auto* save = new QPushButton(QStringLiteral("ZAPISZ"), this);
   auto* end = new QPushButton(QStringLiteral("Koniec pracy"), this);
   for (QPushButton* b : {save, end}) {
@@ -266,7 +298,10 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
     b->setMinimumWidth(160);
     b->setAutoDefault(false);
   }
-  connect(save, &QPushButton::clicked, this, [this] { after(&akt_zlec::save); });
+  connect(save, &QPushButton::clicked, this, [this] {
+    keep_signature();
+    after(&akt_zlec::save);
+  });
   connect(end, &QPushButton::clicked, this, [this] { after(&akt_zlec::end); });
 
   // "ZAPISZ" and "Koniec pracy" beside the order's header, where they leave the page its
@@ -276,6 +311,7 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
   headers->addWidget(header2);
   auto* top = new QHBoxLayout;
   top->addLayout(headers, 1);
+  top->addWidget(report_);
   top->addWidget(save);
   top->addWidget(end);
   auto* layout = new QVBoxLayout(this);
@@ -283,6 +319,37 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(pages_, 1);
   name_controls(this);
+}
+
+void intake_card_view::keep_signature() {
+  if (model_.signature().empty()) return;
+  model_.signature_written(write_signature_picture(model_.signature(), model_.signature_file()));
+}
+
+void intake_card_view::print_report() {
+  keep_signature();
+  intake_report r = model_.report();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(qs(r.title));
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("Wydruk przyjęcia"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  // The card comes back to the front before anything is told over it, so that it does not
+  // hide a notice.
+  render();
+  if (!print_intake_report(r, printer)) {
+    model_.print_failed();
+  } else if (model_.report_goes_to_exchange()) {
+    // What went to paper goes to the office as well.
+    model_.report_written(write_intake_report_pdf(r, model_.report_file()), false);
+  }
+}
+
+void intake_card_view::save_report_pdf() {
+  keep_signature();
+  std::string error = write_intake_report_pdf(model_.report(), model_.report_file());
+  render();
+  model_.report_written(error);
 }
 
 void intake_card_view::start() {
@@ -313,6 +380,7 @@ void intake_card_view::render_state() {
     }
   }
   render_marks();
+  signature_->show_signature(model_.signature());
   raise();
   activateWindow();
 }

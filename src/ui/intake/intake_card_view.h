@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "intake/intake_card.h"
+#include "ui/intake/signature_pad.h"
 #include "ui/kit/screen.h"
 
 namespace hlv::ui {
@@ -61,16 +62,26 @@ class intake_card_view : public model_dialog<akt_zlec> {
   picture_area* picture() const { return picture_; }
   const std::vector<ch_graf*>& mark_boxes() const { return marks_; }
   QLineEdit* mark_count() const { return count_; }
+  QPushButton* report_button() const { return report_; }
+  signature_pad* signature() const { return signature_; }
+
+  // "Wydruk": through the print dialog, or as a PDF in the advisor folder. Both first keep
+  // the customer's signature as a picture beside the record.
+  void print_report();
+  void save_report_pdf();
 
  private:
   void render_state() override;
   void render_marks();
+  void keep_signature();
   QTabWidget* pages_;
   QLineEdit* odometer_;
   std::map<card_toggle, QPushButton*> toggles_;
   picture_area* picture_;
   QLineEdit *x_, *y_, *count_;
   QPlainTextEdit* notes_;
+  signature_pad* signature_;
+  QPushButton* report_;
   std::vector<ch_graf*> marks_;
   int shown_activation_ = -1;
 };

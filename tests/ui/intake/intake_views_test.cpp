@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -266,6 +267,12 @@ TEST_F(views_fixture, CardFitsA1024By768ScreenWithALongCustomerName) {
   ASSERT_NE(header, nullptr);
   EXPECT_TRUE(header->full_text().contains(QString::fromStdString(customer)));
   EXPECT_TRUE(header->shown_text().endsWith(QChar(0x2026)));
+  // The notes page with the customer's signature area fits as well.
+  view.findChild<QTabWidget*>()->setCurrentIndex(1);
+  test::lay_out_at(view, QSize(1024, 740));
+  EXPECT_EQ(test::controls_outside(view), QStringList());
+  EXPECT_TRUE(view.rect().contains(
+      QRect(view.signature()->mapTo(&view, QPoint(0, 0)), view.signature()->size())));
 }
 
 TEST_F(views_fixture, CardTogglesAreCheckedAndNamedByTheirRow) {

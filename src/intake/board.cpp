@@ -86,4 +86,16 @@ void main_t::options() {
   activate();
 }
 
+void main_t::end() {
+  std::size_t held = write_held_intakes(rt_);
+  if (held > 0) {
+    answer a = rt_.ui().show_message(
+        {"Przyjęć nie zapisanych na tablecie: " + std::to_string(held) +
+             ".\nSą tylko w pamięci programu i koniec pracy je utraci.\nZakończyć mimo to?",
+         "Koniec pracy", buttons::yes_no, icon::exclamation, 0, 2});
+    if (a != answer::yes) return;
+  }
+  closed_ = true;
+}
+
 }  // namespace hlv

@@ -45,8 +45,10 @@ class main_t {
   void tap(int n);
   // "Opcje".
   void options();
-  // "Koniec pracy" or Escape, from whichever control has the focus.
-  void end() { closed_ = true; }
+  // "Koniec pracy" or Escape, from whichever control has the focus. Intakes still held in
+  // memory are written once more; when some still cannot be, the advisor is asked first,
+  // since the end of the run loses them.
+  void end();
 
   const std::string& caption() const { return caption_; }
   const std::array<board_tile, 12>& tiles() const { return tiles_; }

@@ -330,18 +330,26 @@ void release_held_intake(const runtime& rt, double advisor_code, int order) {
   held().erase({folder_key(rt, advisor_code), order});
 }
 
-outbox_round_result outbox_round(runtime& rt) {
-  outbox_round_result r;
+std::size_t write_held_intakes(const runtime& rt) {
   std::string here = rt.current_folder().lexically_normal().string();
+  std::size_t left = 0;
   for (auto it = held().begin(); it != held().end();) {
     const held_entry& e = it->second;
     bool ours = e.folder.parent_path().lexically_normal().string() == here ||
                 (e.folder.parent_path().lexically_normal() / "").string() == here;
-    if (ours && write_intake_record(e.folder, e.state, rt.clock().now()))
+    if (ours && write_intake_record(e.folder, e.state, rt.clock().now())) {
       it = held().erase(it);
-    else
+    } else {
+      left += ours ? 1 : 0;
       ++it;
+    }
   }
+  return left;
+}
+
+outbox_round_result outbox_round(runtime& rt) {
+  outbox_round_result r;
+  write_held_intakes(rt);
 
   struct waiting {
     fs::file_time_type written;

@@ -109,6 +109,9 @@ std::size_t outbox_count(const runtime& rt, double advisor_code);
 void hold_unsaved_intake(const runtime& rt, const intake_state& s);
 std::optional<intake_state> held_intake(const runtime& rt, double advisor_code, int order);
 void release_held_intake(const runtime& rt, double advisor_code, int order);
+// Writes the held intakes of the working folder into their advisor folders; returns how many
+// of them are still held.
+std::size_t write_held_intakes(const runtime& rt);
 
 // Intake reports on their way to the office (con_pdf on): a copy of the report z_NNNNNN.pdf
 // waits in the advisor folder's folder do_wyslania until the exchange folder has taken it

@@ -173,6 +173,37 @@ TEST(Board, EndClosesIt) {
   EXPECT_TRUE(env.board.closed());
 }
 
+// An intake held in memory because its record could not be written: ending the work writes
+// it when it can, and asks first when it still cannot, Enter keeping the program open.
+TEST(Board, EndWritesHeldIntakesOrAsksBeforeLosingThem) {
+  board_env env;
+  env.board.activate();
+  fs::create_directories(env.tmp / "doks_000012");
+  intake_state s;
+  s.advisor = 12;
+  s.order = 4711;
+  s.odometer = 31337;
+  hold_unsaved_intake(env.rt, s);
+  env.ui.clear();
+  {
+    test::file_size_limit full_disk(100);
+    env.board.end();  // the recording port answers with the default
+    EXPECT_FALSE(env.board.closed());
+    ASSERT_EQ(env.ui.messages().size(), 1u);
+    EXPECT_EQ(env.ui.messages()[0].buttons, buttons::yes_no);
+    EXPECT_EQ(env.ui.messages()[0].default_button, 2);
+    EXPECT_TRUE(env.ui.messages()[0].text.starts_with("Przyjęć nie zapisanych na tablecie: 1."));
+  }
+  env.ui.clear();
+  env.board.end();
+  EXPECT_TRUE(env.board.closed());
+  EXPECT_TRUE(env.ui.messages().empty());
+  EXPECT_NE(test::read_bytes(env.tmp / "doks_000012" / intake_record_name(4711))
+                .find("LICZNIK   |   31337"),
+            std::string::npos);
+  EXPECT_FALSE(held_intake(env.rt, 12, 4711));  // now a record waiting in the folder
+}
+
 // Each activation and each tick of the timer sends the outbox, oldest record first over every
 // advisor folder, and stops at the first one that does not go; the tiles count what waits.
 TEST(Board, OutboxRoundsSendOldestFirstStopWhenTheExchangeIsAwayAndCountPerTile) {

@@ -12,10 +12,11 @@
 //
 // Nobody may have the tables open while they are copied. Exit status 0 when everything was
 // done, 1 when something failed (the reason goes to standard error), 2 for a wrong call.
-#include <cstdlib>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "family/core/clock.h"
@@ -50,7 +51,12 @@ int main(int argc, char** argv) {
     if (argc != 8) return usage();
     hlv::table_server s;
     s.host = argv[4];
-    s.port = std::atoi(argv[5]);
+    std::string_view port = argv[5];
+    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), s.port);
+    if (ec != std::errc() || end != port.data() + port.size() || s.port < 0 || s.port > 65535) {
+      std::cerr << "hlv_table_copy: the port is a number from 0 to 65535 (0: 5432)\n";
+      return 2;
+    }
     s.base = argv[6];
     s.user = argv[7];
     std::getline(std::cin, s.password);

@@ -3,6 +3,7 @@
 #include "family/core/existing_file.h"
 #include "family/core/file_names.h"
 #include "family/core/helpers.h"
+#include "family/files/files.h"
 #include "family/tables/detail/catalog.h"
 #include "family/tables/detail/pg_table.h"
 #include "family/tables/table_errors.h"
@@ -112,6 +113,14 @@ bool copy_tables_to_files(runtime& rt, std::string_view database,
   std::string on_server = server_database_name(database);
   if (!read_table_server(rt, database, srv, err) || !pg_table_names(srv, on_server, names, err))
     return report(rt, err, routine, database);
+  // The names come from the server and become files beside the catalog: one that would
+  // leave that folder stops the copy before anything is written.
+  for (const auto& name : names)
+    if (!plain_file_name(name + ".dbf")) {
+      err = {table_err::invalid_name,
+             "Tabela \"" + name + "\" z serwera nie może być plikiem bazy danych."};
+      return report(rt, err, routine, database);
+    }
   fs::path catalog = reg.database_path(database);
   std::vector<catalog_member> members;
   if (!fs::is_regular_file(catalog) ? !create_catalog_file(catalog, err)

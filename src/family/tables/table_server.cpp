@@ -70,9 +70,12 @@ bool read_table_server(runtime& rt, std::string_view database, table_server& out
   for (const auto& [name, v] : vars) {
     if (name == "srv_host")
       s.host = std::string(trim(as_text(v)));
-    else if (name == "srv_port")
-      s.port = static_cast<int>(as_number(v));
-    else if (name == "srv_base")
+    else if (name == "srv_port") {
+      // Anything but a port number (a fraction, far too large, not a number) means the default.
+      double port = as_number(v);
+      s.port =
+          port >= 1 && port <= 65535 && port == static_cast<int>(port) ? static_cast<int>(port) : 0;
+    } else if (name == "srv_base")
       s.base = std::string(trim(as_text(v)));
     else if (name == "srv_user")
       s.user = std::string(trim(as_text(v)));

@@ -209,6 +209,58 @@ TEST(TableServerCopy, ADatabaseGoesToTheServerAndBackWithItsNumbersMarksAndOrder
   EXPECT_TRUE(reg.open_database("KPT"));
 }
 
+// A table name on the server that would leave the database's folder stops the copy back
+// before any file is written.
+TEST(TableServerCopy, ATableNameFromTheServerStaysInTheDatabasesFolder) {
+  HLV_NEED_TABLE_SERVER(admin);
+  test::server_database db(*admin);
+  ASSERT_TRUE(db.ok());
+  test_env env;
+  ASSERT_TRUE(create_database(env.rt, "KPT"));
+  ASSERT_TRUE(create_table(env.rt, "kody", test::structure_of("kod C(4)"), "KPT"));
+  ASSERT_TRUE(create_table(env.rt, "puste", test::structure_of("kod C(2)"), "KPT"));
+  ASSERT_TRUE(save_table_server(env.rt, "KPT", db.settings()));
+  ASSERT_TRUE(copy_tables_to_server(env.rt, "KPT"));
+  fs::remove(env.tmp / "kody.dbf");
+  std::string was = "puste";
+  for (const char* hostile : {"../wyciek", "/tmp/wyciek", "a\\b"}) {
+    SCOPED_TRACE(hostile);
+    pg_connection conn;
+    table_error err;
+    ASSERT_TRUE(conn.connect(db.settings(), err)) << err.message;
+    pg_rows r;
+    ASSERT_TRUE(conn.run("UPDATE hlv_tables SET name=$1 WHERE lower(name)=$2 RETURNING id",
+                         {pg_param::of(hostile), pg_param::of(was)}, r, true, err))
+        << err.message;
+    ASSERT_EQ(r.count(), 1);
+    was = hostile;
+    error_recorder log(env.rt);
+    EXPECT_FALSE(copy_tables_to_files(env.rt, "KPT"));
+    EXPECT_THAT(log.numbers(), ElementsAre(table_err::invalid_name));
+    EXPECT_FALSE(fs::exists(env.tmp / "kody.dbf"));
+    EXPECT_FALSE(fs::exists(env.tmp.path().parent_path() / "wyciek.dbf"));
+  }
+}
+
+// A port the settings file cannot mean is the default one.
+TEST(TableServerSettings, APortOutsideThePortNumbersIsTheDefault) {
+  test_env env;
+  for (double port : {0.5, 1e300, -3.0, 70000.0, 5433.0}) {
+    SCOPED_TRACE(port);
+    table_server s = some_server();
+    ASSERT_TRUE(save_table_server(env.rt, "KPT", s));
+    std::vector<named_value> vars;
+    ASSERT_EQ(read_mem(env.rt, table_server_file(env.rt, "KPT").string(), vars), mem_load::loaded);
+    for (auto& [name, v] : vars)
+      if (name == "srv_port") v = value(port);
+    ASSERT_TRUE(save_mem_values(env.rt, table_server_file(env.rt, "KPT").string(), vars));
+    table_server back;
+    table_error err;
+    ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err)) << err.message;
+    EXPECT_EQ(back.port, port == 5433.0 ? 5433 : 5432);
+  }
+}
+
 TEST(TableServerCopy, ATableInUseIsNotCopied) {
   HLV_NEED_TABLE_SERVER(admin);
   test::server_database db(*admin);

@@ -1,5 +1,7 @@
 #include "workshop/advisors.h"
 
+#include <cmath>
+
 #include "family/core/helpers.h"
 #include "family/files/mem_file.h"
 
@@ -11,9 +13,10 @@ std::string name(const char* prefix, int n) {
 }
 
 // A code fits its six digits (the advisor folder's name, the record's employee field); nan,
-// infinities, negatives and larger numbers are no code.
+// infinities, negatives, larger numbers and fractions (whose folder name would round one way
+// and the record's field the other) are no code.
 bool code_fits(double code) {
-  return code >= 0 && code <= 999999;
+  return code >= 0 && code <= 999999 && code == std::trunc(code);
 }
 
 double code_or_unset(double code) {

@@ -41,7 +41,8 @@ TEST(Advisors, CodesOutsideTheirDigitsAreNotSet) {
   create_advisors(env.rt);
   test::write_bytes(env.tmp / "DOR.MEM",
                     "HLV-MEM 1\ndor_p1 N 1e300\ndor_d2 N nan\ndor_p3 N -5\ndor_d3 N inf\n"
-                    "dor_p4 N 999999\ndor_d4 N 1000000\ndor_p5 N 7\ndor_d5 N 12\n");
+                    "dor_p4 N 999999\ndor_d4 N 1000000\ndor_p5 N 7\ndor_d5 N 12\n"
+                    "dor_d7 N 12.5\n");
   load_advisors(env.rt);
   for (int n : {1, 2, 3, 4}) EXPECT_FALSE(advisor(env.rt, n).active()) << n;
   EXPECT_EQ(advisor(env.rt, 1).employee, 0);
@@ -50,7 +51,8 @@ TEST(Advisors, CodesOutsideTheirDigitsAreNotSet) {
   EXPECT_EQ(advisor(env.rt, 4).employee, 999999);
   EXPECT_EQ(advisor(env.rt, 5).advisor, 12);
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_NE(env.ui.messages()[0].text.find("(doradcy: 1, 2, 3, 4)"), std::string::npos)
+  EXPECT_EQ(advisor(env.rt, 7).advisor, 0);
+  EXPECT_NE(env.ui.messages()[0].text.find("(doradcy: 1, 2, 3, 4, 7)"), std::string::npos)
       << env.ui.messages()[0].text;
 
   // Set in the run by other means, the same codes read as not set.

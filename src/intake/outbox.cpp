@@ -97,10 +97,8 @@ std::vector<double> advisor_codes_on_disk(const runtime& rt) {
   std::vector<double> out;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(rt.current_folder(), ec)) {
-    std::string n = e.path().filename().string();
-    if (n.size() != 11 || n.substr(0, 5) != "doks_" || !e.is_directory(ec)) continue;
-    if (!std::all_of(n.begin() + 5, n.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    out.push_back(static_cast<double>(val_whole(n.substr(5))));
+    std::optional<double> code = advisor_code_of_folder(e.path().filename().string());
+    if (code && e.is_directory(ec)) out.push_back(*code);
   }
   return out;
 }

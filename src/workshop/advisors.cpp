@@ -1,8 +1,10 @@
 #include "workshop/advisors.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "family/core/helpers.h"
+#include "family/core/number_text.h"
 #include "family/files/mem_file.h"
 
 namespace hlv {
@@ -26,6 +28,13 @@ double code_or_unset(double code) {
 
 std::string advisor_folder_name(double advisor_code) {
   return "doks_" + strzero(advisor_code, 6);
+}
+
+std::optional<double> advisor_code_of_folder(std::string_view name) {
+  if (name.size() != 11 || !name.starts_with("doks_")) return std::nullopt;
+  if (!std::all_of(name.begin() + 5, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return static_cast<double>(val_whole(name.substr(5)));
 }
 
 advisor_slot advisor(const runtime& rt, int n) {
@@ -63,11 +72,11 @@ void load_advisors(runtime& rt) {
     if (bad) slots += (slots.empty() ? "" : ", ") + std::to_string(n);
   }
   if (!slots.empty())
-    rt.ui().show_message(
-        {"W pliku DOR.MEM są kody pracownika lub doradcy spoza zakresu "
-         "0 - 999999 (doradcy: " +
-             slots + ").\nTe kody nie są ustawione: popraw je w opcjach programu.",
-         "Nic z tego...", buttons::ok, icon::exclamation, 0});
+    tell_failure(rt.ui(),
+                 "W pliku DOR.MEM są kody pracownika lub doradcy spoza zakresu 0 - 999999 "
+                 "(doradcy: " +
+                     slots + ").\nTe kody nie są ustawione: popraw je w opcjach programu.",
+                 icon::exclamation, 0);
 }
 
 bool save_advisors(runtime& rt) {

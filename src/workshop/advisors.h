@@ -2,7 +2,9 @@
 // kept as the variables dor_i1..dor_i12, dor_n.., dor_p.., dor_d.. and saved in DOR.MEM.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "family/core/runtime.h"
 
@@ -22,6 +24,8 @@ struct advisor_slot {
 
 // "doks_" and the advisor code as six digits: 12 gives doks_000012.
 std::string advisor_folder_name(double advisor_code);
+// The advisor code a folder of that form names; nothing for any other name.
+std::optional<double> advisor_code_of_folder(std::string_view name);
 
 // Creates the twelve slots with their defaults (three example advisors, nine empty slots).
 void create_advisors(runtime& rt);

@@ -9,6 +9,9 @@
 // process's (aim: 1 or less), "slowest_ms" the slowest step (aim: under 100 ms; the send's
 // delete and upload are one step), "logins" the logins one card costs the server when no
 // login is kept from an exchange less than a minute before (then it costs none).
+// A step past its aim on a disk that another program keeps busy (a build beside the run) is
+// the flush of a record that must survive a power cut, not the exchange: with the folders on
+// a memory file system (TMPDIR=/dev/shm/...) the slowest step stays at a few milliseconds.
 // HLV_BENCH_EACH=1 prints each card's step times. BM_OpenCard and BM_OpenCardCurlProcesses
 // do the same back to back, ours and as five curl processes.
 #include <signal.h>

@@ -4,8 +4,9 @@
 // with what the same work costs as plain programs, `cp` of the list and `wc -l` of the copy:
 // "ratio" is the tap's median time over theirs (aim: 1.5 or less), at 100 000 and 1 000 000
 // orders. The office wrote the list an hour ago; in the second row of each size it writes it
-// again before every tap, so that every tap copies it whole and on disk, and "ratio_synced"
-// sets the tap beside `cp`, `sync` of the copy and `wc -l`.
+// again before every tap, so that every tap copies it whole, and "ratio_synced" sets the tap
+// beside `cp`, `sync` of the copy and `wc -l`. The tap's copy reaches the disk after the list
+// is drawn; as at a person's pace, the next tap and the plain programs start once it has.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "exchange/routing.h"
 #include "intake/intake_env.h"
 #include "ui/intake/board_view.h"
 #include "ui/kit/touch.h"
@@ -95,6 +97,7 @@ void BM_TapUntilListDrawn(benchmark::State& state) {
     double t0 = hlv::bench::seconds();
     // Returns when the list has closed again.
     QTest::mouseClick(tile, Qt::LeftButton, {}, face);
+    hlv::wait_for_fetched_copies();
     double t1 = hlv::bench::seconds();
     hlv::bench::run_program({"cp", source.string(), copy});
     hlv::bench::run_program({"wc", "-l", copy});

@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <filesystem>
 
+#include "exchange/routing.h"
 #include "family/core/clock.h"
 #include "family/core/runtime.h"
 #include "family/tables/table_registry.h"
@@ -59,5 +60,6 @@ int main(int argc, char** argv) {
   view.start();
   int code = QApplication::exec();
   rt.tables().close_all();
+  hlv::wait_for_fetched_copies();
   return code;
 }

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "family/core/helpers.h"
 #include "family/files/files.h"
@@ -50,9 +53,51 @@ bool is_fetched_copy(const fs::path& source, const fs::path& copy) {
   return c.st_ctim.tv_sec > s.st_mtim.tv_sec + 2;
 }
 
+// Copies made by share fetches that are in place but not yet on the disk.
+struct unsettled_copies {
+  std::mutex m;
+  std::condition_variable done;
+  int count = 0;
+};
+// Never destroyed: a thread may still be settling a copy while the program ends.
+unsettled_copies& unsettled() {
+  static auto* u = new unsettled_copies;
+  return *u;
+}
+
+// Takes the open copy `fd` to the disk and then gives it the source's modification time,
+// which is what is_fetched_copy trusts: a copy that a crash caught before it was on the
+// disk never carries that time, so the next fetch makes it again. Runs beside the caller,
+// since the disk's flush of a long list costs as much as its copy.
+// `replaced`, when open, is the copy this one replaced: closed here too, since giving back
+// the disk space of a long file costs about as much as writing it.
+void settle_in_background(int fd, timespec source_mtime, int replaced, fs::path folder) {
+  {
+    std::lock_guard lock(unsettled().m);
+    ++unsettled().count;
+  }
+  auto settle = [fd, source_mtime, replaced, folder = std::move(folder)] {
+    if (replaced >= 0) ::close(replaced);
+    if (::fsync(fd) == 0) {
+      sync_folder(folder);
+      const timespec times[2] = {{0, UTIME_OMIT}, source_mtime};
+      ::futimens(fd, times);
+    }
+    ::close(fd);
+    std::lock_guard lock(unsettled().m);
+    if (--unsettled().count == 0) unsettled().done.notify_all();
+  };
+  try {
+    std::thread(settle).detach();
+  } catch (const std::system_error&) {
+    settle();  // no thread to be had: the caller waits for the disk
+  }
+}
+
 // Copies a file under a temporary name beside the target and renames it into place, so
 // that the office and a later run see the old file or the new one, never a part. With
-// `source_time` the copy takes the source's modification time.
+// `source_time` the copy is renamed into place first and settled beside the caller
+// (settle_in_background); else it is on the disk before it is renamed.
 bool copy_whole(const fs::path& from, const fs::path& to, std::string& error,
                 bool source_time = false) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -68,8 +113,23 @@ bool copy_whole(const fs::path& from, const fs::path& to, std::string& error,
     return false;
   }
   int e = 0;
-  char buf[65536];
+  // The kernel copies on its own where it can (as cp does), without the bytes passing
+  // through here; where it cannot for these two files (another file system, a share that
+  // does not offer it), the bytes are read and written.
+  bool by_kernel = true;
   for (;;) {
+    ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                  errno == EBADF)) {
+      by_kernel = false;
+      break;
+    }
+    if (n < 0) e = errno;
+    if (n <= 0) break;
+  }
+  char buf[65536];
+  for (; !by_kernel && e == 0;) {
     ssize_t n = ::read(in, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -88,22 +148,34 @@ bool copy_whole(const fs::path& from, const fs::path& to, std::string& error,
     if (e) break;
   }
   struct stat st {};
-  if (e == 0 && source_time && ::fstat(in, &st) == 0) {
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out, times);
-  }
+  if (e == 0 && source_time && ::fstat(in, &st) != 0) e = errno;
   ::close(in);
-  if (e == 0 && ::fsync(out) != 0) e = errno;
-  if (::close(out) != 0 && e == 0) e = errno;
+  if (e == 0 && !source_time && ::fsync(out) != 0) e = errno;
+  if (e != 0 || !source_time) {
+    if (::close(out) != 0 && e == 0) e = errno;
+    out = -1;
+  }
   if (e != 0) {
     ::unlink(tmp.c_str());
     error = system_error_text(e);
     return false;
   }
-  if (!replace_file(tmp, to, &error)) {
+  if (!source_time) {
+    if (replace_file(tmp, to, &error)) return true;
     ::unlink(tmp.c_str());
     return false;
   }
+  // The folder's flush, like the file's, comes beside the caller: on a journalling file
+  // system it waits for the new file's data.
+  int replaced = ::open(to.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (::rename(tmp.c_str(), to.c_str()) != 0) {
+    error = system_error_text(errno);
+    ::unlink(tmp.c_str());
+    ::close(out);
+    if (replaced >= 0) ::close(replaced);
+    return false;
+  }
+  settle_in_background(out, st.st_mtim, replaced, to.parent_path());
   return true;
 }
 
@@ -163,6 +235,11 @@ std::string waiting_text(const runtime& rt, const std::string& host) {
          std::to_string(net_timeouts_of(rt).connect_s) + " s)";
 }
 }  // namespace
+
+void wait_for_fetched_copies() {
+  std::unique_lock lock(unsettled().m);
+  unsettled().done.wait(lock, [] { return unsettled().count == 0; });
+}
 
 std::string ftp_waiting_text(const runtime& rt) {
   return waiting_text(rt, login_of(rt).host);

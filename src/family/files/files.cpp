@@ -66,7 +66,6 @@ fs::path temp_name_beside(const fs::path& path) {
   return path.parent_path() / name;
 }
 
-namespace {
 void sync_folder(const fs::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -74,7 +73,6 @@ void sync_folder(const fs::path& folder) {
     ::close(fd);
   }
 }
-}  // namespace
 
 bool replace_file(const fs::path& from, const fs::path& to, std::string* error) {
   if (::rename(from.c_str(), to.c_str()) != 0) {

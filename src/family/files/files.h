@@ -24,6 +24,8 @@ std::optional<std::string> read_file(const std::filesystem::path& path,
 bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes,
                        std::string* error = nullptr);
 
+// Flushes a folder's entries to the disk (a rename in it then survives a power cut).
+void sync_folder(const std::filesystem::path& folder);
 // Renames a file that is already complete (a finished download) over `path`, flushing the
 // folder so that the rename survives a power cut.
 bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to,

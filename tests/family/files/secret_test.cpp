@@ -86,8 +86,7 @@ TEST(Secret, KeyThatOthersControlIsRefused) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     // Only root may give a file to another user; others skip those rows.
-    if (::geteuid() != 0 && std::string_view(r.message) == "należy do innego użytkownika")
-      continue;
+    if (::geteuid() != 0 && std::string_view(r.message) == "należy do innego użytkownika") continue;
     test::test_env env;
     auto stored = protect_value(env.rt, "hasło");
     ASSERT_TRUE(stored);

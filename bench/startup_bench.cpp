@@ -15,44 +15,27 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "support/program_start.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A start folder that takes the program straight to its board: the working folder known,
-// the installation's and the connection's settings in it.
+// A folder of its own for the program's start, removed afterwards.
 struct start_folder {
   fs::path root;
   start_folder() {
     std::string tmpl = (fs::temp_directory_path() / "hlv_start_XXXXXX").string();
     root = ::mkdtemp(tmpl.data());
-    fs::create_directories(root / "start" / "dane");
-    fs::create_directories(root / "home");
-    fs::create_directories(root / "share");
-    std::ofstream(root / "start" / "HLV_KPT.MEM") << "HLV-MEM 1\nsys_dir C \"dane\"\n";
-    std::ofstream(root / "start" / "dane" / "HLV_INST.MEM")
-        << "HLV-MEM 1\nline_adr1 C \"Serwis\"\ninst_host C \"127.0.0.1:9\"\n";
-    std::ofstream(root / "start" / "dane" / "CON_PAR.MEM")
-        << "HLV-MEM 1\ncon_lok N 1\ncon_pth C \"" << (root / "share").string() << "\"\n";
+    hlv::test::make_program_start(root, false);
   }
   ~start_folder() { fs::remove_all(root); }
 };
-
-std::string window_name(xcb_connection_t* c, xcb_window_t w) {
-  auto cookie = xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
-      xcb_get_property_reply(c, cookie, nullptr), &std::free);
-  if (!r) return {};
-  return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
-                     static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
-}
 
 // Starts `program` in `folder` and gives the seconds until a top-level window whose name
 // begins with `name` is mapped (negative when none is within ten seconds); the program is
@@ -95,7 +78,7 @@ double until_mapped(const std::string& program, const fs::path& folder, const fs
     if ((e->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
     double at = hlv::bench::seconds();
     auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e.get());
-    if (window_name(c, map->window).rfind(name, 0) == 0) took = at - start;
+    if (hlv::test::x_window_name(c, map->window).rfind(name, 0) == 0) took = at - start;
   }
   ::kill(pid, SIGTERM);
   ::waitpid(pid, nullptr, 0);

@@ -65,12 +65,11 @@ unsettled_copies& unsettled() {
   return *u;
 }
 
-// Takes the open copy `fd` to the disk and then gives it the source's modification time,
-// which is what is_fetched_copy trusts: a copy that a crash caught before it was on the
-// disk never carries that time, so the next fetch makes it again. Runs beside the caller,
-// since the disk's flush of a long list costs as much as its copy.
-// `replaced`, when open, is the copy this one replaced: closed here too, since giving back
-// the disk space of a long file costs about as much as writing it.
+// Takes the open copy `fd` to the disk with its folder and then gives it the source's
+// modification time, which is what is_fetched_copy trusts: a copy that a crash caught before
+// it was on the disk never carries that time, so the next fetch makes it again. `replaced`,
+// when open, is the copy this one replaced, closed here too. Runs beside the caller, since
+// each of these costs about as much as the copy itself for a long list.
 void settle_in_background(int fd, timespec source_mtime, int replaced, fs::path folder) {
   {
     std::lock_guard lock(unsettled().m);

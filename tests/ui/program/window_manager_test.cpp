@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/program_start.h"
 #include "support/test_env.h"
 
 namespace hlv {
@@ -93,15 +94,6 @@ std::vector<std::uint32_t> cardinals(xcb_connection_t* c, xcb_window_t w, xcb_at
   return {v, v + xcb_get_property_value_length(r.get()) / 4};
 }
 
-std::string window_name(xcb_connection_t* c, xcb_window_t w) {
-  auto cookie = xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
-      xcb_get_property_reply(c, cookie, nullptr), &std::free);
-  if (!r) return {};
-  return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
-                     static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
-}
-
 // A viewable window anywhere below `w` whose name begins with `prefix`.
 xcb_window_t find_viewable(xcb_connection_t* c, xcb_window_t w, const std::string& prefix) {
   std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
@@ -113,7 +105,7 @@ xcb_window_t find_viewable(xcb_connection_t* c, xcb_window_t w, const std::strin
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, kids[i]), nullptr),
         &std::free);
     if (a && a->map_state == XCB_MAP_STATE_VIEWABLE &&
-        window_name(c, kids[i]).rfind(prefix, 0) == 0)
+        test::x_window_name(c, kids[i]).rfind(prefix, 0) == 0)
       return kids[i];
     if (xcb_window_t found = find_viewable(c, kids[i], prefix)) return found;
   }
@@ -180,29 +172,12 @@ struct managed_display {
   bool ready() const { return why.empty() && c && manager > 0; }
 };
 
-// A start folder that takes the program straight to its board, with the vehicle pictures in
-// place so that nothing is asked over it.
-fs::path start_folder(const test::temp_folder& tmp) {
-  fs::path start = tmp.path() / "start";
-  fs::create_directories(start / "dane");
-  fs::create_directories(tmp.path() / "share");
-  test::write_bytes(start / "HLV_KPT.MEM", "HLV-MEM 1\nsys_dir C \"dane\"\n");
-  test::write_bytes(start / "dane" / "HLV_INST.MEM",
-                    "HLV-MEM 1\nline_adr1 C \"Serwis\"\ninst_host C \"127.0.0.1:9\"\n");
-  test::write_bytes(start / "dane" / "CON_PAR.MEM", "HLV-MEM 1\ncon_lok N 1\ncon_pth C \"" +
-                                                        (tmp.path() / "share").string() + "\"\n");
-  for (const char* p : {"pic_o.jpg", "pic_d.jpg", "pic_c.jpg"})
-    test::write_bytes(start / "dane" / p, "picture");
-  return start;
-}
-
 TEST(WindowManager, TheBoardHasNoWindowButtonsAndItsCloseRequestEndsTheWork) {
   managed_display x;
   if (!x.ready() && x.why == "Xvfb or openbox is not installed") GTEST_SKIP() << x.why;
   ASSERT_TRUE(x.ready()) << x.why;
   test::temp_folder tmp;
-  fs::path start = start_folder(tmp);
-  fs::create_directories(tmp.path() / "home");
+  fs::path start = test::make_program_start(tmp.path(), true);
   pid_t program = spawn({HLV_PROGRAM},
                         {"DISPLAY=" + x.display, "QT_QPA_PLATFORM=xcb",
                          "HALVIK_HOME=" + (tmp.path() / "home").string()},

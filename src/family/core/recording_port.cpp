@@ -76,4 +76,21 @@ std::vector<notice> recording_port::notices() const {
   return out;
 }
 
+std::vector<std::string> recording_port::waits() const {
+  std::vector<std::string> out;
+  for (const auto& e : events_)
+    if (e.what == event::wait) out.push_back(e.text);
+  return out;
+}
+
+void recording_port::wait_for(const std::string& waiting, std::atomic<bool>& stop,
+                              const std::function<void()>& work) {
+  events_.push_back({event::wait, {}, {}, waiting});
+  if (stop_next_) {
+    stop_next_ = false;
+    stop = true;
+  }
+  work();
+}
+
 }  // namespace hlv

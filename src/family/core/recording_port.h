@@ -14,10 +14,10 @@ namespace hlv {
 class recording_port : public ui_port {
  public:
   struct event {
-    enum kind { message, notice, clear_notice, pick_folder, main_window } what;
+    enum kind { message, notice, clear_notice, pick_folder, main_window, wait } what;
     hlv::message msg;  // message
     hlv::notice note;  // notice
-    std::string text;  // pick_folder: the start folder
+    std::string text;  // pick_folder: the start folder; wait: what the user was shown
   };
 
   answer show_message(const message& m) override;
@@ -26,6 +26,10 @@ class recording_port : public ui_port {
   std::optional<std::string> pick_folder(const std::string& start,
                                          const std::string& title) override;
   void setup_main_window(const main_window_setup& w) override;
+  // Records what the user would see and runs the work here; after stop_next_wait() the stop
+  // button is pressed before the work starts.
+  void wait_for(const std::string& waiting, std::atomic<bool>& stop,
+                const std::function<void()>& work) override;
   // The last set-up, as if the user had not moved the window since.
   std::optional<main_window_setup> main_window_state() override { return window_; }
 
@@ -34,10 +38,13 @@ class recording_port : public ui_port {
   void answer_next(answer a) { answers_.push_back(a); }
   // Results for the next folder pickers; nullopt is a cancelled picker.
   void pick_next(std::optional<std::string> folder) { picks_.push_back(std::move(folder)); }
+  void stop_next_wait() { stop_next_ = true; }
 
   const std::vector<event>& events() const { return events_; }
   std::vector<hlv::message> messages() const;
   std::vector<hlv::notice> notices() const;
+  // What each wait_for showed, in order.
+  std::vector<std::string> waits() const;
   const std::optional<main_window_setup>& main_window() const { return window_; }
   // The notice on screen now, if any.
   const std::optional<hlv::notice>& current_notice() const { return current_; }
@@ -49,6 +56,7 @@ class recording_port : public ui_port {
   std::deque<std::optional<std::string>> picks_;
   std::optional<main_window_setup> window_;
   std::optional<hlv::notice> current_;
+  bool stop_next_ = false;
 };
 
 }  // namespace hlv

@@ -16,6 +16,14 @@ runtime::runtime(ui_port& ui, const hlv::clock& clk, std::filesystem::path curre
       current_(std::move(current_folder)),
       family_(default_family_folder()) {}
 
+runtime::runtime(const runtime& parent, ui_port& ui)
+    : vars_(parent.vars_),
+      ui_(&ui),
+      clock_(parent.clock_),
+      current_(parent.current_),
+      family_(parent.family_),
+      parts_(parent.parts_) {}
+
 runtime::~runtime() = default;
 
 error_handler runtime::set_error_handler(error_handler h) {

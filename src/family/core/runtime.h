@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "family/core/clock.h"
 #include "family/core/run_error.h"
@@ -21,6 +25,11 @@ class print_run;
 class runtime {
  public:
   runtime(ui_port& ui, const hlv::clock& clk, std::filesystem::path current_folder);
+  // A run for work beside `parent` on a thread of its own (an outbox round while the board
+  // stays in use): the same clock, folders and parts (below), the port `ui`, and a copy of
+  // the variables as they are now, so that neither run ever sees the other change one. No
+  // tables, no print run, no error handler.
+  runtime(const runtime& parent, ui_port& ui);
   ~runtime();
   runtime(const runtime&) = delete;
   runtime& operator=(const runtime&) = delete;
@@ -52,6 +61,22 @@ class runtime {
   // layer attaches it at its first use (defined beside print_run), as the tables do.
   print_run& printing();
 
+  // The state of a subsystem that lasts as long as the run and that family/core knows
+  // nothing of (the FTP handles and kept logins, the intakes held in memory, the copies still
+  // settling): made at its first use, shared with the runs made beside this one, and ended
+  // with the last of them, the parts made last first. T must be default-constructible and safe
+  // to use from several threads.
+  template <class T>
+  T& part() const {
+    std::lock_guard lock(parts_->m);
+    for (auto& [type, p] : parts_->list)
+      if (type == std::type_index(typeid(T))) return *static_cast<T*>(p.get());
+    auto made = std::make_shared<T>();
+    T& out = *made;
+    parts_->list.emplace_back(std::type_index(typeid(T)), std::move(made));
+    return out;
+  }
+
   // The error handler in force (the family's is P_ErrHandle). Returns the one replaced, so
   // that a handler can put it back.
   error_handler set_error_handler(error_handler h);
@@ -65,6 +90,15 @@ class runtime {
   void set_end_handler(std::function<void()> h) { end_handler_ = std::move(h); }
 
  private:
+  struct parts {
+    std::mutex m;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> list;
+    // The parts made last go first: a later part may use an earlier one as it ends.
+    ~parts() {
+      while (!list.empty()) list.pop_back();
+    }
+  };
+
   variables vars_;
   ui_port* ui_;
   const hlv::clock* clock_;
@@ -73,6 +107,7 @@ class runtime {
   error_handler error_handler_;
   std::function<void()> end_handler_;
   bool end_requested_ = false;
+  std::shared_ptr<parts> parts_ = std::make_shared<parts>();
   std::unique_ptr<print_run, void (*)(print_run*)> printing_{nullptr, nullptr};
   // last: closed before the rest goes
   std::unique_ptr<table_registry, void (*)(table_registry*)> tables_{nullptr, nullptr};

@@ -2,6 +2,8 @@
 // picker and the main window. The Qt program implements it; tests use recording_port.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,6 +50,26 @@ class ui_port {
   virtual std::optional<std::string> pick_folder(const std::string& start,
                                                  const std::string& title) = 0;
   virtual void setup_main_window(const main_window_setup& w) = 0;
+  // Runs `work`, which waits for something outside (transfers to the exchange), while the
+  // screen stays drawn: the Qt port runs it on a thread of its own and shows `waiting` with a
+  // "Przerwij" button over the window in front, which takes no other input meanwhile; the
+  // button sets `stop`, which the work looks at. Notices that `work` gives replace the text
+  // shown, and its messages reach the screen's thread. Returns once `work` has returned.
+  // Without a screen (tests) the work runs here.
+  virtual void wait_for(const std::string& waiting, std::atomic<bool>& stop,
+                        const std::function<void()>& work) {
+    (void)waiting;
+    (void)stop;
+    work();
+  }
+  // Runs `work` beside the screen, which stays in use meanwhile, and then `done` on the
+  // screen's thread. `work` uses a runtime of its own (runtime's constructor for work beside
+  // another); its notices and messages reach the screen's thread. Without a screen (tests)
+  // both run here, one after the other.
+  virtual void run_beside(std::function<void()> work, std::function<void()> done) {
+    work();
+    done();
+  }
   // Where the main window is now and how large (top, left, height, width), for the end of
   // work to remember; nothing when there is no main window.
   virtual std::optional<main_window_setup> main_window_state() { return std::nullopt; }

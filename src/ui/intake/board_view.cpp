@@ -195,9 +195,9 @@ void board_view::render_state() {
   else if (!isVisible())
     show();
   // Keys belong to the board again once a child screen or message has gone, also where no
-  // window manager hands the focus back.
-  raise();
-  activateWindow();
+  // window manager hands the focus back; a notice or a screen still open over the board stays
+  // in front of it.
+  bring_to_front(this);
 }
 
 }  // namespace hlv::ui

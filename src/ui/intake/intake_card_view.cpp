@@ -381,8 +381,7 @@ void intake_card_view::render_state() {
   }
   render_marks();
   signature_->show_signature(model_.signature());
-  raise();
-  activateWindow();
+  bring_to_front(this);
 }
 
 void intake_card_view::render_marks() {

@@ -178,8 +178,7 @@ void order_list_view::render_state() {
   } else {
     grid_->clearSelection();
   }
-  raise();
-  activateWindow();
+  bring_to_front(this);
   search_->setFocus();
 }
 

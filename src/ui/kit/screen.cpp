@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -42,6 +44,95 @@ void paint_before_blocking(QWidget* w) {
 QWidget* current_window() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
   return QApplication::activeWindow();
+}
+
+namespace {
+// The windows kept in front of all, and what raises them again after another window comes
+// up: a window maps over all the others when it is shown, and Qt tells of that beforehand
+// only (the show event comes before the window is mapped), so the raise waits for the event
+// loop.
+class front_keeper : public QObject {
+ public:
+  static front_keeper& get() {
+    static auto* keeper = [] {
+      auto* k = new front_keeper(qApp);
+      qApp->installEventFilter(k);
+      return k;
+    }();
+    return *keeper;
+  }
+  void keep(QWidget* w) {
+    if (!kept_.contains(w)) kept_.push_back(w);
+  }
+  bool kept(const QWidget* w) const {
+    return std::any_of(kept_.begin(), kept_.end(), [w](const auto& k) { return k == w; });
+  }
+  void raise_kept() {
+    kept_.removeAll(nullptr);
+    for (const auto& w : kept_)
+      if (w->isVisible()) w->raise();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Show && e->type() != QEvent::WindowActivate) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    // Menus and tooltips come and go over everything at once; the kept windows themselves
+    // need no raise.
+    if (!w || !w->isWindow() || kept(w) || w->windowType() == Qt::Popup ||
+        w->windowType() == Qt::ToolTip || pending_)
+      return false;
+    pending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          pending_ = false;
+          raise_kept();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+  QList<QPointer<QWidget>> kept_;
+  bool pending_ = false;
+};
+
+int ancestors(const QWidget* w) {
+  int n = 0;
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) ++n;
+  return n;
+}
+// QWidget::isAncestorOf stops at a window's edge; a window opened over another is its child
+// across that edge.
+bool opened_over(const QWidget* w, const QWidget* below) {
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (p == below) return true;
+  return false;
+}
+}  // namespace
+
+void keep_in_front(QWidget* w) {
+  front_keeper::get().keep(w);
+}
+
+void bring_to_front(QWidget* w) {
+  w->raise();
+  std::vector<QWidget*> over;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t != w && t->isVisible() && t->isModal() && opened_over(t, w)) over.push_back(t);
+  // The window that takes the keyboard is above all the others.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != w && std::find(over.begin(), over.end(), modal) == over.end())
+    over.push_back(modal);
+  std::stable_sort(over.begin(), over.end(), [modal](const QWidget* a, const QWidget* b) {
+    if ((a == modal) != (b == modal)) return b == modal;
+    return ancestors(a) < ancestors(b);
+  });
+  for (QWidget* t : over) t->raise();
+  (over.empty() ? w : over.back())->activateWindow();
+  front_keeper::get().raise_kept();
 }
 
 void fit_to_screen(QWidget* w) {

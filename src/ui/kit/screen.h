@@ -41,6 +41,15 @@ void show_caption(QWidget* w, const std::string& caption);
 void paint_before_blocking(QWidget* w);
 // The window in front, over which the next screen opens.
 QWidget* current_window();
+// Raises `w` and gives it the keyboard, then puts back over it what a window manager keeps
+// above it: the modal windows opened over it (its screens, message boxes, the wait for a
+// transfer), in the order they opened, the keyboard going to the last of them, and then the
+// windows kept in front of all. Without a window manager nothing else restacks them, and a
+// screen that raises itself would hide them.
+void bring_to_front(QWidget* w);
+// `w` (the notice) stays over every other window: raised again whenever a window is shown or
+// brought to the front, also where no window manager honours Qt::WindowStaysOnTopHint.
+void keep_in_front(QWidget* w);
 // Makes a main screen known to screen readers as a window (a plain widget is a filler).
 void expose_as_window(QWidget* w);
 // A window no larger than the screen it opens on, and on it.

@@ -1,6 +1,8 @@
 #include "ui/program/qt_port.h"
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -9,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 
 #include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
@@ -65,6 +68,31 @@ QMessageBox::Icon icon_of(icon i) {
   return QMessageBox::NoIcon;
 }
 
+// A wait_for now running, as its work thread sees it.
+struct wait_state {
+  explicit wait_state(const qt_port* p) : port(p) {}
+  const qt_port* port;
+  wait_window* window = nullptr;  // lives until the work has returned
+  std::mutex m;
+  // What "Przerwij" sets: the wait's own stop and those of the waits its work began.
+  std::vector<std::atomic<bool>*> stops;
+  bool stopping = false;
+};
+
+// The wait whose work runs on this thread, if any.
+thread_local wait_state* this_work = nullptr;
+
+wait_state* work_of(const qt_port* port) {
+  return this_work && this_work->port == port ? this_work : nullptr;
+}
+
+// Holds a work thread that was told to wait after a notice until `until`, or `gone`.
+template <class Gone>
+void sleep_until(std::chrono::steady_clock::time_point until, Gone gone) {
+  using namespace std::chrono_literals;
+  while (!gone() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+}
+
 }  // namespace
 
 qt_port::qt_port(main_window* window) : window_(window), notice_(new QLabel) {
@@ -76,13 +104,25 @@ qt_port::qt_port(main_window* window) : window_(window), notice_(new QLabel) {
   notice_->setStyleSheet(
       QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; }")
           .arg(qc(notice_background).name(), qc(notice_text).name(), qc(notice_frame).name()));
+  keep_in_front(notice_);
   notice_timer_.setSingleShot(true);
   connect(&notice_timer_, &QTimer::timeout, this, &qt_port::clear_notice);
 }
 
 qt_port::~qt_port() {
+  ending_ = true;
+  finish_beside();
   qApp->removeEventFilter(this);
   delete notice_;
+}
+
+bool qt_port::on_screen_thread() const {
+  return QThread::currentThread() == thread();
+}
+
+void qt_port::on_screen(const std::function<void()>& f) {
+  QMetaObject::invokeMethod(
+      this, [&f] { f(); }, Qt::BlockingQueuedConnection);
 }
 
 QWidget* qt_port::parent_window() const {
@@ -91,6 +131,11 @@ QWidget* qt_port::parent_window() const {
 }
 
 answer qt_port::show_message(const message& m) {
+  if (!on_screen_thread()) {
+    answer a = answer::cancel;
+    on_screen([&] { a = show_message(m); });
+    return a;
+  }
   QMessageBox box(parent_window());
   box.setWindowTitle(qs(m.title));
   // The family's texts break lines with CR as often as with CR LF or LF.
@@ -130,22 +175,75 @@ answer qt_port::show_message(const message& m) {
 }
 
 void qt_port::show_notice(const notice& n) {
-  notice_->setText(qs(n.text));
-  notice_->setAccessibleName(qs(n.text));
-  QWidget* over = parent_window();
-  QRect area = over ? over->frameGeometry() : QApplication::primaryScreen()->availableGeometry();
+  const bool waits = n.wait && n.timeout_ms > 0;
+  if (on_screen_thread()) {
+    notice_here(n);
+    // A waiting notice holds the caller until its time is up or a key or click removes it.
+    if (waits)
+      while (notice_->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(n.timeout_ms);
+  if (wait_state* w = work_of(this)) {
+    // The work of a wait tells what it waits for in the wait window.
+    QMetaObject::invokeMethod(
+        w->window, [window = w->window, text = qs(n.text)] { window->show_text(text); },
+        Qt::QueuedConnection);
+    if (waits)
+      sleep_until(until, [w] {
+        std::lock_guard lock(w->m);
+        return w->stopping;
+      });
+    return;
+  }
+  auto gone = waits ? std::make_shared<std::atomic<bool>>(false) : nullptr;
+  QMetaObject::invokeMethod(
+      this,
+      [this, n, gone] {
+        notice_here(n);
+        if (gone) notice_gone_ = gone;
+      },
+      Qt::QueuedConnection);
+  if (gone) sleep_until(until, [&gone] { return gone->load(); });
+}
+
+void qt_port::place_notice() {
+  wait_window* wait = current_wait();
+  // Over the window in front; while a wait runs, over the window under the wait window and
+  // clear of it, which tells of its own work.
+  QWidget* over = wait ? wait->parentWidget() : parent_window();
+  const QRect room = QApplication::primaryScreen()->availableGeometry();
+  QRect area = over ? over->frameGeometry() : room;
   // One line where it fits over the window; a longer text breaks into lines of the window's
   // width rather than being cut (a top-level window's adjustSize would stop at two thirds of
   // the screen).
   notice_->setWordWrap(false);
   QSize size = notice_->sizeHint();
-  int room = std::max(200, area.width() - 40);
-  if (size.width() > room) {
+  int width = std::max(200, area.width() - 40);
+  if (size.width() > width) {
     notice_->setWordWrap(true);
-    size = QSize(room, notice_->heightForWidth(room));
+    size = QSize(width, notice_->heightForWidth(width));
   }
   notice_->resize(size);
-  notice_->move(area.center() - QPoint(notice_->width() / 2, notice_->height() / 2));
+  QRect g(QPoint(0, 0), size);
+  g.moveCenter(area.center());
+  if (wait && wait->isVisible() && g.intersects(wait->frameGeometry())) {
+    const QRect w = wait->frameGeometry();
+    if (w.bottom() + 12 + g.height() <= room.bottom())
+      g.moveTop(w.bottom() + 12);
+    else
+      g.moveBottom(w.top() - 12);
+  }
+  notice_->move(g.topLeft());
+}
+
+void qt_port::notice_here(const notice& n) {
+  if (notice_gone_) *notice_gone_ = true;
+  notice_gone_.reset();
+  notice_->setText(qs(n.text));
+  notice_->setAccessibleName(qs(n.text));
+  notice_->setWindowTitle(qs(n.text));
+  place_notice();
   notice_->show();
   notice_->raise();
   qApp->installEventFilter(this);
@@ -155,26 +253,155 @@ void qt_port::show_notice(const notice& n) {
     notice_timer_.start(n.timeout_ms);
   else
     notice_timer_.stop();
-  // A waiting notice holds the caller until its time is up or a key or click removes it.
-  if (n.wait && n.timeout_ms > 0)
-    while (notice_->isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void qt_port::clear_notice() {
+  if (on_screen_thread()) {
+    clear_notice_here();
+    return;
+  }
+  // The wait window keeps its text until its wait ends.
+  if (work_of(this)) return;
+  QMetaObject::invokeMethod(
+      this, [this] { clear_notice_here(); }, Qt::QueuedConnection);
+}
+
+void qt_port::clear_notice_here() {
   notice_timer_.stop();
   notice_->hide();
+  if (notice_gone_) *notice_gone_ = true;
+  notice_gone_.reset();
   qApp->removeEventFilter(this);
 }
 
 bool qt_port::eventFilter(QObject* watched, QEvent* event) {
   if (notice_->isVisible() &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
-    clear_notice();
+    clear_notice_here();
   return QObject::eventFilter(watched, event);
+}
+
+void qt_port::wait_for(const std::string& waiting, std::atomic<bool>& stop,
+                       const std::function<void()>& work) {
+  if (!on_screen_thread()) {
+    wait_inline(waiting, stop, work);
+    return;
+  }
+  wait_state state(this);
+  state.stops.push_back(&stop);
+  wait_window window(parent_window(), qs(waiting), [&state] {
+    std::lock_guard lock(state.m);
+    state.stopping = true;
+    for (std::atomic<bool>* s : state.stops) *s = true;
+  });
+  state.window = &window;
+  waits_.push_back(&window);
+  window.show_over();
+  if (notice_->isVisible()) place_notice();
+
+  std::atomic<bool> ended = false;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    this_work = &state;
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    ended = true;
+    // Wakes the loop below.
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::QueuedConnection);
+  });
+  // Every window goes on being drawn, and the work's messages are answered, until it ends.
+  // Not QEventLoop::exec: the application's quit would end it with the work still running.
+  while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  worker.join();
+  waits_.erase(std::find(waits_.begin(), waits_.end(), &window));
+  window.finish();
+  if (notice_->isVisible()) place_notice();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void qt_port::wait_inline(const std::string& waiting, std::atomic<bool>& stop,
+                          const std::function<void()>& work) {
+  wait_state* w = work_of(this);
+  // Beside the screens (an outbox round) nobody is there to press "Przerwij".
+  if (!w) {
+    work();
+    return;
+  }
+  // A wait that the work of another begins: the same window tells of it, and its
+  // "Przerwij" stops both.
+  {
+    std::lock_guard lock(w->m);
+    w->stops.push_back(&stop);
+    if (w->stopping) stop = true;
+  }
+  struct leave {
+    wait_state* w;
+    std::atomic<bool>* stop;
+    ~leave() {
+      std::lock_guard lock(w->m);
+      w->stops.erase(std::find(w->stops.begin(), w->stops.end(), stop));
+    }
+  } left{w, &stop};
+  show_notice({waiting});
+  work();
+}
+
+void qt_port::run_beside(std::function<void()> work, std::function<void()> done) {
+  std::lock_guard lock(beside_mutex_);
+  beside_run& run = beside_.emplace_back();
+  run.thread = std::thread([this, &run, work = std::move(work), done = std::move(done)]() mutable {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      qWarning("Praca w tle przerwana: %s", e.what());
+    } catch (...) {
+      qWarning("Praca w tle przerwana");
+    }
+    // What the work held goes here, not on the screen's thread.
+    work = nullptr;
+    QMetaObject::invokeMethod(
+        this, [this, &run, done = std::move(done)] { beside_ended(&run, done); },
+        Qt::QueuedConnection);
+  });
+}
+
+void qt_port::beside_ended(beside_run* run, const std::function<void()>& done) {
+  std::thread ended;
+  {
+    std::lock_guard lock(beside_mutex_);
+    ended = std::move(run->thread);
+    beside_.remove_if([run](const beside_run& r) { return &r == run; });
+  }
+  // Its work has returned: only the thread's own end is left to wait for.
+  ended.join();
+  if (done && !ending_) done();
+}
+
+void qt_port::finish_beside() {
+  auto running = [this] {
+    std::lock_guard lock(beside_mutex_);
+    return !beside_.empty();
+  };
+  if (!QCoreApplication::instance()) {
+    std::lock_guard lock(beside_mutex_);
+    for (beside_run& r : beside_) r.thread.join();
+    beside_.clear();
+    return;
+  }
+  while (running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 std::optional<std::string> qt_port::pick_folder(const std::string& start,
                                                 const std::string& title) {
+  if (!on_screen_thread()) {
+    std::optional<std::string> picked;
+    on_screen([&] { picked = pick_folder(start, title); });
+    return picked;
+  }
   QFileDialog dialog(parent_window(), qs(title), qs(start));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -186,10 +413,20 @@ std::optional<std::string> qt_port::pick_folder(const std::string& start,
 }
 
 void qt_port::setup_main_window(const main_window_setup& w) {
+  if (!on_screen_thread()) {
+    QMetaObject::invokeMethod(
+        this, [this, w] { setup_main_window(w); }, Qt::QueuedConnection);
+    return;
+  }
   if (window_) window_->apply(w);
 }
 
 std::optional<main_window_setup> qt_port::main_window_state() {
+  if (!on_screen_thread()) {
+    std::optional<main_window_setup> state;
+    on_screen([&] { state = main_window_state(); });
+    return state;
+  }
   if (!window_) return std::nullopt;
   main_window_setup w;
   w.caption = cp(window_->windowTitle());

@@ -1,7 +1,9 @@
 // ctest: integration
 // The program itself on an X server of its own under a real window manager (openbox): the
 // board gets no frame and no window buttons from it, and the window manager's close request
-// ends the work as "Koniec pracy" does, instead of leaving a program nobody can end.
+// ends the work as "Koniec pracy" does, instead of leaving a program nobody can end. And on
+// one without a window manager, where nothing but the program orders its windows: a notice
+// stays over the board.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,17 +126,18 @@ bool wait_for(F&& done, std::chrono::milliseconds limit) {
   return done();
 }
 
-// An X server of the test's own with openbox managing it.
+// An X server of the test's own with openbox managing it, or with no window manager at all.
 struct managed_display {
   pid_t server = -1, manager = -1;
   std::string display;
   xcb_connection_t* c = nullptr;
   xcb_window_t root = XCB_WINDOW_NONE;
   std::string why;
+  bool managed;
 
-  managed_display() {
+  explicit managed_display(bool with_manager = true) : managed(with_manager) {
     auto xvfb = on_path("Xvfb"), openbox = on_path("openbox");
-    if (!xvfb || !openbox) {
+    if (!xvfb || (managed && !openbox)) {
       why = "Xvfb or openbox is not installed";
       return;
     }
@@ -159,6 +164,7 @@ struct managed_display {
     }
     ::fcntl(xcb_get_file_descriptor(c), F_SETFD, FD_CLOEXEC);
     root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (!managed) return;
     manager = spawn({*openbox}, {"DISPLAY=" + display});
     xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
     if (!wait_for([&] { return !cardinals(c, root, check, XCB_ATOM_WINDOW).empty(); }, 10s))
@@ -169,8 +175,17 @@ struct managed_display {
     stop(manager);
     stop(server);
   }
-  bool ready() const { return why.empty() && c && manager > 0; }
+  bool ready() const { return why.empty() && c && (!managed || manager > 0); }
 };
+
+// The windows that are children of the root, from the bottom of the stack to its top.
+std::vector<xcb_window_t> stacking(xcb_connection_t* c, xcb_window_t root) {
+  std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+      xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+  if (!tree) return {};
+  xcb_window_t* kids = xcb_query_tree_children(tree.get());
+  return {kids, kids + xcb_query_tree_children_length(tree.get())};
+}
 
 TEST(WindowManager, TheBoardHasNoWindowButtonsAndItsCloseRequestEndsTheWork) {
   managed_display x;
@@ -210,6 +225,54 @@ TEST(WindowManager, TheBoardHasNoWindowButtonsAndItsCloseRequestEndsTheWork) {
   if (!status) stop(program);
   ASSERT_TRUE(status) << "the program kept running after the close request";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+// Without a window manager only the program's own raises order its windows. The outbox
+// round at the board's start ends with a notice, and then the board draws its counts and
+// raises itself to take the keys: the notice must stay over it all the time it is shown.
+TEST(WindowManager, WithoutOneTheOutboxNoticeStaysOverTheBoardThatRaisedItself) {
+  managed_display x(false);
+  if (!x.ready() && x.why == "Xvfb or openbox is not installed") GTEST_SKIP() << x.why;
+  ASSERT_TRUE(x.ready()) << x.why;
+  test::temp_folder tmp;
+  fs::path start = test::make_program_start(tmp.path(), true);
+  // One intake waits, and the exchange folder cannot be reached: the round's notice says so
+  // for five seconds.
+  fs::create_directories(start / "dane" / "doks_000012");
+  std::ofstream(start / "dane" / "doks_000012" / "z_004702.zlc") << "record\r\n";
+  fs::remove_all(tmp.path() / "share");
+  pid_t program = spawn({HLV_PROGRAM},
+                        {"DISPLAY=" + x.display, "QT_QPA_PLATFORM=xcb",
+                         "HALVIK_HOME=" + (tmp.path() / "home").string()},
+                        start);
+  // "Przyjęcia czekające na wysłanie: 1. ...": WM_NAME carries the letters beyond ASCII in
+  // the X server's own encoding.
+  const std::string notice_name = "Przyj";
+  xcb_window_t board = XCB_WINDOW_NONE, notice = XCB_WINDOW_NONE;
+  ASSERT_TRUE(wait_for(
+      [&] { return (board = find_viewable(x.c, x.root, "HLV_KPR_T  (")) != XCB_WINDOW_NONE; }, 15s))
+      << "the board was not shown";
+  ASSERT_TRUE(wait_for(
+      [&] { return (notice = find_viewable(x.c, x.root, notice_name)) != XCB_WINDOW_NONE; }, 15s))
+      << "the round's notice was not shown";
+
+  // Looked at for a second and a half of its five, from its first showing on, which covers
+  // the board's drawing after the round.
+  int looks = 0;
+  std::string below;
+  const auto until = std::chrono::steady_clock::now() + 1500ms;
+  while (std::chrono::steady_clock::now() < until && below.empty()) {
+    const std::vector<xcb_window_t> order = stacking(x.c, x.root);
+    auto at = [&](xcb_window_t w) { return std::find(order.begin(), order.end(), w); };
+    if (!find_viewable(x.c, x.root, notice_name)) break;
+    ++looks;
+    if (at(notice) == order.end() || at(board) == order.end() || at(notice) < at(board))
+      below = "the notice lay under the board at look " + std::to_string(looks);
+    std::this_thread::sleep_for(50ms);
+  }
+  stop(program);
+  EXPECT_EQ(below, "");
+  EXPECT_GE(looks, 5);
 }
 
 }  // namespace

@@ -25,6 +25,42 @@ std::size_t append_body(char* data, std::size_t size, std::size_t n, void* p) {
   sink.body.append(data, bytes);
   return bytes;
 }
+// Runs the transfer as curl_easy_perform would, looking at the thread's transfer limits every
+// few milliseconds: the picture loaded beside the board must end when the work ends.
+CURLcode perform_within_limits(CURL* easy, bool& stopped) {
+  stopped = transfer_limits_reached();
+  if (stopped) return CURLE_ABORTED_BY_CALLBACK;
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_FAILED_INIT;
+  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    curl_multi_cleanup(multi);
+    return CURLE_FAILED_INIT;
+  }
+  CURLcode result = CURLE_FAILED_INIT;
+  for (;;) {
+    int running = 0;
+    CURLMcode mc = curl_multi_perform(multi, &running);
+    if (mc == CURLM_OK && running) {
+      if (transfer_limits_reached()) {
+        stopped = true;
+        result = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
+      mc = curl_multi_poll(multi, nullptr, 0, 10, nullptr);
+    }
+    if (mc != CURLM_OK) break;
+    if (!running) {
+      int left = 0;
+      while (CURLMsg* m = curl_multi_info_read(multi, &left))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == easy) result = m->data.result;
+      break;
+    }
+  }
+  curl_multi_remove_handle(multi, easy);
+  curl_multi_cleanup(multi);
+  if (!stopped && result != CURLE_OK && transfer_limits_reached()) stopped = true;
+  return result;
+}
 }  // namespace
 
 std::size_t http_body_limit(const runtime& rt) {
@@ -57,10 +93,12 @@ bool http_get(const runtime& rt, std::string_view host, std::string_view path, s
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, append_body);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, message);
-  CURLcode rc = curl_easy_perform(easy);
+  bool stopped = false;
+  CURLcode rc = perform_within_limits(easy, stopped);
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(easy);
+  if (stopped) return fail("stopped");
   if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED)
     return fail("the body is larger than " + std::to_string(sink.limit) + " bytes");
   if (rc != CURLE_OK) return fail(*message ? message : curl_easy_strerror(rc));

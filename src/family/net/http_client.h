@@ -15,7 +15,8 @@ std::size_t http_body_limit(const runtime& rt);
 // body limit (net_options.h). `host` is a plain "name" or "name:port" taken from a setting;
 // anything else is refused before an address is made of it. False when the host is no plain
 // host name, the server cannot be reached, stops answering, is too slow or past the deadline,
-// sends a body past the limit, or answers with anything but success; `error` then says why.
+// sends a body past the limit, answers with anything but success, or the transfer limits in
+// force end the load (net_options.h: `error` is then "stopped"); `error` says why.
 bool http_get(const runtime& rt, std::string_view host, std::string_view path, std::string& body,
               std::string* error = nullptr);
 

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 namespace hlv {
 
 namespace {
@@ -27,7 +29,33 @@ net_timeouts net_timeouts_of(const runtime& rt) {
           seconds_var(rt, "net_http_max_mb", d.http_max_mb)};
 }
 
+namespace {
+// Each thread has its own: a step's limits hold for the transfers of the thread it runs on,
+// and a round beside the screen never ends the screen's transfers nor the other way round.
+thread_local transfer_limits limits_in_force;
+}  // namespace
+
+transfer_limits_scope::transfer_limits_scope(transfer_limits l) : saved_(limits_in_force) {
+  limits_in_force = l;
+}
+
+transfer_limits_scope::~transfer_limits_scope() {
+  limits_in_force = saved_;
+}
+
+const transfer_limits& current_transfer_limits() {
+  return limits_in_force;
+}
+
+bool transfer_limits_reached() {
+  const transfer_limits& l = limits_in_force;
+  if (l.stop && l.stop->load(std::memory_order_relaxed)) return true;
+  return l.deadline != std::chrono::steady_clock::time_point::max() &&
+         std::chrono::steady_clock::now() >= l.deadline;
+}
+
 bool net_library_ready() {
+  // A function's static is made once even when threads ask at the same time.
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return ready;
 }
@@ -79,7 +107,18 @@ bool breaks_command_line(std::string_view text) {
 void apply_net_options(CURL* easy, const net_timeouts& t, long min_rate) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROXY, "");
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, t.connect_s);
+  // A step's deadline nearer than the connect time-out is the connect's too; rounded up, so
+  // that a connect that gives up finds the deadline passed.
+  long connect_ms = t.connect_s * 1000;
+  const auto deadline = current_transfer_limits().deadline;
+  if (deadline != std::chrono::steady_clock::time_point::max()) {
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count() +
+        1;
+    connect_ms = static_cast<long>(std::clamp<long long>(left, 1, connect_ms));
+  }
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
   curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, t.response_s);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, min_rate);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.low_speed_s);

@@ -3,6 +3,8 @@
 // settings before they go into an address.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <string_view>
 
 #include "family/core/runtime.h"
@@ -32,6 +34,30 @@ struct net_timeouts {
 // net_http_deadline, net_http_min_rate, net_http_max_mb.
 net_timeouts net_timeouts_of(const runtime& rt);
 
+// What ends this thread's transfers early, whatever their own time-outs say: the stop that
+// the user asked for ("Przerwij") and the time by which the step they belong to must be over
+// (exchange/routing.h). A transfer that meets either ends within a few milliseconds, as one
+// whose connection was lost (ftp_result::stopped).
+struct transfer_limits {
+  const std::atomic<bool>* stop = nullptr;
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+};
+// Puts `l` in force on this thread for the scope's life, and what was in force before back
+// after it.
+class transfer_limits_scope {
+ public:
+  explicit transfer_limits_scope(transfer_limits l);
+  ~transfer_limits_scope();
+  transfer_limits_scope(const transfer_limits_scope&) = delete;
+  transfer_limits_scope& operator=(const transfer_limits_scope&) = delete;
+
+ private:
+  transfer_limits saved_;
+};
+const transfer_limits& current_transfer_limits();
+// True once the stop was asked for or the deadline has passed.
+bool transfer_limits_reached();
+
 // libcurl's global set-up, done once; false when libcurl cannot be used.
 bool net_library_ready();
 
@@ -44,8 +70,8 @@ bool valid_host_port(std::string_view host);
 bool breaks_command_line(std::string_view text);
 
 // The options every transfer of this program sets: no proxy from the environment, no
-// signals, the time-outs; a transfer slower than `min_rate` bytes per second for
-// t.low_speed_s is given up.
+// signals, the time-outs (the connect's no later than the deadline in force); a transfer slower
+// than `min_rate` bytes per second for t.low_speed_s is given up.
 void apply_net_options(CURL* easy, const net_timeouts& t, long min_rate = 1);
 
 }  // namespace hlv

@@ -66,6 +66,8 @@ ftp_result ftp_fetch(runtime& rt, std::string_view host, std::string_view user,
     return ftp_result::no_library;
   }
   if (!connect_into_globals(rt, host, user, password)) {
+    // A stop is the step's to tell.
+    if (transfer_limits_reached()) return ftp_result::stopped;
     if (!quiet) tell_failure(rt.ui(), "Brak połączenia z serwerem: " + std::string(host));
     return ftp_result::unreachable;
   }
@@ -73,16 +75,26 @@ ftp_result ftp_fetch(runtime& rt, std::string_view host, std::string_view user,
     rt.ui().show_notice({"Transfer pliku: " + std::string(remote_file) +
                          " do: " + std::string(local_file) + "..."});
   inet_handle session = handle_var(rt, "hftpsession");
-  bool ok = ftp_get_file(session, remote_file, rt.resolve(local_file), transfer_type);
-  bool lost = !ok && ftp_connection_lost(session);
+  ftp_result r = ftp_result::done;
+  if (!ftp_get_file(session, remote_file, rt.resolve(local_file), transfer_type)) {
+    // A refused download (450, 451, 550 alike) does not say that there is no such file: the
+    // listing of its folder does. A caller that took any failure for no file would replace
+    // the server's file with its own.
+    ftp_presence p = ftp_connection_lost(session) ? ftp_presence::unknown
+                                                  : ftp_presence_of(session, remote_file);
+    r = ftp_connection_stopped(session) ? ftp_result::stopped
+        : ftp_connection_lost(session)  ? ftp_result::lost
+        : p == ftp_presence::absent     ? ftp_result::missing
+                                        : ftp_result::failed;
+  }
   close_ftp_handles(rt);
-  if (!quiet) {
-    if (ok)
+  if (!quiet && r != ftp_result::stopped) {
+    if (r == ftp_result::done)
       rt.ui().show_notice({"Gotowe...", 1000});
     else
       rt.ui().show_notice({"Nie można pobrać wskazanego pliku...", 2000});
   }
-  return ok ? ftp_result::done : lost ? ftp_result::lost : ftp_result::failed;
+  return r;
 }
 
 bool FtpGet(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
@@ -98,7 +110,8 @@ bool connect2ftp(runtime& rt, std::string_view host, std::string_view user,
     return false;
   }
   if (!connect_into_globals(rt, host, user, password)) {
-    tell_failure(rt.ui(), "Brak dostępu do serwera: " + std::string(host));
+    if (!transfer_limits_reached())
+      tell_failure(rt.ui(), "Brak dostępu do serwera: " + std::string(host));
     return false;
   }
   return true;
@@ -106,18 +119,18 @@ bool connect2ftp(runtime& rt, std::string_view host, std::string_view user,
 
 namespace {
 
-// The temporary name beside `remote`: unique to this program run, so that two tablets sending
-// the same file do not write into one temporary file.
-std::string temporary_remote(std::string_view remote) {
-  return std::string(remote) + "." + std::to_string(::getpid()) + ".tmp";
+// What the failed operation on the open session says of the server.
+ftp_result failure_of(inet_handle session) {
+  return ftp_connection_stopped(session) ? ftp_result::stopped
+         : ftp_connection_lost(session)  ? ftp_result::lost
+                                         : ftp_result::failed;
 }
 
-// The open session's send of `local` as `remote`, through the temporary name.
+// The open session's send of `local` as `remote`, through the temporary name `tmp`.
 ftp_result send_whole(inet_handle session, const std::filesystem::path& local,
-                      std::string_view remote, int transfer_type) {
-  std::string tmp = temporary_remote(remote);
+                      std::string_view remote, const std::string& tmp, int transfer_type) {
   if (!ftp_put_file(session, local, tmp, transfer_type)) {
-    if (ftp_connection_lost(session)) return ftp_result::lost;
+    if (ftp_connection_lost(session)) return failure_of(session);
     ftp_delete_file(session, tmp);
     return ftp_result::failed;
   }
@@ -127,28 +140,47 @@ ftp_result send_whole(inet_handle session, const std::filesystem::path& local,
   if (!ftp_connection_lost(session) && ftp_delete_file(session, remote) &&
       ftp_rename_file(session, tmp, remote))
     return ftp_result::done;
-  if (ftp_connection_lost(session)) return ftp_result::lost;
+  if (ftp_connection_lost(session)) return failure_of(session);
   ftp_delete_file(session, tmp);
   return ftp_result::failed;
 }
 
+// The folder part of a remote name, with its last "/"; empty for a bare name.
+std::string_view remote_folder(std::string_view remote) {
+  auto slash = remote.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : remote.substr(0, slash + 1);
+}
+
 }  // namespace
+
+std::string ftp_temporary_name(std::string_view remote_file) {
+  std::string_view folder = remote_folder(remote_file);
+  std::string_view name = remote_file.substr(folder.size());
+  return std::string(folder) + "hlvtmp_" + std::to_string(::getpid()) + "_" + std::string(name) +
+         ".tmp";
+}
 
 ftp_result ftp_send(runtime& rt, std::string_view host, std::string_view user,
                     std::string_view password, std::string_view local_file,
-                    std::string_view remote_file, int transfer_type, bool quiet) {
+                    std::string_view remote_file, int transfer_type, bool quiet,
+                    std::string_view temporary) {
   local_file = trim(local_file);
   remote_file = trim(remote_file);
   if (quiet) {
     if (!open_into_globals(rt)) return ftp_result::no_library;
     if (!connect_into_globals(rt, trim(host), trim(user), trim(password)))
-      return ftp_result::unreachable;
+      return transfer_limits_reached() ? ftp_result::stopped : ftp_result::unreachable;
   } else if (!connect2ftp(rt, trim(host), trim(user), trim(password))) {
-    return net_library_ready() ? ftp_result::unreachable : ftp_result::no_library;
+    return !net_library_ready()        ? ftp_result::no_library
+           : transfer_limits_reached() ? ftp_result::stopped
+                                       : ftp_result::unreachable;
   }
   if (!quiet) rt.ui().show_notice({"transfer danych, czekaj...."});
-  ftp_result r =
-      send_whole(handle_var(rt, "hftpsession"), rt.resolve(local_file), remote_file, transfer_type);
+  std::string tmp = temporary.empty()
+                        ? ftp_temporary_name(remote_file)
+                        : std::string(remote_folder(remote_file)) + std::string(temporary);
+  ftp_result r = send_whole(handle_var(rt, "hftpsession"), rt.resolve(local_file), remote_file, tmp,
+                            transfer_type);
   if (r == ftp_result::done && !quiet)
     rt.ui().show_notice({std::string(local_file) + " transfer zakończony.", 2000, true});
   close_ftp_handles(rt);
@@ -167,12 +199,12 @@ ftp_result ftp_remove(runtime& rt, std::string_view host, std::string_view user,
     if (!quiet) tell_failure(rt.ui(), "Brak dostępu do biblioteki WinInet.Dll");
     return ftp_result::no_library;
   }
-  if (!connect_into_globals(rt, host, user, password)) return ftp_result::unreachable;
+  if (!connect_into_globals(rt, host, user, password))
+    return transfer_limits_reached() ? ftp_result::stopped : ftp_result::unreachable;
   inet_handle session = handle_var(rt, "hftpsession");
-  bool ok = ftp_delete_file(session, remote_file);
-  bool lost = !ok && ftp_connection_lost(session);
+  ftp_result r = ftp_delete_file(session, remote_file) ? ftp_result::done : failure_of(session);
   close_ftp_handles(rt);
-  return ok ? ftp_result::done : lost ? ftp_result::lost : ftp_result::failed;
+  return r;
 }
 
 bool FptDelete(runtime& rt, std::string_view host, std::string_view user, std::string_view password,
@@ -187,7 +219,7 @@ bool FtpCreateDir(runtime& rt, std::string_view host, std::string_view user,
     return false;
   }
   if (!connect_into_globals(rt, host, user, password)) {
-    tell_failure(rt.ui(), "Brak dostępu do serwera FTP...");
+    if (!transfer_limits_reached()) tell_failure(rt.ui(), "Brak dostępu do serwera FTP...");
     return true;
   }
   // An existing folder is no failure, so the server's answer is not looked at.

@@ -41,7 +41,11 @@ bool FtpCreateDir(runtime& rt, std::string_view host, std::string_view user,
 // apart: a server that cannot be had (nothing listens, no answer in time, the login refused:
 // unreachable; the routine has told the user as its failure table says) or that stopped
 // answering in the middle (lost) would only make every later transfer wait as long again.
-enum class ftp_result { done, no_library, unreachable, lost, failed };
+// `missing`: the server answered that there is no such file (the fetch failed, and a listing
+// of its folder that succeeded does not name it); any other failed fetch says nothing about
+// whether the file is there. `stopped`: the transfer limits in force (net_options.h) ended
+// it, the user's stop or the step's time; the step does nothing more on the server.
+enum class ftp_result { done, no_library, unreachable, lost, failed, missing, stopped };
 
 // FtpGet, FtpPut and FptDelete with the kind of failure. `quiet` shows no message and no
 // notice: the caller tells the user once for many transfers.
@@ -51,9 +55,16 @@ ftp_result ftp_fetch(runtime& rt, std::string_view host, std::string_view user,
 // The file goes to the server under a temporary name in the same folder and is renamed into
 // place once it has arrived whole, so that a reader there sees the old file or the new one,
 // never a part; the temporary file of a failed send is removed when the server still answers.
+// The temporary name is `temporary` (a bare name, in the remote file's folder) when given,
+// for a caller that alone writes that file at the time; otherwise one of the form
+// ftp_temporary_name gives, unique to this program run.
 ftp_result ftp_send(runtime& rt, std::string_view host, std::string_view user,
                     std::string_view password, std::string_view local_file,
-                    std::string_view remote_file, int transfer_type, bool quiet = false);
+                    std::string_view remote_file, int transfer_type, bool quiet = false,
+                    std::string_view temporary = {});
+// "hlvtmp_" PID "_" name ".tmp" in the remote file's folder: a name that no office program
+// taking z_* or *.zlc picks up, and that this program knows as its own.
+std::string ftp_temporary_name(std::string_view remote_file);
 ftp_result ftp_remove(runtime& rt, std::string_view host, std::string_view user,
                       std::string_view password, std::string_view remote_file, bool quiet = false);
 

@@ -10,6 +10,10 @@ send 4 KiB and end the server, as a server that goes away in the middle of a tra
 While a file ".die-on-upload" exists in ROOT, an upload stores half of what arrives first
 and ends the server, which leaves a partial file behind as a server killed mid-upload does;
 while ".disk-full" exists, every upload is refused as a server with a full disk refuses it.
+While ".fail-next-retr" exists in ROOT, holding a reply code ("451", "550") and optionally a
+file name after it ("451 z_000001.zlc"), the next download (of that name only, when one is
+given) is answered with that code, as a busy or confused server answers, and the control file
+is removed: the download fails once, and the file is still there.
 Runs until it is stopped.
 """
 import argparse
@@ -77,6 +81,23 @@ class FaultyFS(AbstractedFS):
         return f
 
 
+class FaultyHandler(FTPHandler):
+    root = ""
+
+    def ftp_RETR(self, file):
+        control = os.path.join(self.root, ".fail-next-retr")
+        try:
+            with open(control) as f:
+                words = f.read().split()
+        except OSError:
+            words = []
+        if words and (len(words) < 2 or os.path.basename(file) == words[1]):
+            os.remove(control)
+            self.respond("%s Injected failure of this download." % words[0])
+            return
+        return super().ftp_RETR(file)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("root")
@@ -93,7 +114,8 @@ def main():
     for folder in a.read_only:
         auth.override_perm(a.user, os.path.join(root, folder), perm="elr", recursive=True)
 
-    handler = FTPHandler
+    handler = FaultyHandler
+    handler.root = root
     handler.authorizer = auth
     handler.abstracted_fs = FaultyFS
     # sendfile() would pass the faulty files by, straight from their descriptors.

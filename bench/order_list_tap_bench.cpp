@@ -97,7 +97,7 @@ void BM_TapUntilListDrawn(benchmark::State& state) {
     double t0 = hlv::bench::seconds();
     // Returns when the list has closed again.
     QTest::mouseClick(tile, Qt::LeftButton, {}, face);
-    hlv::wait_for_fetched_copies();
+    hlv::wait_for_fetched_copies(env.rt);
     double t1 = hlv::bench::seconds();
     hlv::bench::run_program({"cp", source.string(), copy});
     hlv::bench::run_program({"wc", "-l", copy});

@@ -60,6 +60,6 @@ int main(int argc, char** argv) {
   view.start();
   int code = QApplication::exec();
   rt.tables().close_all();
-  hlv::wait_for_fetched_copies();
+  hlv::wait_for_fetched_copies(rt);
   return code;
 }

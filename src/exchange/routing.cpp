@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "exchange/exchange_lock.h"
+#include "exchange/ftp_session.h"
 #include "family/core/helpers.h"
 #include "family/files/files.h"
 #include "family/net/internet.h"
@@ -53,29 +56,31 @@ bool is_fetched_copy(const fs::path& source, const fs::path& copy) {
   return c.st_ctim.tv_sec > s.st_mtim.tv_sec + 2;
 }
 
-// Copies made by share fetches that are in place but not yet on the disk.
+// Copies made by share fetches of the run that are in place but not yet on the disk. The
+// run's end waits for them.
 struct unsettled_copies {
   std::mutex m;
   std::condition_variable done;
   int count = 0;
+  void wait() {
+    std::unique_lock lock(m);
+    done.wait(lock, [this] { return count == 0; });
+  }
+  ~unsettled_copies() { wait(); }
 };
-// Never destroyed: a thread may still be settling a copy while the program ends.
-unsettled_copies& unsettled() {
-  static auto* u = new unsettled_copies;
-  return *u;
-}
 
 // Takes the open copy `fd` to the disk with its folder and then gives it the source's
 // modification time, which is what is_fetched_copy trusts: a copy that a crash caught before
 // it was on the disk never carries that time, so the next fetch makes it again. `replaced`,
 // when open, is the copy this one replaced, closed here too. Runs beside the caller, since
 // each of these costs about as much as the copy itself for a long list.
-void settle_in_background(int fd, timespec source_mtime, int replaced, fs::path folder) {
+void settle_in_background(unsettled_copies& u, int fd, timespec source_mtime, int replaced,
+                          fs::path folder) {
   {
-    std::lock_guard lock(unsettled().m);
-    ++unsettled().count;
+    std::lock_guard lock(u.m);
+    ++u.count;
   }
-  auto settle = [fd, source_mtime, replaced, folder = std::move(folder)] {
+  auto settle = [&u, fd, source_mtime, replaced, folder = std::move(folder)] {
     if (replaced >= 0) ::close(replaced);
     if (::fsync(fd) == 0) {
       sync_folder(folder);
@@ -83,8 +88,8 @@ void settle_in_background(int fd, timespec source_mtime, int replaced, fs::path 
       ::futimens(fd, times);
     }
     ::close(fd);
-    std::lock_guard lock(unsettled().m);
-    if (--unsettled().count == 0) unsettled().done.notify_all();
+    std::lock_guard lock(u.m);
+    if (--u.count == 0) u.done.notify_all();
   };
   try {
     std::thread(settle).detach();
@@ -95,17 +100,23 @@ void settle_in_background(int fd, timespec source_mtime, int replaced, fs::path 
 
 // Copies a file under a temporary name beside the target and renames it into place, so
 // that the office and a later run see the old file or the new one, never a part. With
-// `source_time` the copy is renamed into place first and settled beside the caller
-// (settle_in_background); else it is on the disk before it is renamed.
+// `settle` the copy is renamed into place first and settled beside the caller, given the
+// source's time (settle_in_background); else it is on the disk before it is renamed.
+// `temporary`, when given, is the temporary name, which only this caller writes at the time
+// (a file sent under its lock): a copy cut short there is replaced by the next one. With
+// `still_ours` the rename happens only when it says yes.
 bool copy_whole(const fs::path& from, const fs::path& to, std::string& error,
-                bool source_time = false) {
+                unsettled_copies* settle = nullptr, const fs::path* temporary = nullptr,
+                const std::function<bool()>& still_ours = {}) {
+  const bool source_time = settle != nullptr;
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     error = system_error_text(errno);
     return false;
   }
-  fs::path tmp = temp_name_beside(to);
-  int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  fs::path tmp = temporary ? *temporary : temp_name_beside(to);
+  int out =
+      ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (temporary ? O_TRUNC : O_EXCL), 0644);
   if (out < 0) {
     error = system_error_text(errno);
     ::close(in);
@@ -159,6 +170,11 @@ bool copy_whole(const fs::path& from, const fs::path& to, std::string& error,
     error = system_error_text(e);
     return false;
   }
+  if (still_ours && !still_ours()) {
+    ::unlink(tmp.c_str());
+    error = "blokada zapisu w folderze wymiany przestała należeć do tego tabletu";
+    return false;
+  }
   if (!source_time) {
     if (replace_file(tmp, to, &error)) return true;
     ::unlink(tmp.c_str());
@@ -174,7 +190,7 @@ bool copy_whole(const fs::path& from, const fs::path& to, std::string& error,
     if (replaced >= 0) ::close(replaced);
     return false;
   }
-  settle_in_background(out, st.st_mtim, replaced, to.parent_path());
+  settle_in_background(*settle, out, st.st_mtim, replaced, to.parent_path());
   return true;
 }
 
@@ -228,25 +244,8 @@ std::string exchange_share_name(const runtime& rt, std::string_view name) {
   return fun_pth(connection(rt).share_folder) + std::string(name);
 }
 
-namespace {
-std::string waiting_text(const runtime& rt, const std::string& host) {
-  return "Łączenie z serwerem " + host + " (najwyżej " +
-         std::to_string(net_timeouts_of(rt).connect_s) + " s)";
-}
-}  // namespace
-
-void wait_for_fetched_copies() {
-  std::unique_lock lock(unsettled().m);
-  unsettled().done.wait(lock, [] { return unsettled().count == 0; });
-}
-
-std::string ftp_waiting_text(const runtime& rt) {
-  return waiting_text(rt, login_of(rt).host);
-}
-
-void exchange_step::waiting_for(const std::string& host) {
-  if (quiet_) return;
-  rt_.ui().show_notice({waiting_text(rt_, host) + "..."});
+void wait_for_fetched_copies(runtime& rt) {
+  rt.part<unsettled_copies>().wait();
 }
 
 namespace {
@@ -266,45 +265,55 @@ bool share_reachable(runtime& rt, exchange_step* step) {
 // shows a message for a server it cannot reach.
 bool noted(exchange_step* step, ftp_result r, bool tells = true) {
   if (!step) return r == ftp_result::done;
-  if (r == ftp_result::unreachable || r == ftp_result::no_library || r == ftp_result::lost)
+  if (r == ftp_result::unreachable || r == ftp_result::no_library || r == ftp_result::lost ||
+      r == ftp_result::stopped)
     step->mark_unreachable();
   if (!step->quiet() && (r == ftp_result::no_library || (r == ftp_result::unreachable && tells)))
     step->mark_told();
   return r == ftp_result::done;
 }
 
-std::optional<std::string> fetch(runtime& rt, std::string_view name, double advisor_code,
-                                 std::string_view local_name, bool probe, exchange_step* step) {
-  std::optional<std::string> result;
+fetch_result fetch(runtime& rt, std::string_view name, double advisor_code,
+                   std::string_view local_name, bool probe, exchange_step* step,
+                   bool quiet_anyway = false) {
+  fetch_result result;
   std::string local = advisor_file_name(advisor_code, local_name);
-  bool quiet = step && step->quiet();
+  bool quiet = quiet_anyway || (step && step->quiet());
   switch (exchange_mode_now(rt)) {
     case exchange_mode::ftp: {
-      if (step && step->unreachable()) return std::nullopt;
+      if (step && step->unreachable()) return result;
       if (probe && !probe_server(rt)) {
         if (step) {
           step->mark_unreachable();
           step->mark_told();
         }
-        return std::nullopt;
+        return result;
       }
       ftp_login l = login_of(rt);
-      if (step) step->waiting_for(l.host);
-      if (noted(step, ftp_fetch(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name), local,
-                                transfer_text, quiet)))
-        result = local;
+      if (step && !quiet) step->waiting_for(l.host);
+      ftp_result r = ftp_fetch(rt, l.host, l.user, l.password, exchange_ftp_name(rt, name), local,
+                               transfer_text, quiet);
+      if (noted(step, r)) {
+        result = {fetch_outcome::fetched, local};
+      } else if (r == ftp_result::missing) {
+        result.outcome = fetch_outcome::absent;
+      }
       break;
     }
     case exchange_mode::share: {
       if (!share_reachable(rt, step)) break;
       auto source = find_existing(rt.resolve(exchange_share_name(rt, name)));
-      if (!source) break;
+      if (!source) {
+        result.outcome = fetch_outcome::absent;
+        break;
+      }
       std::string error;
       // The office's lists are read far more often than they change: a copy the last fetch
       // made of the same file is not made again.
       fs::path target = target_for(rt.resolve(local));
-      if (is_fetched_copy(*source, target) || copy_whole(*source, target, error, true)) {
-        result = local;
+      if (is_fetched_copy(*source, target) ||
+          copy_whole(*source, target, error, &rt.part<unsettled_copies>())) {
+        result = {fetch_outcome::fetched, local};
       } else if (!quiet) {
         tell_failure(rt.ui(), "Nie można pobrać pliku " + exchange_share_name(rt, name) + " do " +
                                   local + ":\n" + error);
@@ -323,12 +332,14 @@ std::optional<std::string> fetch(runtime& rt, std::string_view name, double advi
 std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_view name,
                                                      double advisor_code, bool probe,
                                                      exchange_step* step) {
-  return fetch(rt, name, advisor_code, name, probe, step);
+  fetch_result r = fetch(rt, name, advisor_code, name, probe, step);
+  if (!r) return std::nullopt;
+  return r.local;
 }
 
-std::optional<std::string> fetch_as(runtime& rt, std::string_view name, double advisor_code,
-                                    std::string_view local_name, exchange_step& step) {
-  return fetch(rt, name, advisor_code, local_name, false, &step);
+fetch_result fetch_as(runtime& rt, std::string_view name, double advisor_code,
+                      std::string_view local_name, exchange_step& step, bool quiet) {
+  return fetch(rt, name, advisor_code, local_name, false, &step, quiet);
 }
 
 namespace {
@@ -375,7 +386,58 @@ bool send(runtime& rt, std::string_view local_name, std::string_view name, doubl
   return true;
 }
 
+// The FTP half of send_under_lock, on one session: the temporary file, the look at the lock,
+// the rename (over the old record, or after removing it where the server does not rename
+// over a file).
+bool send_locked_ftp(const fs::path& source, std::string_view name, exchange_lock& lock,
+                     exchange_step& step) {
+  ftp_session s(step);
+  if (!s.ok()) return false;
+  std::string tmp = s.remote(locked_temporary_name(name));
+  std::string target = s.remote(name);
+  if (!ftp_put_file(s.conn(), source, tmp, transfer_text)) {
+    if (!s.lost()) ftp_delete_file(s.conn(), tmp);
+    return false;
+  }
+  if (!lock.still_held()) {
+    ftp_delete_file(s.conn(), tmp);
+    return false;
+  }
+  if (ftp_rename_file(s.conn(), tmp, target)) return true;
+  if (s.lost()) return false;
+  if (ftp_delete_file(s.conn(), target) && ftp_rename_file(s.conn(), tmp, target)) return true;
+  if (!s.lost()) ftp_delete_file(s.conn(), tmp);
+  return false;
+}
+
 }  // namespace
+
+bool send_under_lock(runtime& rt, std::string_view name, double advisor_code, exchange_lock& lock,
+                     exchange_step& step) {
+  if (!lock.held() || step.unreachable()) return false;
+  fs::path source = rt.resolve(advisor_file_name(advisor_code, name));
+  switch (exchange_mode_now(rt)) {
+    case exchange_mode::ftp:
+      if (!send_locked_ftp(source, name, lock, step)) return false;
+      break;
+    case exchange_mode::share: {
+      if (!share_reachable(rt, &step)) return false;
+      fs::path target = target_for(rt.resolve(exchange_share_name(rt, name)));
+      fs::path tmp = rt.resolve(exchange_share_name(rt, locked_temporary_name(name)));
+      std::error_code ec;
+      if (fs::equivalent(source, target, ec)) return true;
+      std::string error;
+      if (!copy_whole(source, target, error, nullptr, &tmp, [&] { return lock.still_held(); }))
+        return false;
+      break;
+    }
+    case exchange_mode::none:
+      return false;
+  }
+  std::error_code ec;
+  fs::remove(source, ec);
+  return true;
+}
 
 bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor_code,
                               exchange_step* step) {

@@ -8,48 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/exchange_step.h"
 #include "family/core/runtime.h"
 
 namespace hlv {
 
 enum class exchange_mode { none, ftp, share };
 
-// One step of the workflow: a card's opening, a list's loading, a save, a round of the outbox.
-// Once an operation of the step has found the exchange unreachable (the server does not
-// answer or refuses the login, the share is not there), the step's later operations go on
-// locally at once: nothing is fetched, sent or deleted, no message is shown, no time-out is
-// waited for again. The step shows one message for it: that of the operation that found it
-// (a send that fails so adds no "Spróbuj ponownie..." of its own). A step that is not quiet shows,
-// before each transfer, a notice naming the server it waits for and for how long at most; a quiet
-// one shows no message and no notice of the transfers, and its caller tells the user once.
-class exchange_step {
- public:
-  explicit exchange_step(runtime& rt, bool quiet = false) : rt_(rt), quiet_(quiet) {}
-  exchange_step(const exchange_step&) = delete;
-  exchange_step& operator=(const exchange_step&) = delete;
-
-  bool unreachable() const { return unreachable_; }
-  bool quiet() const { return quiet_; }
-  void mark_unreachable() { unreachable_ = true; }
-  // Whether the user has been told that the exchange is unreachable: a step tells it once.
-  bool told() const { return told_; }
-  void mark_told() { told_ = true; }
-  // Before a transfer to the server: the notice of what is waited for.
-  void waiting_for(const std::string& host);
-
- private:
-  runtime& rt_;
-  bool quiet_;
-  bool unreachable_ = false;
-  bool told_ = false;
-};
-
 // FTP when it is switched on, otherwise the share when that is, otherwise none.
 exchange_mode exchange_mode_now(const runtime& rt);
-
-// What a transfer to the FTP server waits for: "Łączenie z serwerem HOST (najwyżej N s)", N
-// being the connection time-out that a server that does not answer costs.
-std::string ftp_waiting_text(const runtime& rt);
 
 // The file's name in the advisor folder (doks_ and the advisor code as six digits),
 // relative to the working folder: doks_000012\name.
@@ -68,10 +35,21 @@ std::string exchange_share_name(const runtime& rt, std::string_view name);
 std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_view name,
                                                      double advisor_code, bool probe,
                                                      exchange_step* step = nullptr);
-// The same under another name in the advisor folder (`local_name`, a bare file name), for a
-// file whose own name there holds something that must not be replaced yet.
-std::optional<std::string> fetch_as(runtime& rt, std::string_view name, double advisor_code,
-                                    std::string_view local_name, exchange_step& step);
+// How a fetch ended: the file arrived; the exchange answered that there is none (a server's
+// listing that does not name it, a share that does not hold it); or anything else, which
+// says nothing about whether the exchange folder holds the file.
+enum class fetch_outcome { fetched, absent, failed };
+struct fetch_result {
+  fetch_outcome outcome = fetch_outcome::failed;
+  std::string local;  // the advisor-folder name, when fetched
+  explicit operator bool() const { return outcome == fetch_outcome::fetched; }
+};
+// Fetches as fetch_into_advisor_folder does, under another name in the advisor folder
+// (`local_name`, relative to it), for a file whose own name there holds something that must
+// not be replaced yet.
+// `quiet` shows none of the transfer's notices and messages, whatever the step is.
+fetch_result fetch_as(runtime& rt, std::string_view name, double advisor_code,
+                      std::string_view local_name, exchange_step& step, bool quiet = false);
 
 // Sends `name` from the advisor folder into the exchange folder; once it is there the
 // advisor folder's copy is erased. On failure the file stays in the advisor folder. The
@@ -86,6 +64,15 @@ bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor
 bool send_binary_as(runtime& rt, std::string_view local_name, std::string_view name,
                     double advisor_code, exchange_step& step);
 
+class exchange_lock;
+// Sends `name` from the advisor folder while this tablet holds the exchange folder's lock of
+// that name: through a temporary name that only the lock's holder writes (so that a send cut
+// short leaves nothing that the next one does not replace), renamed into place only while
+// the lock is still this tablet's. Erases the advisor folder's copy once it is there. Quiet:
+// the caller tells how it went.
+bool send_under_lock(runtime& rt, std::string_view name, double advisor_code, exchange_lock& lock,
+                     exchange_step& step);
+
 // Deletes `name` from the exchange folder; false when it is still there or could not be
 // reached, which is not reported.
 bool delete_from_exchange_folder(runtime& rt, std::string_view name, exchange_step* step = nullptr);
@@ -93,9 +80,9 @@ bool delete_from_exchange_folder(runtime& rt, std::string_view name, exchange_st
 // "Spróbuj ponownie..." titled "Transfer nieudany...": how a send that failed is told.
 void tell_failed_transfer(runtime& rt);
 
-// Returns once every copy that share fetches made so far is on the disk; the program waits
-// so at its end.
-void wait_for_fetched_copies();
+// Returns once every copy that share fetches of the run made so far is on the disk; the
+// program waits so at its end, and the run's end waits for them too.
+void wait_for_fetched_copies(runtime& rt);
 
 // Deletes `name` from the FTP exchange folder, whatever the mode; the result is not kept.
 void del_ftp(runtime& rt, std::string_view name);

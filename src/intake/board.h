@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "family/core/runtime.h"
@@ -30,14 +31,25 @@ class board_navigator {
 class main_t {
  public:
   main_t(runtime& rt, board_navigator& nav);
+  ~main_t();
+  main_t(const main_t&) = delete;
+  main_t& operator=(const main_t&) = delete;
 
   // Runs when the board is first shown and again whenever a screen it opened closes. The
   // caption, the tiles and the full-screen state come first; `on_ready` is then told, so that
-  // the board is on screen before the picture check asks or fetches anything. Last comes a
-  // round of the outbox (outbox.h), and the tiles count what still waits.
+  // the board is on screen before the picture check asks anything. Last come the picture
+  // download, when the user wants it, and a round of the outbox (outbox.h), beside the board
+  // (ui_port::run_beside), after which the tiles count what still waits. At the first
+  // activation the temporary files a killed run left in the advisor folders are removed.
   void activate();
   void on_ready(std::function<void()> f) { ready_ = std::move(f); }
-  // The outbox's timer while the board is shown: a round, and the tiles' counts again.
+  // Told on the screen's thread when an outbox round or a picture download that ran beside
+  // the board (ui_port::run_beside) has ended: the tiles' counts may have changed.
+  void on_changed(std::function<void()> f) { changed_ = std::move(f); }
+  // Whether a round or a download runs beside the board now.
+  bool busy_beside() const;
+  // The outbox's timer while the board is shown: a round beside the board, and the tiles'
+  // counts again; nothing while one still runs.
   void outbox_timer();
   // How often the view calls outbox_timer, in milliseconds.
   int outbox_interval_ms() const;
@@ -47,7 +59,8 @@ class main_t {
   void options();
   // "Koniec pracy" or Escape, from whichever control has the focus. Intakes still held in
   // memory are written once more; when some still cannot be, the advisor is asked first,
-  // since the end of the run loses them.
+  // since the end of the run loses them. A round beside the board is stopped (what it has not
+  // sent waits for the next run).
   void end();
 
   const std::string& caption() const { return caption_; }
@@ -69,8 +82,13 @@ class main_t {
   bool closed_ = false;
   int activations_ = 0;
   std::function<void()> ready_;
+  std::function<void()> changed_;
   int counts_taken_ = 0;
+  bool first_activation_ = true;
+  struct beside_state;
+  std::shared_ptr<beside_state> beside_;
   void count_waiting();
+  void start_beside(bool pictures);
 };
 
 }  // namespace hlv

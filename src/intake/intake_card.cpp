@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exchange/ftp_session.h"
 #include "exchange/routing.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
@@ -65,8 +66,21 @@ void akt_zlec::open() {
   store_tb_wyn(rt_, checklist_table{});
   state_.checklist = {};
 
+  // The transfers wait for the exchange while the screen stays drawn, and "Przerwij" ends them.
+  std::atomic<bool> stop{false};
+  if (exchange_mode_now(rt_) == exchange_mode::none)
+    opening(stop);
+  else
+    rt_.ui().wait_for(step_waiting_text(rt_), stop, [&] { opening(stop); });
+
+  maximize_ = full_screen(rt_);
+  page_ = card_page::basic;
+  activate();
+}
+
+void akt_zlec::opening(const std::atomic<bool>& stop) {
   double code = static_cast<double>(state_.advisor);
-  exchange_step step(rt_);
+  exchange_step step(rt_, step_options{.stop = &stop});
   intake_files files(rt_, code, state_.order);
   // What the tablet holds that the exchange folder may not have: an intake kept in memory
   // because its record could not be written, or a record still waiting in the outbox.
@@ -76,13 +90,20 @@ void akt_zlec::open() {
   }
   std::optional<std::string> base = files.base();
   intake_files::fetched theirs = files.fetch_record(step);
+  bool damage_told = theirs.damaged;
+  if (theirs.damaged) tell_damaged(rt_, intake_record_name(state_.order), theirs);
+  // Why the card does not start from the exchange folder's record, when it does not.
+  std::string why;
+  if (!theirs.known()) {
+    why = step.stopped_by_user() ? "Przerwano wymianę: karta zaczyna od "
+          : step.unreachable()   ? "Brak połączenia z wymianą: karta zaczyna od "
+          : theirs.damaged       ? "Zapis w wymianie jest uszkodzony: karta zaczyna od "
+                                 : "Nie udało się odczytać zapisu z wymiany: karta zaczyna od ";
+  }
   intake_state start;
   if (ours) {
     start = *ours;
-    if (step.unreachable())
-      rt_.ui().show_notice(
-          {"Brak połączenia z wymianą: karta zaczyna od zapisu tego tabletu, który czeka na "
-           "wysłanie."});
+    if (!why.empty()) rt_.ui().show_notice({why + "zapisu tego tabletu, który czeka na wysłanie."});
     std::optional<intake_state> merged;
     if (theirs.text) merged = merged_if_changed(base, *ours, *theirs.text);
     if (merged) {
@@ -97,11 +118,9 @@ void akt_zlec::open() {
     start = record_content(*theirs.text);
   } else if (base) {
     start = record_content(*base);
-    if (step.unreachable())
-      rt_.ui().show_notice(
-          {"Brak połączenia z wymianą: karta zaczyna od ostatniego zapisu "
-           "wysłanego lub odczytanego przez tablet (" +
-           ttoc(record_time(*base)) + ")."});
+    if (!why.empty())
+      rt_.ui().show_notice({why + "ostatniego zapisu wysłanego lub odczytanego przez tablet (" +
+                            ttoc(record_time(*base)) + ")."});
   }
   // What identifies the card stays as the slot and the order give it.
   start.order = state_.order;
@@ -113,6 +132,7 @@ void akt_zlec::open() {
   // A notes file that the waiting record already holds is not merged again: the advisor may
   // have edited its notes since.
   intake_files::fetched notes = files.fetch_notes(step);
+  if (notes.damaged) tell_damaged(rt_, intake_notes_name(state_.order), notes);
   bool notes_merged = false;
   if (notes.text && (!ours || !(files.pending_notes() && record_content(*files.pending_notes()) ==
                                                              record_content(*notes.text)))) {
@@ -125,17 +145,41 @@ void akt_zlec::open() {
   mark_counter_ = static_cast<int>(state_.marks.size());
 
   if (write_record()) {
-    if (notes_merged) files.set_pending_notes(notes.text);
-    delivery d = deliver_intake(rt_, step, code, state_.order, false);
     // The office's notes leave the exchange folder only once a record that holds them is
-    // there; until then the outbox keeps what to delete.
-    if (d.sent && notes_merged)
-      delete_from_exchange_folder(rt_, intake_notes_name(state_.order), &step);
+    // there, and only as long as they are the notes merged (the delivery looks again).
+    if (notes_merged) files.set_pending_notes(notes.text);
+    delivery d = deliver_intake(rt_, step, code, state_.order);
+    tell_delivery(step, d, damage_told);
   }
+}
 
-  maximize_ = full_screen(rt_);
-  page_ = card_page::basic;
-  activate();
+void akt_zlec::tell_delivery(const exchange_step& step, const delivery& d, bool damage_told) {
+  if (d.sent || exchange_mode_now(rt_) == exchange_mode::none) return;
+  const char* waits = "\nPrzyjęcie czeka na tablecie i zostanie wysłane przy następnej próbie.";
+  if (step.stopped_by_user()) {
+    tell_failure(rt_.ui(), std::string("Przerwano wymianę z serwerem.") + waits);
+  } else if (step.unreachable()) {
+    if (step.told()) return;
+    if (exchange_mode_now(rt_) == exchange_mode::ftp)
+      tell_failure(rt_.ui(), "Brak połączenia z serwerem: " + exchange_host(rt_));
+    else
+      tell_failed_transfer(rt_);
+  } else if (d.damaged) {
+    if (!damage_told) {
+      intake_files::fetched f;
+      f.damaged = true;
+      f.aside = d.aside;
+      tell_damaged(rt_, intake_record_name(state_.order), f);
+    }
+  } else if (d.busy || d.unknown) {
+    std::string why = d.busy ? "Inny tablet zapisuje teraz przyjęcie tego zlecenia w wymianie."
+                             : "Nie udało się odczytać zapisu tego zlecenia z wymiany, więc go "
+                               "nie nadpisano.";
+    rt_.ui().show_message(
+        {why + waits, "Transfer nieudany...", buttons::ok, icon::exclamation, failure_timeout_ms});
+  } else {
+    tell_failed_transfer(rt_);
+  }
 }
 
 bool akt_zlec::write_record() {
@@ -294,8 +338,13 @@ void akt_zlec::report_written(const std::string& error, bool tell_saved) {
                    icon::exclamation, 0);
       return;
     }
-    exchange_step step(rt_);
-    if (deliver_report(rt_, step, code, state_.order)) {
+    bool sent = false;
+    std::atomic<bool> stop{false};
+    rt_.ui().wait_for(step_waiting_text(rt_), stop, [&] {
+      exchange_step step(rt_, step_options{.stop = &stop});
+      sent = deliver_report(rt_, step, code, state_.order);
+    });
+    if (sent) {
       said += " Wysłano go do wymiany.";
     } else {
       // The outbox sends it with the next round of the board.
@@ -327,16 +376,19 @@ void akt_zlec::signature_written(const std::string& error) {
 
 void akt_zlec::save() {
   if (!write_record()) return;
-  exchange_step step(rt_);
-  delivery d = deliver_intake(rt_, step, static_cast<double>(state_.advisor), state_.order, true);
-  // The step gave up before the send without a word (a share that is not there): the save's
-  // failure is told as a failed send is.
-  if (!d.sent && step.unreachable() && !step.told()) tell_failed_transfer(rt_);
-  if (d.merged)
-    rt_.ui().show_message(
-        {"Zapis przyjęcia tego zlecenia w wymianie zmienił się, gdy karta była "
-         "otwarta.\nWysłano oba zapisy połączone; nic z nich nie pominięto.",
-         "Przyjęcie pojazdu", buttons::ok, icon::information, 0});
+  if (exchange_mode_now(rt_) != exchange_mode::none) {
+    std::atomic<bool> stop{false};
+    rt_.ui().wait_for(step_waiting_text(rt_), stop, [&] {
+      exchange_step step(rt_, step_options{.stop = &stop});
+      delivery d = deliver_intake(rt_, step, static_cast<double>(state_.advisor), state_.order);
+      tell_delivery(step, d, false);
+      if (d.merged)
+        rt_.ui().show_message(
+            {"Zapis przyjęcia tego zlecenia w wymianie zmienił się, gdy karta była "
+             "otwarta.\nWysłano oba zapisy połączone; nic z nich nie pominięto.",
+             "Przyjęcie pojazdu", buttons::ok, icon::information, 0});
+    });
+  }
   closed_ = true;
 }
 

@@ -30,17 +30,20 @@
 //   folder through the outbox. None of this touches the record file.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exchange/exchange_step.h"
 #include "family/core/runtime.h"
 #include "intake/board.h"
 #include "intake/intake_record.h"
 #include "intake/intake_report.h"
 #include "intake/order_list.h"
+#include "intake/outbox.h"
 
 namespace hlv {
 
@@ -161,6 +164,10 @@ class akt_zlec {
   // Writes the record into the advisor folder; on failure tells the advisor and holds the
   // intake in memory.
   bool write_record();
+  // The opening's fetches, merges and send, as one step that `stop` ends.
+  void opening(const std::atomic<bool>& stop);
+  // Tells once why the step's send did not go, when it did not.
+  void tell_delivery(const exchange_step& step, const delivery& d, bool damage_told);
   template <class State>
   static auto& flag(State& s, card_toggle t);
 

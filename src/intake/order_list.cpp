@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -550,8 +551,17 @@ void zlecenia::activate() {
     rt_.ui().clear_notice();
     return;
   }
-  exchange_step step(rt_);
-  fetch_into_advisor_folder(rt_, "zlecenia.txt", advisor_, true, &step);
+  // A long list on a slow line may take its time: the step is bounded by the transfers'
+  // time-outs alone, and "Przerwij" ends it; the list then shows the copy it had.
+  std::atomic<bool> stop{false};
+  auto fetch = [&] {
+    exchange_step step(rt_, step_options{.bounded = false, .stop = &stop});
+    fetch_into_advisor_folder(rt_, "zlecenia.txt", advisor_, true, &step);
+  };
+  if (exchange_mode_now(rt_) == exchange_mode::none)
+    fetch();
+  else
+    rt_.ui().wait_for("Czekaj, trwa wyczytywanie aktualnej listy zleceń...", stop, fetch);
   rt_.ui().clear_notice();
   if (auto copy = find_existing(rt_.resolve(advisor_file_name(advisor_, "zlecenia.txt"))))
     rows_->read_file(*copy);

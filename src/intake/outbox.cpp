@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <tuple>
 
+#include "exchange/exchange_lock.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
@@ -86,11 +88,11 @@ struct held_entry {
   fs::path folder;
   intake_state state;
 };
-// Everything runs on the user-interface thread; the run keeps one table.
-std::map<std::pair<std::string, int>, held_entry>& held() {
-  static std::map<std::pair<std::string, int>, held_entry> table;
-  return table;
-}
+// The intakes held in memory, for the run and the rounds beside it.
+struct held_intakes {
+  std::mutex m;
+  std::map<std::pair<std::string, int>, held_entry> table;
+};
 
 // doks_NNNNNN folders of the working folder, with their advisor codes.
 std::vector<double> advisor_codes_on_disk(const runtime& rt) {
@@ -198,7 +200,7 @@ void intake_files::set_pending_notes(const std::optional<std::string>& text) {
 }
 
 intake_files::fetched intake_files::fetch(exchange_step& step, const std::string& name,
-                                          bool notes_file) {
+                                          bool notes_file, bool quiet) {
   fetched out;
   // A fetched notes file lands under its own name, as the office sent it; a record does not,
   // since the outbox's record of the order has that name.
@@ -206,19 +208,34 @@ intake_files::fetched intake_files::fetch(exchange_step& step, const std::string
   fs::path landed = path(local);
   std::error_code ec;
   fs::create_directories(landed.parent_path(), ec);
-  if (!fetch_as(rt_, name, code_, local, step)) return out;
+  fetch_result r = fetch_as(rt_, name, code_, local, step, quiet);
+  out.outcome = r.outcome;
+  if (!r) return out;
   std::optional<std::string> text = read_record_text(landed);
-  if (!text) return out;
+  if (!text) {
+    out.outcome = fetch_outcome::failed;
+    return out;
+  }
   if (!record_text_damaged(*text, notes_file)) {
     out.text = std::move(text);
     return out;
   }
-  // Kept as it came, under a name that no later fetch reuses.
+  // Kept as it came, under a name that no later fetch reuses; the same bytes fetched again
+  // (a record the office has not mended yet, at every round) are kept once.
   out.damaged = true;
   fs::create_directories(path(damaged_folder), ec);
   std::string stamp;
   for (char c : ttoc(rt_.clock().now()))
     if (c >= '0' && c <= '9') stamp += stamp.size() == 8 ? std::string("_") + c : std::string(1, c);
+  std::string bytes = read_file(landed).value_or(std::string());
+  for (const auto& e : fs::directory_iterator(path(damaged_folder), ec)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind(name + ".", 0) == 0 && e.is_regular_file(ec) && read_file(e.path()) == bytes) {
+      out.aside = advisor_file_name(code_, std::string(damaged_folder) + "\\" + n);
+      fs::remove(landed, ec);
+      return out;
+    }
+  }
   for (int n = 0;; ++n) {
     out.aside = std::string(damaged_folder) + "\\" + name + "." + stamp +
                 (n ? "_" + std::to_string(n) : std::string());
@@ -226,41 +243,59 @@ intake_files::fetched intake_files::fetch(exchange_step& step, const std::string
   }
   fs::rename(landed, path(out.aside), ec);
   out.aside = advisor_file_name(code_, out.aside);
-  if (!step.quiet())
-    tell_failure(rt_.ui(),
-                 "Plik " + name +
-                     " z wymiany jest uszkodzony (suma kontrolna się nie zgadza) i nie został "
-                     "wczytany.\nOdłożono go jako " +
-                     out.aside + ".",
-                 icon::exclamation, 0);
   return out;
 }
 
-intake_files::fetched intake_files::fetch_record(exchange_step& step) {
-  return fetch(step, intake_record_name(order_), false);
+void tell_damaged(runtime& rt, const std::string& name, const intake_files::fetched& f) {
+  std::string text = "Plik " + name +
+                     " z wymiany jest uszkodzony (suma kontrolna się nie zgadza) i nie został "
+                     "wczytany.\nJego kopię odłożono jako " +
+                     f.aside + ".";
+  if (name.rfind("z_", 0) == 0)
+    text +=
+        "\nZapis w wymianie zostaje bez zmian, a przyjęcie z tego tabletu czeka na "
+        "wysłanie, aż biuro zapisze go poprawnie.";
+  tell_failure(rt.ui(), text, icon::exclamation, 0);
 }
 
-intake_files::fetched intake_files::fetch_notes(exchange_step& step) {
-  return fetch(step, intake_notes_name(order_), true);
+intake_files::fetched intake_files::fetch_record(exchange_step& step, bool quiet) {
+  return fetch(step, intake_record_name(order_), false, quiet);
 }
 
-delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, int order,
-                        bool fetch_first) {
+intake_files::fetched intake_files::fetch_notes(exchange_step& step, bool quiet) {
+  return fetch(step, intake_notes_name(order_), true, quiet);
+}
+
+delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, int order) {
   delivery d;
   intake_files files(rt, advisor_code, order);
   std::optional<std::string> local = files.unsent();
   if (!local || exchange_mode_now(rt) == exchange_mode::none || step.unreachable()) return d;
-  if (fetch_first) {
-    intake_files::fetched theirs = files.fetch_record(step);
-    if (step.unreachable()) return d;
-    d.damaged = theirs.damaged;
+  // Fetch, merge and send while no other tablet does the same for this order.
+  exchange_lock lock(step, intake_record_name(order));
+  if (!lock.held()) {
+    d.busy = lock.result() == exchange_lock::state::busy;
+    return d;
+  }
+  intake_files::fetched theirs = files.fetch_record(step, true);
+  if (step.unreachable()) return d;
+  if (theirs.damaged) {
+    d.damaged = true;
+    d.aside = theirs.aside;
+    return d;
+  }
+  if (!theirs.known()) {
+    // A failed fetch says nothing about what the exchange folder holds: sending now could
+    // replace a newer record of the office's.
+    d.unknown = true;
+    return d;
+  }
+  if (theirs.text) {
     intake_state ours = record_content(*local);
     ours.order = order;
     ours.advisor = static_cast<std::int64_t>(advisor_code);
     ours.employee = val_whole(record_value(*local, "PRACOWNIK").value_or(""));
-    std::optional<intake_state> merged;
-    if (theirs.text) merged = merged_if_changed(files.base(), ours, *theirs.text);
-    if (merged) {
+    if (std::optional<intake_state> merged = merged_if_changed(files.base(), ours, *theirs.text)) {
       fs::path folder = rt.resolve(advisor_folder_name(advisor_code));
       if (!write_intake_record(folder, *merged, rt.clock().now())) return d;
       files.set_base(*theirs.text);
@@ -269,15 +304,17 @@ delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, i
       if (!local) return d;
     }
   }
-  if (!send_from_advisor_folder(rt, intake_record_name(order), advisor_code, &step)) return d;
+  if (!send_under_lock(rt, intake_record_name(order), advisor_code, lock, step)) return d;
   d.sent = true;
   files.set_base(*local);
   if (std::optional<std::string> pending = files.pending_notes()) {
-    intake_files::fetched notes = files.fetch_notes(step);
+    intake_files::fetched notes = files.fetch_notes(step, true);
     // A notes file the office wrote since is another one: the next opening merges it.
     if (notes.text && record_content(*notes.text) == record_content(*pending))
       delete_from_exchange_folder(rt, intake_notes_name(order), &step);
-    if (!step.unreachable()) files.set_pending_notes(std::nullopt);
+    // Until the exchange has answered, the notes stay pending, so that the next opening does
+    // not merge them a second time.
+    if (notes.known() || notes.damaged) files.set_pending_notes(std::nullopt);
   }
   return d;
 }
@@ -285,7 +322,9 @@ delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, i
 std::set<int> waiting_orders(const runtime& rt, double advisor_code) {
   std::set<int> out = numbered_files(rt.resolve(advisor_folder_name(advisor_code)), ".zlc");
   std::string key = folder_key(rt, advisor_code);
-  for (const auto& [k, entry] : held())
+  auto& h = rt.part<held_intakes>();
+  std::lock_guard lock(h.m);
+  for (const auto& [k, entry] : h.table)
     if (k.first == key) out.insert(k.second);
   return out;
 }
@@ -315,28 +354,36 @@ std::set<int> waiting_reports(const runtime& rt, double advisor_code) {
 
 void hold_unsaved_intake(const runtime& rt, const intake_state& s) {
   double code = static_cast<double>(s.advisor);
-  held()[{folder_key(rt, code), s.order}] = {rt.resolve(advisor_folder_name(code)), s};
+  auto& h = rt.part<held_intakes>();
+  std::lock_guard lock(h.m);
+  h.table[{folder_key(rt, code), s.order}] = {rt.resolve(advisor_folder_name(code)), s};
 }
 
 std::optional<intake_state> held_intake(const runtime& rt, double advisor_code, int order) {
-  auto it = held().find({folder_key(rt, advisor_code), order});
-  if (it == held().end()) return std::nullopt;
+  auto& h = rt.part<held_intakes>();
+  std::lock_guard lock(h.m);
+  auto it = h.table.find({folder_key(rt, advisor_code), order});
+  if (it == h.table.end()) return std::nullopt;
   return it->second.state;
 }
 
 void release_held_intake(const runtime& rt, double advisor_code, int order) {
-  held().erase({folder_key(rt, advisor_code), order});
+  auto& h = rt.part<held_intakes>();
+  std::lock_guard lock(h.m);
+  h.table.erase({folder_key(rt, advisor_code), order});
 }
 
 std::size_t write_held_intakes(const runtime& rt) {
   std::string here = rt.current_folder().lexically_normal().string();
   std::size_t left = 0;
-  for (auto it = held().begin(); it != held().end();) {
+  auto& h = rt.part<held_intakes>();
+  std::lock_guard lock(h.m);
+  for (auto it = h.table.begin(); it != h.table.end();) {
     const held_entry& e = it->second;
     bool ours = e.folder.parent_path().lexically_normal().string() == here ||
                 (e.folder.parent_path().lexically_normal() / "").string() == here;
     if (ours && write_intake_record(e.folder, e.state, rt.clock().now())) {
-      it = held().erase(it);
+      it = h.table.erase(it);
     } else {
       left += ours ? 1 : 0;
       ++it;
@@ -345,7 +392,16 @@ std::size_t write_held_intakes(const runtime& rt) {
   return left;
 }
 
-outbox_round_result outbox_round(runtime& rt) {
+void remove_stale_temporaries(const runtime& rt) {
+  for (double code : advisor_codes_on_disk(rt)) {
+    fs::path folder = rt.resolve(advisor_folder_name(code));
+    remove_abandoned_temporaries(folder);
+    for (const char* sub : {base_folder, fetched_folder, reports_folder})
+      remove_abandoned_temporaries(folder / sub);
+  }
+}
+
+outbox_round_result outbox_round(runtime& rt, bool beside) {
   outbox_round_result r;
   write_held_intakes(rt);
 
@@ -381,20 +437,28 @@ outbox_round_result outbox_round(runtime& rt) {
   r.waiting = static_cast<int>(queue.size() + in_memory);
   if (queue.empty() || exchange_mode_now(rt) == exchange_mode::none) return r;
 
+  exchange_step step(rt, step_options{.quiet = true, .beside = beside});
+  // A step of the screen's has the exchange: it sends what it needs itself, the rest waits for
+  // the next round.
+  if (!step.has_turn()) return r;
   // A round may wait for a server that does not answer: the notice says for what.
   std::string busy = "Wysyłanie czekających przyjęć (" + std::to_string(queue.size()) + ")";
   if (exchange_mode_now(rt) == exchange_mode::ftp) busy += ". " + ftp_waiting_text(rt);
   rt.ui().show_notice({busy + "..."});
-  exchange_step step(rt, true);
   for (const waiting& w : queue) {
+    // Each record has the time of one save.
+    step.restart_clock();
     delivery d;
     if (w.report) {
       d.sent = deliver_report(rt, step, w.code, w.order);
       r.reports += d.sent;
     } else {
-      d = deliver_intake(rt, step, w.code, w.order, true);
+      d = deliver_intake(rt, step, w.code, w.order);
     }
     r.damaged += d.damaged;
+    r.unknown += d.unknown;
+    r.busy += d.busy;
+    if (d.damaged) r.damaged_names.push_back(intake_record_name(w.order));
     if (!d.sent) {
       // An exchange that cannot be reached is not asked again in this round; one record the
       // exchange refuses does not hold back those behind it.
@@ -409,9 +473,19 @@ outbox_round_result outbox_round(runtime& rt) {
     r.merged += d.merged;
   }
   r.waiting -= r.sent;
-  std::string damaged = r.damaged ? " Uszkodzone pliki z wymiany odłożono do folderu uszkodzone: " +
-                                        std::to_string(r.damaged) + "."
-                                  : std::string();
+  std::string damaged;
+  if (r.damaged) {
+    damaged = " Uszkodzone zapisy w wymianie (zostają bez zmian, przyjęcia czekają):";
+    for (std::size_t i = 0; i < r.damaged_names.size(); ++i)
+      damaged += (i ? ", " : " ") + r.damaged_names[i];
+    damaged += ".";
+  }
+  if (r.busy)
+    damaged += " Inny tablet wysyłał w tym czasie przyjęcie tego samego zlecenia: " +
+               std::to_string(r.busy) + ".";
+  if (r.unknown)
+    damaged += " Nie udało się odczytać zapisu z wymiany, więc go nie nadpisano: " +
+               std::to_string(r.unknown) + ".";
   if (r.failed) {
     rt.ui().show_notice({"Przyjęcia czekające na wysłanie: " + std::to_string(r.waiting) +
                              ". Wymiana nie przyjmuje plików, następna próba za " +

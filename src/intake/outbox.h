@@ -66,20 +66,28 @@ class intake_files {
   void set_pending_notes(const std::optional<std::string>& text);
 
   struct fetched {
-    std::optional<std::string> text;  // nothing: none there, not reachable, or damaged
-    bool damaged = false;             // kept aside in uszkodzone as `aside`
+    fetch_outcome outcome = fetch_outcome::failed;
+    std::optional<std::string> text;  // the file as read, when it arrived whole and checked
+    // It arrived and its checksum fails (cut short, half written, a sum over other bytes): a
+    // copy is kept in uszkodzone as `aside` (once for the same bytes), and the exchange
+    // folder's file is left as it is.
+    bool damaged = false;
     std::string aside;
+    bool absent() const { return outcome == fetch_outcome::absent; }
+    // Whether the exchange folder's state of the file is known: read, or answered absent.
+    bool known() const { return text || absent(); }
   };
   // Fetches the exchange folder's record (notes file) without touching the outbox's record.
-  // A damaged file is kept aside and, unless the step is quiet, the advisor is told.
-  fetched fetch_record(exchange_step& step);
-  fetched fetch_notes(exchange_step& step);
+  // A damaged file is not told: the caller tells (tell_damaged). `quiet` shows none of the
+  // transfer's notices either.
+  fetched fetch_record(exchange_step& step, bool quiet = false);
+  fetched fetch_notes(exchange_step& step, bool quiet = false);
 
   double advisor_code() const { return code_; }
   int order() const { return order_; }
 
  private:
-  fetched fetch(exchange_step& step, const std::string& name, bool notes_file);
+  fetched fetch(exchange_step& step, const std::string& name, bool notes_file, bool quiet);
   std::filesystem::path path(std::string_view name) const;
 
   runtime& rt_;
@@ -87,18 +95,27 @@ class intake_files {
   int order_;
 };
 
+// Tells the advisor that the exchange folder's file `name` is damaged and was not read, where
+// its copy was kept, and, for a record, that the tablet's record waits until the office has
+// written a whole one.
+void tell_damaged(runtime& rt, const std::string& name, const intake_files::fetched& f);
+
 // How sending one order's waiting record went.
 struct delivery {
   bool sent = false;     // it reached the exchange folder and left the outbox
   bool merged = false;   // the exchange folder's record had changed and was merged in
-  bool damaged = false;  // the exchange folder's record was damaged and is kept aside
+  bool damaged = false;  // the exchange folder's record is damaged: left there, ours waits
+  bool unknown = false;  // the exchange folder's record could not be fetched: ours waits
+  bool busy = false;     // another tablet held the order's lock all the time: ours waits
+  std::string aside;     // damaged: where its copy was kept
 };
-// Sends the waiting record of `order`: with `fetch_first` the exchange folder's record is
-// fetched first and merged in when it changed since the base (the card's opening has just
-// done that itself). After the send the record sent is the new base, and a notes file the
-// record holds is deleted from the exchange folder when it is still the one merged.
-delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, int order,
-                        bool fetch_first);
+// Sends the waiting record of `order` under the exchange folder's lock of the record: the
+// exchange folder's record is fetched first and merged in when it changed since the base. The
+// record goes only once the exchange folder's record was read, or the exchange answered that
+// there is none; on any other failure it keeps waiting and the exchange folder is left as it
+// was. After the send the record sent is the new base, and a notes file the record holds is
+// deleted from the exchange folder when it is still the one merged. Quiet: the caller tells.
+delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, int order);
 
 // The orders waiting in an advisor's outbox (records in the folder and intakes held in
 // memory), and how many.
@@ -134,9 +151,18 @@ struct outbox_round_result {
   int waiting = 0;  // still in the outbox afterwards
   int merged = 0;
   int failed = 0;        // sends that did not go
-  int damaged = 0;       // the exchange folder's record was damaged and is kept aside
-  bool stopped = false;  // the exchange was unreachable and the round ended there
+  int damaged = 0;       // the exchange folder's record is damaged: left there, ours waits
+  int unknown = 0;       // the exchange folder's record could not be fetched: ours waits
+  int busy = 0;          // another tablet held the order's lock
+  bool stopped = false;  // the exchange was unreachable (or the round stopped) and it ended there
+  std::vector<std::string> damaged_names;  // the exchange's damaged records, by name
 };
-outbox_round_result outbox_round(runtime& rt);
+// `beside`: the round runs beside the screen (the board stays in use) and yields the
+// exchange to a step of the screen's (exchange_step.h); it does nothing while one runs.
+outbox_round_result outbox_round(runtime& rt, bool beside = false);
+
+// Removes what a run killed in the middle of a write left in the advisor folders of the
+// working folder: the hidden temporary files of write_file_atomic whose program is gone.
+void remove_stale_temporaries(const runtime& rt);
 
 }  // namespace hlv

@@ -167,17 +167,25 @@ bool parse_picture_list(std::string_view document, std::vector<picture_entry>& o
 }
 
 void check_pictures(runtime& rt) {
-  bool all_there = true;
-  for (const char* name : {"pic_o.jpg", "pic_d.jpg", "pic_c.jpg"})
-    if (!find_existing(rt.resolve(name))) all_there = false;
-  if (all_there) return;
+  if (pictures_missing(rt) && ask_for_pictures(rt)) download_pictures(rt);
+}
 
+bool pictures_missing(const runtime& rt) {
+  for (const char* name : {"pic_o.jpg", "pic_d.jpg", "pic_c.jpg"})
+    if (!find_existing(rt.resolve(name))) return true;
+  return false;
+}
+
+bool ask_for_pictures(runtime& rt) {
   std::string host(trim(rt.vars().text("inst_host")));
   answer a = rt.ui().show_message(
       {"Brak plików graficznych, czy mam je pobrać ze strony " + host + "?",
        "Przydałyby się pewne dodatkowe składniki programu...", buttons::yes_no, icon::question, 0});
-  if (a != answer::yes) return;
+  return a == answer::yes;
+}
 
+void download_pictures(runtime& rt) {
+  std::string host(trim(rt.vars().text("inst_host")));
   rt.ui().show_notice({"Importuję dodatkowe elementy programu, czekaj..."});
   std::string document;
   std::vector<picture_entry> entries;

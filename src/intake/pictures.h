@@ -19,6 +19,11 @@ namespace hlv {
 // Tells the user what happened, naming the files written; returns nothing, and the board goes
 // on whatever happened.
 void check_pictures(runtime& rt);
+// Its three parts, for a board that downloads beside the screen: whether a picture is
+// missing, the question (true on Yes), and the download with what it tells.
+bool pictures_missing(const runtime& rt);
+bool ask_for_pictures(runtime& rt);
+void download_pictures(runtime& rt);
 
 // One file of the picture list: its name and its content, both Windows-1250.
 struct picture_entry {

@@ -22,6 +22,7 @@ void create_connection(runtime& rt) {
   v.set("con_typ", std::string("S"));
   v.set("con_nad", static_cast<double>(outbox_interval_default_s));
   v.set("con_pdf", 0.0);
+  v.set("con_blk", static_cast<double>(exchange_lock_stale_default_s));
   for (const char* n : {"con_skl", "con_wks", "con_tak", "con_tak_z"}) v.set(n, 0.0);
   for (const char* n : {"con_name_z", "con_uid_z", "con_pwd_z"}) v.set(n, std::string());
 }
@@ -95,6 +96,11 @@ void set_connection(runtime& rt, const connection_settings& c) {
 int outbox_interval_seconds(const runtime& rt) {
   double v = rt.vars().number("con_nad");
   return v >= 1 ? static_cast<int>(v) : outbox_interval_default_s;
+}
+
+int exchange_lock_stale_seconds(const runtime& rt) {
+  double v = rt.vars().number("con_blk");
+  return v >= 1 && v < 1e6 ? static_cast<int>(v) : exchange_lock_stale_default_s;
 }
 
 bool send_report_pdf(const runtime& rt) {

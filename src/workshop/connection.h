@@ -45,6 +45,13 @@ bool full_screen(const runtime& rt);
 inline constexpr int outbox_interval_default_s = 60;
 int outbox_interval_seconds(const runtime& rt);
 
+// con_blk: the seconds after which a lock of an order in the exchange folder that has not
+// changed all that time is taken for one a tablet left when it stopped in the middle of a
+// send, and is removed (exchange/exchange_lock.h). Well above the longest a send may take.
+// No screen shows it; CON_PAR.MEM keeps it.
+inline constexpr int exchange_lock_stale_default_s = 90;
+int exchange_lock_stale_seconds(const runtime& rt);
+
 // con_pdf: 1 sends the intake report, as a PDF, to the exchange folder too, beside the record
 // and under its name with .pdf (z_004711.pdf), so that the office can file it; 0, the default,
 // keeps the report on the tablet. No screen shows it; CON_PAR.MEM keeps it.

@@ -233,7 +233,7 @@ TEST_F(Routing, StepGoesOnLocallyOnceTheExchangeIsUnreachable) {
     EXPECT_EQ(message_texts(), (std::vector<std::string>{"Brak połączenia z serwerem: " +
                                                          own.target().host + " / Nic z tego..."}));
     EXPECT_EQ(env.ui.notices().front().text,
-              "Łączenie z serwerem " + own.target().host + " (najwyżej 20 s)...");
+              "Łączenie z serwerem " + own.target().host + " (najwyżej 30 s)...");
     env.ui.clear();
     EXPECT_FALSE(fetch_into_advisor_folder(env.rt, "u_004711.zlc", 12, false, &step));
     EXPECT_FALSE(send_from_advisor_folder(env.rt, "z_004711.zlc", 12, &step));
@@ -336,7 +336,7 @@ TEST_F(Routing, ShareFetchCopiesAListOnlyWhenItChanged) {
   // Each fetch's copy is given the time to settle, as the pause between two taps does.
   auto fetched = [&] {
     bool got = fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, false).has_value();
-    wait_for_fetched_copies();
+    wait_for_fetched_copies(env.rt);
     return got;
   };
 
@@ -378,7 +378,7 @@ TEST_F(Routing, ShareOnAnotherFileSystemIsCopiedWhole) {
   env.rt.vars().set("con_pth", other.string());
   EXPECT_TRUE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, false));
   EXPECT_EQ(read_bytes(advisor / "zlecenia.txt"), list);
-  wait_for_fetched_copies();
+  wait_for_fetched_copies(env.rt);
   EXPECT_EQ(fs::last_write_time(advisor / "zlecenia.txt"),
             fs::last_write_time(other / "zlecenia.txt"));
   fs::remove_all(other);

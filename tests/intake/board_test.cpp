@@ -247,9 +247,10 @@ TEST(Board, OutboxRoundsSendOldestFirstStopWhenTheExchangeIsAwayAndCountPerTile)
   auto notices = env.ui.notices();
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].text, "Wysyłanie czekających przyjęć (5)...");
+  // What stands in the record's place cannot be read: it is not replaced.
   EXPECT_EQ(notices[1].text,
             "Przyjęcia czekające na wysłanie: 1. Wymiana nie przyjmuje plików, następna próba za "
-            "60 s.");
+            "60 s. Nie udało się odczytać zapisu z wymiany, więc go nie nadpisano: 1.");
 
   // The share away: the first send finds it so and the round ends there.
   wait("doks_000012", 4, 5);
@@ -260,27 +261,45 @@ TEST(Board, OutboxRoundsSendOldestFirstStopWhenTheExchangeIsAwayAndCountPerTile)
   EXPECT_EQ(away.waiting, 2);
   fs::rename(share.path().string() + ".away", share.path());
 
-  // Back, with a torn record of order 4 there: it is kept aside, the notice says so, and the
-  // tablet's whole one takes its place.
+  // Back, with a torn record of order 4 there (the office in the middle of writing it, or a
+  // copy cut short): it is left as it is, a copy is kept aside once however often it is met,
+  // the tablet's record waits and the notice says so; once the office has written it whole,
+  // the two are merged and sent.
   fs::remove(share / "z_000002.zlc");
   std::string torn = "TIME_REJ  |2026.12.22 08:00:00\r\nLICZNIK   |   9";
   test::write_bytes(share / "z_000004.zlc", torn);
-  env.ui.clear();
-  int counts = env.board.counts_taken();
-  env.board.outbox_timer();
-  EXPECT_EQ(env.board.counts_taken(), counts + 1);
+  for (int round = 0; round < 2; ++round) {
+    env.ui.clear();
+    int counts = env.board.counts_taken();
+    env.board.outbox_timer();
+    EXPECT_EQ(env.board.counts_taken(), counts + 1);
+    EXPECT_EQ(test::read_bytes(share / "z_000004.zlc"), torn);
+    EXPECT_EQ(env.board.tiles()[1].waiting, 1);
+    EXPECT_TRUE(env.ui.messages().empty());
+    EXPECT_EQ(env.ui.notices().back().text,
+              "Przyjęcia czekające na wysłanie: 1. Wymiana nie przyjmuje plików, następna próba "
+              "za 60 s. Uszkodzone zapisy w wymianie (zostają bez zmian, przyjęcia czekają): "
+              "z_000004.zlc.");
+  }
   EXPECT_TRUE(fs::is_regular_file(share / "z_000002.zlc"));
-  EXPECT_EQ(checksum_of_record(test::read_bytes(share / "z_000004.zlc")), checksum_check::matches);
-  EXPECT_EQ(env.board.tiles()[1].waiting, 0);
   EXPECT_EQ(env.board.tiles()[2].waiting, 0);
-  EXPECT_TRUE(env.ui.messages().empty());
-  EXPECT_EQ(env.ui.notices().back().text,
-            "Wysłano czekające przyjęcia: 2. Uszkodzone pliki z wymiany odłożono do folderu "
-            "uszkodzone: 1.");
   std::vector<std::string> aside;
   for (const auto& e : fs::directory_iterator(env.tmp / "doks_000012" / "uszkodzone"))
     aside.push_back(test::read_bytes(e.path()));
   EXPECT_EQ(aside, std::vector<std::string>{torn});
+
+  intake_state office;
+  office.order = 4;
+  office.odometer = 9;
+  office.notes = "z biura\r\n";
+  test::write_bytes(share / "z_000004.zlc", format_intake_record(office, env.clk.now()));
+  env.board.outbox_timer();
+  EXPECT_EQ(env.board.tiles()[1].waiting, 0);
+  std::string merged = test::read_bytes(share / "z_000004.zlc");
+  EXPECT_EQ(checksum_of_record(merged), checksum_check::matches);
+  EXPECT_NE(merged.find("LICZNIK   |    1004"), std::string::npos);  // the tablet's
+  EXPECT_NE(merged.find("UWAGI     |z biura"), std::string::npos);   // the office's
+  EXPECT_NE(merged.find("Drugi zapis: licznik 9"), std::string::npos);
 
   EXPECT_EQ(env.board.outbox_interval_ms(), 60000);
   env.rt.vars().set("con_nad", 15.0);

@@ -515,8 +515,8 @@ TEST(IntakeCard, RecordThatCannotBeWrittenIsNotSentAndKeepsTheCardOpen) {
 }
 
 // A record cut in the middle of its last mark, and a notes file whose checksum is wrong: neither
-// is read, both are kept aside as they came, the advisor is told, and the office's notes file
-// stays in the exchange folder.
+// is read, a copy of each is kept aside as it came, the advisor is told once, and both stay in
+// the exchange folder as they are: the tablet's record waits rather than replace the office's.
 TEST(IntakeCard, DamagedRecordOrNotesFileIsKeptAsideAndNotRead) {
   card_env env;
   intake_state full;
@@ -540,11 +540,36 @@ TEST(IntakeCard, DamagedRecordOrNotesFileIsKeptAsideAndNotRead) {
   EXPECT_EQ(read_bytes(env.advisor_folder() / "uszkodzone" / "z_004711.zlc.20261222_093000"), cut);
   EXPECT_EQ(read_bytes(env.advisor_folder() / "uszkodzone" / "u_004711.zlc.20261222_093000"),
             notes);
+  EXPECT_NE(m[0].text.find("Zapis w wymianie zostaje bez zmian"), std::string::npos);
   EXPECT_TRUE(card.marks().empty());
   EXPECT_EQ(card.notes(), "");
-  EXPECT_EQ(checksum_of_record(env.sent(4711)), checksum_check::matches);
-  EXPECT_TRUE(lines_with(env.sent(4711), "ZNAK").empty());
-  EXPECT_TRUE(env.in_share("u_004711.zlc"));
+  EXPECT_EQ(env.sent(4711), cut);
+  EXPECT_TRUE(env.in_advisor_folder("z_004711.zlc"));
+  EXPECT_EQ(read_bytes(env.share / "u_004711.zlc"), notes);
+
+  // "ZAPISZ" meets the same record: one box, no second copy aside, the record still waits.
+  card.odometer_edited("777");
+  env.ui.clear();
+  card.save();
+  EXPECT_TRUE(card.closed());
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_TRUE(env.ui.messages()[0].text.starts_with("Plik z_004711.zlc z wymiany jest uszkodzony"));
+  EXPECT_EQ(env.sent(4711), cut);
+  EXPECT_TRUE(env.in_advisor_folder("z_004711.zlc"));
+  int copies = 0;
+  for (const auto& e : fs::directory_iterator(env.advisor_folder() / "uszkodzone"))
+    copies += e.path().filename().string().starts_with("z_004711.zlc.");
+  EXPECT_EQ(copies, 1);
+
+  // The office writes it whole: the next round merges the two and sends them.
+  intake_state mended = full;
+  mended.notes = "poprawione\r\n";
+  env.put_in_share("z_004711.zlc", format_intake_record(mended, opened_at));
+  EXPECT_EQ(outbox_round(env.rt).sent, 1);
+  EXPECT_EQ(lines_with(env.sent(4711), "ZNAK").size(), 2u);
+  EXPECT_EQ(lines_with(env.sent(4711), "LICZNIK"),
+            (std::vector<std::string>{"LICZNIK   |     777"}));
+  EXPECT_FALSE(env.in_advisor_folder("z_004711.zlc"));
 }
 
 // A send that fails at the opening leaves the office's notes file in the exchange folder; the

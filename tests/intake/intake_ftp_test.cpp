@@ -319,7 +319,8 @@ TEST(IntakeFtp, CardOpenedWhileTheServerIsDownLosesNothing) {
 }
 
 // A server that accepts connections and never answers: each step of the workflow waits for one
-// connection time-out, not one per operation, and says what it waits for.
+// connection time-out, not one per operation, and says for how long at most: the connection
+// time-out and the few seconds the step's transfers may take after it.
 TEST(IntakeFtp, SilentServerCostsOneTimeOutPerStep) {
   test::own_ftp_server server;
   ftp_intake env(server);
@@ -335,7 +336,7 @@ TEST(IntakeFtp, SilentServerCostsOneTimeOutPerStep) {
   EXPECT_LT(seconds([&] { card.open(); }), 3.5);
   EXPECT_EQ(env.ui.messages().size(), 1u);
   ASSERT_FALSE(env.ui.notices().empty());
-  EXPECT_EQ(env.ui.notices()[0].text, "Łączenie z serwerem " + host + " (najwyżej 2 s)...");
+  EXPECT_EQ(env.ui.notices()[0].text, "Łączenie z serwerem " + host + " (najwyżej 12 s)...");
   env.ui.clear();
   EXPECT_LT(seconds([&] { card.save(); }), 3.5);
   EXPECT_EQ(env.ui.messages().size(), 1u);
@@ -344,8 +345,8 @@ TEST(IntakeFtp, SilentServerCostsOneTimeOutPerStep) {
   EXPECT_TRUE(env.ui.messages().empty());
   bool said = false;
   for (const auto& n : env.ui.notices())
-    said |= n.text ==
-            "Wysyłanie czekających przyjęć (1). Łączenie z serwerem " + host + " (najwyżej 2 s)...";
+    said |= n.text == "Wysyłanie czekających przyjęć (1). Łączenie z serwerem " + host +
+                          " (najwyżej 12 s)...";
   EXPECT_TRUE(said);
   env.ui.clear();
   test::model_screens screens(env.rt);

@@ -1,11 +1,13 @@
 #include "family/files/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -64,6 +66,25 @@ fs::path temp_name_beside(const fs::path& path) {
   std::string name = "." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
                      std::to_string(counter++) + "_" + std::to_string(rd() % 100000);
   return path.parent_path() / name;
+}
+
+int remove_abandoned_temporaries(const fs::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    // ".NAME.tmpPID_N_R", as temp_name_beside makes them.
+    std::string n = e.path().filename().string();
+    auto at = n.rfind(".tmp");
+    if (n.size() < 2 || n[0] != '.' || at == std::string::npos || at == 0) continue;
+    std::string rest = n.substr(at + 4);
+    int pid = 0, a = 0, b = 0;
+    char tail = 0;
+    if (std::sscanf(rest.c_str(), "%d_%d_%d%c", &pid, &a, &b, &tail) != 3 || pid <= 0) continue;
+    // A program of that number still running may be the one writing it.
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    if (e.is_regular_file(ec) && fs::remove(e.path(), ec)) ++removed;
+  }
+  return removed;
 }
 
 void sync_folder(const fs::path& folder) {

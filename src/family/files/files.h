@@ -34,6 +34,9 @@ bool replace_file(const std::filesystem::path& from, const std::filesystem::path
 // A temporary file name in the folder of `path` for writing `path` in steps; the caller
 // creates the file.
 std::filesystem::path temp_name_beside(const std::filesystem::path& path);
+// Removes from `folder` the temporary files of temp_name_beside whose program is no longer
+// running on this machine (a run killed in the middle of a write); returns how many.
+int remove_abandoned_temporaries(const std::filesystem::path& folder);
 
 // A file name against a Windows file mask: "*" and "?" wildcards, letter case ignored
 // (Windows-1250 letters included), "*" and "*.*" match everything, and "name.*" also takes a

@@ -435,10 +435,135 @@ TEST(IntakeFtp, OutboxDeliversEveryIntakeOnceTheExchangeIsBack) {
       std::string delivered = *env.on_server(4711);
       EXPECT_EQ(outbox_round(env.rt).sent, 0);
       EXPECT_EQ(*env.on_server(4711), delivered);
-      for (const auto& e : fs::directory_iterator(target.disk))
-        EXPECT_FALSE(e.path().string().ends_with(".tmp")) << e.path();
+      // Nothing of the program's own is left beside the records: no temporary file, no lock.
+      for (const auto& e : fs::directory_iterator(target.disk)) {
+        std::string n = e.path().filename().string();
+        EXPECT_FALSE(n.ends_with(".tmp") || n.find("hlvtmp_") != std::string::npos ||
+                     n.find("hlvlock_") != std::string::npos)
+            << n;
+      }
     }
   }
+}
+
+// The office's record as it lies on the server: written whole, with its checksum.
+void office_writes(ftp_intake& env, int order, std::int64_t odometer, const std::string& notes) {
+  intake_state s;
+  s.order = order;
+  s.odometer = odometer;
+  s.notes = notes;
+  test::write_bytes(
+      env.server.target().disk / (env.server.target().tag + intake_record_name(order)),
+      format_intake_record(s, datetime{date{2026, 12, 22}, 9, 0, 0}));
+}
+
+// The next download of the order's record fails once with `code`, as a busy server answers.
+void next_download_fails(ftp_intake& env, int order, int code) {
+  test::write_bytes(
+      env.root() / ".fail-next-retr",
+      std::to_string(code) + " " + env.server.target().tag + intake_record_name(order));
+}
+
+// A download that fails once (451, 550) says nothing of what the exchange folder holds: the
+// office's newer record is never replaced by one made without it, at "ZAPISZ", at the send of a
+// card's opening or in an outbox round; the record waits, the advisor is told once, and the next
+// round merges both.
+TEST(IntakeFtp, AFailedDownloadNeverReplacesTheOfficesNewerRecord) {
+  test::own_ftp_server server;
+  for (int code : {451, 550}) {
+    SCOPED_TRACE(code);
+    ftp_intake env(server);
+    const int order = code == 451 ? 4711 : 4712;
+    office_writes(env, order, 100, "A\r\n");
+    akt_zlec card(env.rt, env.rows, env.nav, order, 2);
+    card.open();
+    EXPECT_EQ(card.notes(), "A\r\n");
+    office_writes(env, order, 100, "A\r\nB\r\n");
+    std::string office_b = *env.on_server(order);
+    next_download_fails(env, order, code);
+    card.tap(card_toggle::fuel_75);
+    env.ui.clear();
+    card.save();
+    EXPECT_TRUE(card.closed());
+    EXPECT_EQ(*env.on_server(order), office_b);
+    ASSERT_EQ(env.ui.messages().size(), 1u);
+    EXPECT_EQ(env.ui.messages()[0].title, "Transfer nieudany...");
+    EXPECT_TRUE(env.ui.messages()[0].text.starts_with("Nie udało się odczytać zapisu"));
+
+    // The round meets the same once more, with the office's third version.
+    office_writes(env, order, 100, "A\r\nB\r\nC\r\n");
+    std::string office_c = *env.on_server(order);
+    next_download_fails(env, order, code);
+    env.ui.clear();
+    env.board.outbox_timer();
+    EXPECT_EQ(*env.on_server(order), office_c);
+    EXPECT_EQ(env.waiting_on_tile(), 1);
+    EXPECT_TRUE(env.ui.messages().empty());
+
+    env.board.outbox_timer();
+    EXPECT_EQ(env.waiting_on_tile(), 0);
+    EXPECT_EQ(env.lines_on_server(order, "PALIWO"), (std::vector<std::string>{"PALIWO    | 75"}));
+    EXPECT_EQ(env.lines_on_server(order, "UWAGI"),
+              (std::vector<std::string>{"UWAGI     |A", "UWAGI     |B", "UWAGI     |C"}));
+  }
+}
+
+// The same for the send of a card's opening, when the advisor only looks and leaves: the
+// office's record written while the card opened stays, and the round after brings it back.
+TEST(IntakeFtp, AFailedDownloadAtTheOpeningLeavesTheOfficesRecord) {
+  test::own_ftp_server server;
+  ftp_intake env(server);
+  office_writes(env, 4711, 100, "A\r\n");
+  // Between the card's reading and its send (the notes file, which is missing, is the last
+  // thing read), the office writes again and the next download fails.
+  bool written = false;
+  env.ui.on_notice([&](const notice& n) {
+    if (written || n.text != "Nie można pobrać wskazanego pliku...") return;
+    written = true;
+    office_writes(env, 4711, 100, "A\r\nB\r\n");
+    next_download_fails(env, 4711, 451);
+  });
+  akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
+  card.open();
+  ASSERT_TRUE(written);
+  card.end();
+  EXPECT_EQ(env.lines_on_server(4711, "UWAGI"),
+            (std::vector<std::string>{"UWAGI     |A", "UWAGI     |B"}));
+  EXPECT_EQ(env.waiting_on_tile(), 0);  // counted at the next activation
+  env.board.outbox_timer();
+  EXPECT_EQ(env.waiting_on_tile(), 0);
+  EXPECT_EQ(env.lines_on_server(4711, "UWAGI"),
+            (std::vector<std::string>{"UWAGI     |A", "UWAGI     |B"}));
+}
+
+// The office writes a second notes file while the card's opening sends the first one merged:
+// the second stays in the exchange folder for the next opening, which merges it.
+TEST(IntakeFtp, NotesFileWrittenDuringTheOpeningIsKeptForTheNext) {
+  test::own_ftp_server server;
+  ftp_intake env(server);
+  fs::path notes = server.target().disk / (server.target().tag + "u_004711.zlc");
+  test::write_bytes(notes, test::signed_record("UWAGI     |pierwsze\r\n"));
+  bool written = false;
+  env.ui.on_notice([&](const notice& n) {
+    // The notes file has just arrived.
+    if (written || n.text != "Gotowe...") return;
+    written = true;
+    test::write_bytes(notes, test::signed_record("UWAGI     |drugie\r\n"));
+  });
+  {
+    akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
+    card.open();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(card.notes(), "pierwsze\r\n");
+    card.end();
+  }
+  EXPECT_EQ(env.lines_on_server(4711, "UWAGI"), (std::vector<std::string>{"UWAGI     |pierwsze"}));
+  ASSERT_TRUE(fs::exists(notes));
+  env.ui.on_notice({});
+  akt_zlec again(env.rt, env.rows, env.nav, 4711, 2);
+  again.open();
+  EXPECT_EQ(again.notes(), "drugie\r\n");
+  EXPECT_FALSE(fs::exists(notes));
 }
 
 // A server killed in the middle of a send: the exchange folder keeps the last whole record
@@ -458,9 +583,13 @@ TEST(IntakeFtp, ServerKilledInTheMiddleOfASendLeavesTheLastWholeRecord) {
   card.open();
   card.odometer_edited("200");
   card.notes_edited(std::string(40, 'n'));
+  env.ui.clear();
   card.save();
   EXPECT_EQ(env.on_server(4711), whole);
   EXPECT_EQ(checksum_of_record(whole), checksum_check::matches);
+  // One failure, one box.
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_EQ(env.ui.messages()[0].text, "Brak połączenia z serwerem: " + server.target().host);
 }
 
 }  // namespace

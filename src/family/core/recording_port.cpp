@@ -39,6 +39,7 @@ void recording_port::show_notice(const notice& n) {
     current_ = n;
   else
     current_.reset();
+  if (on_notice_) on_notice_(n);
 }
 
 void recording_port::clear_notice() {

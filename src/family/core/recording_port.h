@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class recording_port : public ui_port {
   // Results for the next folder pickers; nullopt is a cancelled picker.
   void pick_next(std::optional<std::string> folder) { picks_.push_back(std::move(folder)); }
   void stop_next_wait() { stop_next_ = true; }
+  // Called with every notice after it is recorded: for a test that acts at a given moment of
+  // a routine (the office writing a file while a card opens).
+  void on_notice(std::function<void(const hlv::notice&)> f) { on_notice_ = std::move(f); }
 
   const std::vector<event>& events() const { return events_; }
   std::vector<hlv::message> messages() const;
@@ -57,6 +61,7 @@ class recording_port : public ui_port {
   std::optional<main_window_setup> window_;
   std::optional<hlv::notice> current_;
   bool stop_next_ = false;
+  std::function<void(const hlv::notice&)> on_notice_;
 };
 
 }  // namespace hlv

@@ -53,9 +53,9 @@ struct kept_login {
 // operations in a row then cost one login instead of one each. A kept connection goes only
 // to a handle for the same host, user and password; libcurl looks whether the server has
 // closed it before it uses it again, and one kept idle past kept_idle_seconds is closed. A
-// change of folder on such a handle lets its connection go after it, and a listing either
-// does the same or takes the server back to the login folder, so a kept connection is always
-// in its login folder.
+// change of folder on such a handle lets its connection go after it, and so does a listing
+// unless libcurl can take the connection back to its login folder (list_folder), so a kept
+// connection always serves the next handle in its login folder.
 //
 // The kept connections are the run's: a run and the runs made beside it (an outbox round on a
 // thread of its own) keep theirs here, and they end with the last of those runs. Each is
@@ -149,13 +149,11 @@ struct ftp_connection {
   bool lost = false;     // the last operation timed out or lost the connection
   bool stopped = false;  // the transfer limits in force ended the last operation
   bool kept = false;     // the connection may come from, and go to, the kept ones
-  // A kept connection that may serve the next handle: not lost, and in its login folder.
-  bool reusable = true;
 
   ~ftp_connection() {
     if (kept && run) {
       kept_login k{host, user, password, nullptr, nullptr, {}};
-      if (reusable && !lost) {
+      if (!lost) {
         k.easy = std::exchange(easy, nullptr);
         k.multi = std::exchange(multi, nullptr);
       }
@@ -528,10 +526,11 @@ std::size_t append_to(char* data, std::size_t size, std::size_t n, void* p) {
 
 // Lists `folder` (a name as the caller gives it, ending in "/" or empty for the current
 // folder) and calls `each` for every entry matching `pattern`. A kept connection is let go
-// after it, unless `back_home`: then the server is taken back to the login folder, so that
-// the connection still serves the next handle.
+// after it, unless `keep_login` and the login folder is known: libcurl enters the login folder
+// again before it uses a connection it reuses for a relative name, and the next handle's
+// login request is one, so the connection still serves the next handle in its login folder.
 bool list_folder(ftp_connection& c, std::string_view folder, std::string_view pattern,
-                 const std::function<void(const ftp_entry&)>& each, bool back_home) {
+                 const std::function<void(const ftp_entry&)>& each, bool keep_login) {
   std::string url = url_for(c, resolved(c, folder));
   if (url.back() != '/') url += '/';
   // The folder is entered first and listed plainly: a LIST with a folder name is not
@@ -544,22 +543,10 @@ bool list_folder(ftp_connection& c, std::string_view folder, std::string_view pa
   curl_easy_setopt(c.easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c.easy, CURLOPT_WRITEFUNCTION, append_to);
   curl_easy_setopt(c.easy, CURLOPT_WRITEDATA, &text);
-  back_home = back_home && c.kept && !c.entry.empty();
-  if (c.kept && !back_home) curl_easy_setopt(c.easy, CURLOPT_FORBID_REUSE, 1L);
+  if (c.kept && !(keep_login && !c.entry.empty()))
+    curl_easy_setopt(c.easy, CURLOPT_FORBID_REUSE, 1L);
   c.server_moved = true;
   CURLcode rc = perform(c, true);
-  if (back_home && !c.lost) {
-    // On a connection it reuses, libcurl enters the login folder before a relative name's
-    // folders: with no name, that is all it does. It then also knows where the server is,
-    // which it trusts when the next listing names the same folder.
-    prepare(c);
-    curl_easy_setopt(c.easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(c.easy, CURLOPT_URL, ("ftp://" + c.host + "/").c_str());
-    curl_easy_setopt(c.easy, CURLOPT_NOBODY, 1L);
-    if (perform(c, false) != CURLE_OK) c.reusable = false;
-  } else if (back_home) {
-    c.reusable = false;
-  }
   if (rc != CURLE_OK && rc != CURLE_REMOTE_FILE_NOT_FOUND) return false;
   // The listing reader drops the CR of a CR LF with whatever else closes a line.
   for_each_line(text, line_rule::lf_only, [&](std::string_view line) {

@@ -2,12 +2,20 @@
 #include "family/net/internet.h"
 #include "family/files/files.h"
 #include "family/net/ftp_client.h"
+#include "family/net/http_client.h"
+#include "family/net/net_options.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fnmatch.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "support/servers.h"
 #include "support/test_env.h"
@@ -563,6 +571,400 @@ TEST_F(FtpRoutines, TftpDirIsNotMadeWhenTheLoginFails) {
   EXPECT_FALSE(TftpDir::create(env.rt, ftp.host, ftp.user, ftp.password + "x", ""));
   EXPECT_EQ(env.rt.vars().number("osession"), 7);
   EXPECT_TRUE(env.ui.events().empty());
+}
+
+// A fetch that fails says whether the file is not there: only a listing that succeeded and
+// does not name it makes it missing. A refusal of the download itself (a busy server's 451,
+// a confused one's 550) while the file is there is no missing file.
+TEST_F(FtpRoutines, AFailedFetchIsMissingOnlyWhenTheFolderHasNoSuchFile) {
+  test::own_ftp_server own;
+  const auto& t = own.target();
+  const fs::path control = t.disk.parent_path() / ".fail-next-retr";
+  write_bytes(t.disk / "z_000001.zlc", "office\r\n");
+  write_bytes(t.disk / "z_000002.zlc", "other\r\n");
+  fs::create_directory(t.disk / "z_000003.zlc");
+  struct row {
+    const char* what;
+    const char* fault;  // what .fail-next-retr holds, or nothing
+    const char* name;
+    ftp_result expected;
+  } rows[] = {
+      {"a file that is there", nullptr, "z_000001.zlc", ftp_result::done},
+      {"a file that is not there", nullptr, "z_000009.zlc", ftp_result::missing},
+      {"a busy server's 451", "451", "z_000001.zlc", ftp_result::failed},
+      {"a 550 for a file that is there", "550", "z_000001.zlc", ftp_result::failed},
+      {"a fault for another file", "451 z_000002.zlc", "z_000001.zlc", ftp_result::done},
+      {"the fault meant for it", nullptr, "z_000002.zlc", ftp_result::failed},
+      {"the fault came once", nullptr, "z_000002.zlc", ftp_result::done},
+      {"a folder of that name", nullptr, "z_000003.zlc", ftp_result::failed},
+      {"a name that differs in letter case", nullptr, "Z_000001.ZLC", ftp_result::missing},
+  };
+  for (bool quiet : {false, true}) {
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (quiet ? ", quiet" : ""));
+      if (r.fault) write_bytes(control, r.fault);
+      write_bytes(env.tmp / "got.zlc", "earlier\r\n");
+      env.ui.clear();
+      EXPECT_EQ(ftp_fetch(env.rt, t.host, t.user, t.password, t.folder + r.name, "got.zlc",
+                          transfer_text, quiet),
+                r.expected);
+      bool done = r.expected == ftp_result::done;
+      EXPECT_EQ(read_bytes(env.tmp / "got.zlc"), !done ? "earlier\r\n"
+                                                 : std::string_view(r.name).ends_with("1.zlc")
+                                                     ? "office\r\n"
+                                                     : "other\r\n");
+      EXPECT_TRUE(env.ui.messages().empty());
+      auto n = notice_texts();
+      if (quiet) {
+        EXPECT_TRUE(n.empty());
+      } else {
+        ASSERT_EQ(n.size(), 2u);
+        EXPECT_EQ(n[1], done ? "Gotowe..." : "Nie można pobrać wskazanego pliku...");
+      }
+    }
+    EXPECT_FALSE(fs::exists(control));
+  }
+  EXPECT_EQ(read_bytes(t.disk / "z_000001.zlc"), "office\r\n");
+}
+
+// Runs `work` with `limits` in force, and tells how long it took.
+std::chrono::milliseconds timed(const transfer_limits& limits, const std::function<void()>& work) {
+  auto start = std::chrono::steady_clock::now();
+  {
+    transfer_limits_scope scope(limits);
+    work();
+  }
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+// Sets the flag from a thread of its own after a while, as the screen does for a round beside
+// it or the user with "Przerwij".
+struct stop_later {
+  std::atomic<bool> flag{false};
+  std::thread thread;
+  explicit stop_later(std::chrono::milliseconds after)
+      : thread([this, after] {
+          std::this_thread::sleep_for(after);
+          flag = true;
+        }) {}
+  ~stop_later() { thread.join(); }
+};
+
+// The transfer limits end a transfer or a login at once, whatever the time-outs (the
+// defaults here: 20 s to connect, 60 s of a stalled transfer): the routine says stopped and
+// tells the user nothing, which the step does. The earlier copy stays and nothing is left.
+TEST_F(FtpRoutines, TransferLimitsEndTransfersAndLoginsAtOnce) {
+  test::own_ftp_server own;
+  const auto& t = own.target();
+  test::silent_listener silent;
+  const std::string silent_host = "127.0.0.1:" + std::to_string(silent.port());
+  write_bytes(t.disk / "big.stall", std::string(200000, 'x'));
+  write_bytes(env.tmp / "a.txt", "a\r\n");
+  enum op { fetch, send, remove };
+  struct row {
+    const char* what;
+    std::string host, remote;
+    op operation;
+    bool by_deadline;  // otherwise the stop flag, set from another thread
+  } rows[] = {
+      {"a download from a server that stalls", t.host, t.folder + "big.stall", fetch, false},
+      {"a download's login to a server that never answers", silent_host, "a.txt", fetch, false},
+      {"a send's login", silent_host, "a.txt", send, false},
+      {"a removal's login", silent_host, "a.txt", remove, false},
+      {"a download's login past the deadline", silent_host, "a.txt", fetch, true},
+      {"a send's login past the deadline", silent_host, "a.txt", send, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    write_bytes(env.tmp / "got.txt", "earlier\r\n");
+    env.ui.clear();
+    stop_later stop(std::chrono::milliseconds(300));
+    transfer_limits limits;
+    if (r.by_deadline)
+      limits.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    else
+      limits.stop = &stop.flag;
+    ftp_result result = ftp_result::done;
+    auto took = timed(limits, [&] {
+      switch (r.operation) {
+        case fetch:
+          result = ftp_fetch(env.rt, r.host, t.user, t.password, r.remote, "got.txt", 2);
+          break;
+        case send:
+          result = ftp_send(env.rt, r.host, t.user, t.password, "a.txt", r.remote, 1);
+          break;
+        case remove:
+          result = ftp_remove(env.rt, r.host, t.user, t.password, r.remote);
+          break;
+      }
+    });
+    EXPECT_EQ(result, ftp_result::stopped);
+    EXPECT_LT(took, std::chrono::seconds(2));
+    if (r.by_deadline) {
+      EXPECT_GE(took, std::chrono::milliseconds(900)) << "ended before its deadline";
+    }
+    EXPECT_TRUE(env.ui.messages().empty());
+    for (const auto& n : notice_texts()) EXPECT_NE(n, "Nie można pobrać wskazanego pliku...");
+    EXPECT_EQ(read_bytes(env.tmp / "got.txt"), "earlier\r\n");
+    EXPECT_EQ(entries(env.tmp.path()), (std::vector<std::string>{"a.txt", "family", "got.txt"}));
+  }
+  // Out of the scope the limits are gone: the same routine waits its time-outs again.
+  EXPECT_FALSE(transfer_limits_reached());
+  EXPECT_EQ(current_transfer_limits().stop, nullptr);
+}
+
+// Limits put in force on one thread hold for that thread alone, and an inner scope gives the
+// outer one's back.
+TEST(TransferLimits, BelongToTheirThreadAndNest) {
+  std::atomic<bool> stop{true};
+  transfer_limits_scope outer({&stop, std::chrono::steady_clock::time_point::max()});
+  EXPECT_TRUE(transfer_limits_reached());
+  bool elsewhere = true;
+  std::thread([&] { elsewhere = transfer_limits_reached(); }).join();
+  EXPECT_FALSE(elsewhere);
+  {
+    transfer_limits_scope inner(
+        {nullptr, std::chrono::steady_clock::now() + std::chrono::hours(1)});
+    EXPECT_FALSE(transfer_limits_reached());
+    transfer_limits_scope past({nullptr, std::chrono::steady_clock::now()});
+    EXPECT_TRUE(transfer_limits_reached());
+  }
+  EXPECT_EQ(current_transfer_limits().stop, &stop);
+  stop = false;
+  EXPECT_FALSE(transfer_limits_reached());
+}
+
+// The picture download beside the board ends when the work ends, not after its own deadline.
+TEST_F(FtpRoutines, AnHttpLoadEndsAtTheLimits) {
+  test::silent_listener silent;
+  const std::string host = "127.0.0.1:" + std::to_string(silent.port());
+  stop_later stop(std::chrono::milliseconds(300));
+  struct row {
+    const char* what;
+    transfer_limits limits;
+  } rows[] = {
+      {"stopped from another thread", {&stop.flag, std::chrono::steady_clock::time_point::max()}},
+      {"past the deadline", {nullptr, std::chrono::steady_clock::now() + std::chrono::seconds(1)}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::string body = "earlier", error;
+    bool ok = true;
+    auto took = timed(r.limits, [&] { ok = http_get(env.rt, host, "/a.png", body, &error); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "stopped");
+    EXPECT_TRUE(body.empty());
+    EXPECT_LT(took, std::chrono::seconds(2));
+  }
+}
+
+TEST(FtpTemporaryName, InTheFolderOfTheFileAndNamedForThisProgram) {
+  const std::string pid = std::to_string(::getpid());
+  struct row {
+    const char* remote;
+    std::string expected;
+  } rows[] = {
+      {"/wym/z_004711.zlc", "/wym/hlvtmp_" + pid + "_z_004711.zlc.tmp"},
+      {"z_004711.zlc", "hlvtmp_" + pid + "_z_004711.zlc.tmp"},
+      {"a/b/u_000001.zlc", "a/b/hlvtmp_" + pid + "_u_000001.zlc.tmp"},
+      {"/z_1.pdf", "/hlvtmp_" + pid + "_z_1.pdf.tmp"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(ftp_temporary_name(r.remote), r.expected) << r.remote;
+}
+
+// The names of the files in a server's folder.
+std::vector<std::string> files_in(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A send that the server's end cuts leaves a part under the temporary name, which no office
+// program taking z_* picks up; the next send under the same temporary name (the caller's,
+// for a file only it writes, or the routine's own of this program run) writes over it, puts
+// the whole file in place and leaves nothing.
+TEST_F(FtpRoutines, ASendCutShortLeavesOnlyItsTemporaryFile) {
+  test::own_ftp_server own;
+  const auto& t = own.target();
+  const fs::path die = t.disk.parent_path() / ".die-on-upload";
+  // Large enough to arrive in more than one piece, which the server takes half of.
+  const std::string record = "RECORD\r\n" + std::string(20000, 'r') + "\r\nC_SUM=1\r\n";
+  write_bytes(env.tmp / "z_004711.zlc", record);
+  const std::string own_tmp = "hlvtmp_" + std::to_string(::getpid()) + "_z_004711.zlc.tmp";
+  struct row {
+    const char* what;
+    std::string temporary;  // given by the caller, or empty
+    std::string left;       // what the cut send leaves
+  } rows[] = {
+      {"the routine's own temporary name", "", own_tmp},
+      {"a temporary name of the caller's", "hlvtmp_exchange.tmp", "hlvtmp_exchange.tmp"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (const auto& f : files_in(t.disk)) fs::remove(t.disk / f);
+    write_bytes(die, "");
+    EXPECT_EQ(ftp_send(env.rt, t.host, t.user, t.password, "z_004711.zlc",
+                       t.folder + "z_004711.zlc", transfer_binary, true, r.temporary),
+              ftp_result::lost);
+    auto left = files_in(t.disk);
+    EXPECT_EQ(left, std::vector<std::string>{r.left});
+    for (const auto& f : left) EXPECT_NE(::fnmatch("z_*", f.c_str(), 0), 0) << f;
+    fs::remove(die);
+    own.restart();
+    EXPECT_EQ(ftp_send(env.rt, t.host, t.user, t.password, "z_004711.zlc",
+                       t.folder + "z_004711.zlc", transfer_binary, true, r.temporary),
+              ftp_result::done);
+    // The routine's own name is the same for the whole program run, so its next send takes
+    // the leftover too.
+    EXPECT_EQ(files_in(t.disk), std::vector<std::string>{"z_004711.zlc"});
+    EXPECT_TRUE(read_bytes(t.disk / "z_004711.zlc") == record);
+  }
+}
+
+// RMD and the presence of a name, on every server the tests run against; a folder that is
+// there already is no MKD that succeeded.
+TEST_F(FtpRoutines, RemoveDirectoryAndPresence) {
+  inet_handle open = internet_open(env.rt, "test");
+  inet_handle conn = internet_connect(open, ftp.host, ftp.user, ftp.password);
+  ASSERT_NE(conn, 0u);
+  write_bytes(env.tmp / "f.txt", "f\r\n");
+  EXPECT_TRUE(ftp_create_directory(conn, remote("d")));
+  EXPECT_FALSE(ftp_create_directory(conn, remote("d")));
+  ASSERT_TRUE(ftp_put_file(conn, env.tmp / "f.txt", remote("f.txt"), transfer_text));
+  ASSERT_TRUE(ftp_put_file(conn, env.tmp / "f.txt", remote("d/inner.txt"), transfer_text));
+  struct row {
+    std::string remote;
+    ftp_presence expected;
+  } rows[] = {
+      {remote("d"), ftp_presence::present},
+      {remote("f.txt"), ftp_presence::present},
+      {remote("d/inner.txt"), ftp_presence::present},
+      {remote("F.TXT"), ftp_presence::absent},
+      {remote("f.tx?"), ftp_presence::absent},
+      {remote("*"), ftp_presence::absent},
+      {remote("g.txt"), ftp_presence::absent},
+      {remote("d/f.txt"), ftp_presence::absent},
+      {remote("no_folder/f.txt"), ftp_presence::unknown},
+  };
+  for (const auto& r : rows) EXPECT_EQ(ftp_presence_of(conn, r.remote), r.expected) << r.remote;
+  // Only an empty folder goes.
+  EXPECT_FALSE(ftp_remove_directory(conn, remote("d")));
+  EXPECT_EQ(ftp_presence_of(conn, remote("d")), ftp_presence::present);
+  EXPECT_TRUE(ftp_delete_file(conn, remote("d/inner.txt")));
+  EXPECT_TRUE(ftp_remove_directory(conn, remote("d")));
+  EXPECT_EQ(ftp_presence_of(conn, remote("d")), ftp_presence::absent);
+  EXPECT_FALSE(ftp_remove_directory(conn, remote("d")));
+  EXPECT_FALSE(ftp_remove_directory(conn, remote("f.txt")));
+  if (!ftp.disk.empty()) {
+    EXPECT_FALSE(fs::exists(ftp.disk / (ftp.tag + "d")));
+  }
+  EXPECT_TRUE(ftp_delete_file(conn, remote("f.txt")));
+  internet_close(conn);
+  internet_close(open);
+  EXPECT_EQ(ftp_presence_of(conn, remote("f.txt")), ftp_presence::unknown);
+  EXPECT_FALSE(ftp_remove_directory(conn, remote("d")));
+}
+
+// A missing file costs no login: the listing that finds it missing takes the kept connection
+// back to the login folder, so the next routines' relative names still mean what they say,
+// the commands' (DELE, RNFR) as well as the transfers'.
+TEST_F(FtpRoutines, AMissingFileKeepsTheLogin) {
+  write_bytes(env.tmp / "a.txt", "a\r\n");
+  ASSERT_TRUE(ftp_close_kept_logins());
+  std::size_t before = ftp_logins();
+  auto fetch = [&](const std::string& name) {
+    return ftp_fetch(env.rt, ftp.host, ftp.user, ftp.password, name, "got.txt", 1, true);
+  };
+  ASSERT_TRUE(put("a.txt", "a.txt"));
+  EXPECT_EQ(fetch(remote("none_1.txt")), ftp_result::missing);
+  EXPECT_TRUE(del("a.txt"));
+  EXPECT_EQ(fetch(remote("none_2.txt")), ftp_result::missing);
+  ASSERT_TRUE(put("a.txt", "a.txt"));
+  EXPECT_EQ(fetch(remote("a.txt")), ftp_result::done);
+  EXPECT_EQ(fetch(remote("none_2.txt")), ftp_result::missing);
+  EXPECT_EQ(fetch(remote("none_2.txt")), ftp_result::missing);
+  EXPECT_EQ(fetch(remote("a.txt")), ftp_result::done);
+  EXPECT_EQ(ftp_logins() - before, 1u);
+  if (!ftp.disk.empty()) {
+    EXPECT_TRUE(fs::exists(ftp.disk / (ftp.tag + "a.txt")));
+  }
+  EXPECT_TRUE(del("a.txt"));
+}
+
+// What a run opened closes when the run ends: a run made beside it shares its handles and
+// kept logins, and the last of them to end closes them; a new run logs in of its own.
+TEST_F(FtpRoutines, ARunsHandlesAndLoginsEndWithIt) {
+  const std::size_t open_before = open_internet_handles();
+  const std::size_t logins_before = ftp_logins();
+  write_bytes(env.tmp / "a.txt", "a\r\n");
+  {
+    test::test_env other;
+    write_bytes(other.tmp / "a.txt", "a\r\n");
+    ASSERT_TRUE(FtpPut(other.rt, ftp.host, ftp.user, ftp.password, "a.txt", remote("a.txt"), 1));
+    {
+      recording_port beside_ui;
+      runtime beside(other.rt, beside_ui);
+      ASSERT_TRUE(connect2ftp(beside, ftp.host, ftp.user, ftp.password));
+      // The run beside took over the kept login of the run it was made beside.
+      EXPECT_EQ(ftp_logins() - logins_before, 1u);
+      inet_handle open = internet_open(other.rt, "test");
+      ASSERT_NE(internet_connect(open, ftp.host, ftp.user, ftp.password), 0u);
+      EXPECT_EQ(open_internet_handles() - open_before, 4u);
+    }
+    // Still open: the run they were made in goes on.
+    EXPECT_EQ(open_internet_handles() - open_before, 4u);
+  }
+  EXPECT_EQ(open_internet_handles(), open_before);
+  ASSERT_TRUE(put("a.txt", "a.txt"));
+  EXPECT_TRUE(del("a.txt"));
+  EXPECT_EQ(ftp_logins() - logins_before, 3u);  // the other run's, its own, and this one's
+}
+
+// Runs beside one another on threads of their own, as an outbox round beside the board: two
+// runs sharing their parts and one of its own, each sending and fetching files of its own
+// and looking for one that is not there, at once, against one server.
+TEST_F(FtpRoutines, RunsOnThreadsOfTheirOwnTransferAtOnce) {
+  recording_port beside_ui;
+  runtime beside(env.rt, beside_ui);
+  test::test_env other;
+  struct worker {
+    runtime* rt;
+    fs::path folder;
+    std::string name;
+    std::vector<std::string> wrong;
+  };
+  std::vector<worker> workers = {{&env.rt, env.tmp.path(), "main", {}},
+                                 {&beside, env.tmp.path(), "beside", {}},
+                                 {&other.rt, other.tmp.path(), "other", {}}};
+  constexpr int rounds = 10;  // three operations each
+  std::vector<std::thread> threads;
+  for (auto& w : workers) {
+    threads.emplace_back([&w, this] {
+      for (int i = 0; i < rounds; ++i) {
+        const std::string content = w.name + " " + std::to_string(i) + "\r\n";
+        const std::string local = w.name + ".txt", back = w.name + "_back.txt";
+        write_bytes(w.folder / local, content);
+        const std::string at = remote(w.name + std::to_string(i % 3) + ".txt");
+        auto sent = ftp_send(*w.rt, ftp.host, ftp.user, ftp.password, local, at, 1, true);
+        if (sent != ftp_result::done) w.wrong.push_back("send " + std::to_string(i));
+        auto got = ftp_fetch(*w.rt, ftp.host, ftp.user, ftp.password, at, back, 1, true);
+        if (got != ftp_result::done || read_bytes(w.folder / back) != content)
+          w.wrong.push_back("fetch " + std::to_string(i));
+        auto none = ftp_fetch(*w.rt, ftp.host, ftp.user, ftp.password, remote(w.name + "_none.txt"),
+                              back, 1, true);
+        if (none != ftp_result::missing) w.wrong.push_back("missing " + std::to_string(i));
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (const auto& w : workers) EXPECT_EQ(w.wrong, std::vector<std::string>{}) << w.name;
+  for (const auto& w : workers)
+    for (int i = 0; i < 3; ++i) del(w.name + std::to_string(i) + ".txt");
+  EXPECT_TRUE(env.ui.events().empty());
+  EXPECT_TRUE(beside_ui.events().empty());
 }
 
 TEST(Buf2dword, FirstByteLeastSignificant) {

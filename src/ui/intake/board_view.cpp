@@ -150,6 +150,8 @@ board_view::board_view(main_t& model, QWidget* parent)
   connect(options, &QPushButton::clicked, this, [this] { after(&main_t::options); });
   connect(end, &QPushButton::clicked, this, [this] { after(&main_t::end); });
   model_.on_ready([this] { ready(); });
+  // A round or a download beside the board has ended: the tiles' counts may have changed.
+  model_.on_changed([this] { render(); });
 
   outbox_timer_ = new QTimer(this);
   connect(outbox_timer_, &QTimer::timeout, this, &board_view::outbox_tick);
@@ -159,8 +161,8 @@ void board_view::outbox_tick() {
   // The setting may have changed in the options screen.
   outbox_timer_->setInterval(model_.outbox_interval_ms());
   // Not while a screen over the board (the list, a card, the options) is in use: its own
-  // sends go first, and a round would block it.
-  if (QApplication::activeModalWidget() || !isVisible()) return;
+  // sends go first. Nor while the last round or a download still runs beside the board.
+  if (QApplication::activeModalWidget() || !isVisible() || model_.busy_beside()) return;
   model_.outbox_timer();
   render();
 }

@@ -12,6 +12,7 @@
 #include "support/test_env.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
+#include "ui/program/qt_port.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
 
@@ -195,11 +196,37 @@ TEST_F(board_fixture, BadgesCountWhatWaitsAndTheTimerSendsIt) {
   env.rt.vars().set("con_lok", 1.0);
   env.rt.vars().set("con_pth", share.path().string());
   env.rt.vars().set("con_nad", 2.0);
-  QTRY_COMPARE_WITH_TIMEOUT(view.tile(2)->waiting(), 0, 3000);
+  // QTRY_COMPARE would tell QtTest's log, not the test, that it failed.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.tile(2)->waiting() == 0; }, 3000));
   EXPECT_TRUE(std::filesystem::exists(share / "z_004711.zlc"));
   EXPECT_EQ(view.outbox_timer()->interval(), 2000);
   shot = view.tile(2)->grab().toImage();
   EXPECT_NE(shot.pixelColor(inside), QColor(200, 0, 0));
+}
+
+// With the program's own port the round runs beside the board: the board is drawn with what
+// waits at once, and draws again when the round has ended and told the board.
+TEST_F(board_fixture, RedrawsWhenTheRoundBesideItHasEnded) {
+  test::temp_folder share;
+  std::filesystem::create_directories(env.tmp / "doks_000002");
+  intake_state s;
+  s.order = 4711;
+  ASSERT_TRUE(write_intake_record(env.tmp / "doks_000002", s, env.clk.now()));
+  env.rt.vars().set("con_lok", 1.0);
+  env.rt.vars().set("con_pth", share.path().string());
+  ui::qt_port port;
+  runtime rt(env.rt, port);
+  main_t board(rt, nav);
+  ui::board_view view(board);
+  view.start();
+  // The round's end is told on the screen's thread, which has not looked for it yet.
+  EXPECT_EQ(view.tile(2)->waiting(), 1);
+  EXPECT_TRUE(board.busy_beside());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.tile(2)->waiting() == 0; }, 5000));
+  EXPECT_FALSE(board.busy_beside());
+  EXPECT_TRUE(std::filesystem::exists(share / "z_004711.zlc"));
+  EXPECT_TRUE(view.tile(2)->accessibleDescription().endsWith(QStringLiteral("Doradca 2")));
+  port.finish_beside();
 }
 
 }  // namespace

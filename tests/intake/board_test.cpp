@@ -1,6 +1,8 @@
 #include "intake/board.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -163,6 +165,30 @@ TEST(Board, IsReadyToBeShownBeforeThePicturesAreChecked) {
   env.board.activate();
   EXPECT_EQ(seen, (std::vector<std::string>{"HLV_KPR_T  (v.1.03)     A B C    >T Czerwony max 0"}));
   EXPECT_EQ(env.ui.messages().size(), 1u);  // the question came after
+}
+
+// A run killed in the middle of writing a record leaves its hidden temporary file; the first
+// activation of the next run removes those whose program is gone, and no others.
+TEST(Board, FirstActivationRemovesTemporariesOfAKilledRun) {
+  board_env env;
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  auto temporary = [](pid_t pid) { return ".z_004711.zlc.tmp" + std::to_string(pid) + "_0_12345"; };
+  fs::path folder = env.tmp / "doks_000012";
+  fs::create_directories(folder / "baza");
+  for (const fs::path& f : {folder / temporary(gone), folder / "baza" / temporary(gone),
+                            folder / temporary(::getpid()), folder / "z_004711.zlc"})
+    test::write_bytes(f, "part");
+  env.board.activate();
+  EXPECT_FALSE(fs::exists(folder / temporary(gone)));
+  EXPECT_FALSE(fs::exists(folder / "baza" / temporary(gone)));
+  EXPECT_TRUE(fs::exists(folder / temporary(::getpid())));  // this program's own
+  EXPECT_TRUE(fs::exists(folder / "z_004711.zlc"));
+  test::write_bytes(folder / temporary(gone), "part");
+  env.board.activate();  // only the first activation looks
+  EXPECT_TRUE(fs::exists(folder / temporary(gone)));
 }
 
 TEST(Board, EndClosesIt) {

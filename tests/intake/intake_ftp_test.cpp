@@ -355,6 +355,35 @@ TEST(IntakeFtp, SilentServerCostsOneTimeOutPerStep) {
   EXPECT_EQ(env.ui.messages().size(), 1u);
 }
 
+// "Przerwij" while a server does not answer: the card's opening and "ZAPISZ" end at once,
+// whatever the time-outs, say so once, and the record waits for the outbox.
+TEST(IntakeFtp, StopEndsTheStepAtOnce) {
+  test::own_ftp_server server;
+  ftp_intake env(server);
+  test::silent_listener silent;
+  env.rt.vars().set("con_name", "127.0.0.1:" + std::to_string(silent.port()));
+  env.rt.vars().set("net_connect_timeout", 20.0);
+  auto seconds = [](auto&& step) {
+    auto t0 = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
+  env.ui.stop_next_wait();
+  EXPECT_LT(seconds([&] { card.open(); }), 2.0);
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_TRUE(env.ui.messages()[0].text.starts_with("Przerwano wymianę z serwerem."));
+  EXPECT_EQ(env.ui.waits(), (std::vector<std::string>{ftp_waiting_text(env.rt) + "..."}));
+  card.odometer_edited("4321");
+  env.ui.clear();
+  env.ui.stop_next_wait();
+  EXPECT_LT(seconds([&] { card.save(); }), 2.0);
+  EXPECT_TRUE(card.closed());
+  ASSERT_EQ(env.ui.messages().size(), 1u);
+  EXPECT_TRUE(env.ui.messages()[0].text.starts_with("Przerwano wymianę z serwerem."));
+  EXPECT_TRUE(fs::exists(env.advisor_folder() / "z_004711.zlc"));
+}
+
 // The outbox against each way the exchange fails, each mended and then reached through a board
 // activation, the board's timer or the card's own send: every intake arrives, once, with the
 // newest data, and a further round sends nothing.

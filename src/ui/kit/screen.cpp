@@ -54,11 +54,12 @@ namespace {
 class front_keeper : public QObject {
  public:
   static front_keeper& get() {
-    static auto* keeper = [] {
-      auto* k = new front_keeper(qApp);
-      qApp->installEventFilter(k);
-      return k;
-    }();
+    // One for the application, which takes it along when it ends.
+    static QPointer<front_keeper> keeper;
+    if (!keeper) {
+      keeper = new front_keeper(qApp);
+      qApp->installEventFilter(keeper);
+    }
     return *keeper;
   }
   void keep(QWidget* w) {

@@ -72,7 +72,7 @@ QMessageBox::Icon icon_of(icon i) {
 struct wait_state {
   explicit wait_state(const qt_port* p) : port(p) {}
   const qt_port* port;
-  wait_window* window = nullptr;  // lives until the work has returned
+  int serial = 0;  // of its wait_entry
   std::mutex m;
   // What "Przerwij" sets: the wait's own stop and those of the waits its work began.
   std::vector<std::atomic<bool>*> stops;
@@ -187,7 +187,10 @@ void qt_port::show_notice(const notice& n) {
   if (wait_state* w = work_of(this)) {
     // The work of a wait tells what it waits for in the wait window.
     QMetaObject::invokeMethod(
-        w->window, [window = w->window, text = qs(n.text)] { window->show_text(text); },
+        this,
+        [this, serial = w->serial, text = qs(n.text)] {
+          if (wait_window* window = wait_by(serial)) window->show_text(text);
+        },
         Qt::QueuedConnection);
     if (waits)
       sleep_until(until, [w] {
@@ -288,15 +291,15 @@ void qt_port::wait_for(const std::string& waiting, std::atomic<bool>& stop,
     return;
   }
   wait_state state(this);
+  state.serial = ++waits_made_;
   state.stops.push_back(&stop);
-  wait_window window(parent_window(), qs(waiting), [&state] {
+  QPointer<wait_window> window = new wait_window(parent_window(), qs(waiting), [&state] {
     std::lock_guard lock(state.m);
     state.stopping = true;
     for (std::atomic<bool>* s : state.stops) *s = true;
   });
-  state.window = &window;
-  waits_.push_back(&window);
-  window.show_over();
+  waits_.push_back({state.serial, window});
+  window->show_over();
   if (notice_->isVisible()) place_notice();
 
   std::atomic<bool> ended = false;
@@ -309,18 +312,35 @@ void qt_port::wait_for(const std::string& waiting, std::atomic<bool>& stop,
       failure = std::current_exception();
     }
     ended = true;
-    // Wakes the loop below.
+    // Wakes the loop below, through the application: the port may be gone as soon as the
+    // loop has seen `ended`.
     QMetaObject::invokeMethod(
-        this, [] {}, Qt::QueuedConnection);
+        qApp, [] {}, Qt::QueuedConnection);
   });
   // Every window goes on being drawn, and the work's messages are answered, until it ends.
   // Not QEventLoop::exec: the application's quit would end it with the work still running.
   while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   worker.join();
-  waits_.erase(std::find(waits_.begin(), waits_.end(), &window));
-  window.finish();
+  waits_.erase(std::find_if(waits_.begin(), waits_.end(),
+                            [&](const wait_entry& e) { return e.serial == state.serial; }));
+  if (window) {
+    window->finish();
+    delete window.data();
+  }
   if (notice_->isVisible()) place_notice();
   if (failure) std::rethrow_exception(failure);
+}
+
+wait_window* qt_port::current_wait() const {
+  for (auto it = waits_.rbegin(); it != waits_.rend(); ++it)
+    if (it->window) return it->window.data();
+  return nullptr;
+}
+
+wait_window* qt_port::wait_by(int serial) const {
+  for (const wait_entry& e : waits_)
+    if (e.serial == serial) return e.window.data();
+  return nullptr;
 }
 
 void qt_port::wait_inline(const std::string& waiting, std::atomic<bool>& stop,

@@ -54,12 +54,18 @@ class qt_port : public QObject, public ui_port {
   // The notice window, for tests.
   QWidget* notice_window() const { return notice_; }
   // The wait window in front (of a wait_for now running), for tests; nullptr when none.
-  wait_window* current_wait() const { return waits_.empty() ? nullptr : waits_.back(); }
+  wait_window* current_wait() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A wait_for running on the screen's thread. Its window belongs to the window it opened
+  // over, which may take it along should it go first; the work's notices find it by number.
+  struct wait_entry {
+    int serial;
+    QPointer<wait_window> window;
+  };
   struct beside_run {
     std::thread thread;
   };
@@ -80,7 +86,9 @@ class qt_port : public QObject, public ui_port {
   QTimer notice_timer_;
   // Set when the notice on screen goes (time, key, replaced), for a caller told to wait.
   std::shared_ptr<std::atomic<bool>> notice_gone_;
-  std::vector<wait_window*> waits_;  // innermost last
+  wait_window* wait_by(int serial) const;
+  std::vector<wait_entry> waits_;  // innermost last
+  int waits_made_ = 0;
   std::mutex beside_mutex_;
   std::list<beside_run> beside_;
   bool ending_ = false;

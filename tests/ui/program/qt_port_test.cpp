@@ -324,6 +324,42 @@ TEST(QtPortWait, AWaitInsideAWaitRunsOnTheWorksThread) {
   EXPECT_TRUE(outer_saw_stop);
 }
 
+// A wait begun on the screen's thread while another runs (a timer's work) opens its window
+// over the first one; when it ends, the first one is in front again and still stops its work.
+TEST(QtPortWait, AWaitBegunMeanwhileOnTheScreensThreadOpensOverTheFirst) {
+  counting_window owner;
+  ui::qt_port port;
+  ui::wait_window *first = nullptr, *second = nullptr, *front_after = nullptr;
+  QWidget* second_over = nullptr;
+  std::thread::id second_thread;
+  std::atomic<bool> stop = false, second_stop = false, looked = false;
+  QTimer::singleShot(50, [&] {
+    first = port.current_wait();
+    // Looks at the screen while the second wait runs: its work ends only after the look.
+    QTimer::singleShot(0, [&] {
+      second = port.current_wait();
+      if (second) second_over = second->parentWidget();
+      looked = true;
+    });
+    port.wait_for("Drugie czekanie...", second_stop, [&] {
+      second_thread = std::this_thread::get_id();
+      wait_until_stopped(looked, 5s);
+    });
+    front_after = port.current_wait();
+    if (front_after) QTest::mouseClick(front_after->stop_button(), Qt::LeftButton);
+  });
+  port.wait_for("Pierwsze czekanie...", stop, [&] { wait_until_stopped(stop); });
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second_over, first);
+  EXPECT_EQ(front_after, first);
+  EXPECT_NE(second_thread, std::this_thread::get_id());
+  EXPECT_NE(second_thread, std::thread::id());
+  EXPECT_TRUE(looked);
+  EXPECT_TRUE(stop);
+  EXPECT_FALSE(second_stop);
+}
+
 // Work beside the screens runs on a thread of its own while the screen's thread goes on (its
 // timers fire), its notices and messages reach the screen, and `done` runs on the screen's
 // thread; finish_beside waits for it with the event loop running.

@@ -10,6 +10,9 @@ in ASCII mode as many servers in the field do: an upload's CR LF is stored as LF
 download turns every LF into CR LF, also one that follows a CR already. It must run as root
 (it changes to the user's identity itself); the files it writes belong to the user "ftp" (or "nobody"
 where there is no such user).
+When a file ".disk-full" lies in ROOT as the server starts, it refuses every upload as a server
+with a full disk does (its limit of disk use set to 1 %); restart the server after adding or
+removing the file.
 Runs until it is stopped.
 """
 import argparse
@@ -80,12 +83,14 @@ def main():
         f.write("%s:%s:%d:%d::%s/./::::::::::::\n"
                 % (a.user, cheap_hash(a.password), ftp.pw_uid, ftp.pw_gid, root))
     subprocess.run(["pure-pw", "mkdb", pdb, "-f", passwd], check=True, stdout=subprocess.DEVNULL)
+    # Uploads are refused once the disk is fuller than this share of it.
+    disk_use = "1" if os.path.exists(os.path.join(root, ".disk-full")) else "100"
     for attempt in range(20):
         port = a.port or free_port()
         low = 20000 + (port * 7) % 30000
         server = subprocess.Popen(
             [daemon, "-S", "127.0.0.1,%d" % port, "-l", "puredb:" + pdb, "-E", "-A",
-             "-p", "%d:%d" % (low, low + 200), "-P", "127.0.0.1", "-u", "1", "-H", "-k", "100",
+             "-p", "%d:%d" % (low, low + 200), "-P", "127.0.0.1", "-u", "1", "-H", "-k", disk_use,
              "-O", "clf:/dev/null", "-Y", "0"],
             stdin=subprocess.DEVNULL, start_new_session=True)
         deadline = time.time() + 5

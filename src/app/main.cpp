@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
   QObject::connect(esc, &QShortcut::activated, &view, &hlv::ui::board_view::end_work);
   view.start();
   int code = QApplication::exec();
+  // The rounds beside the board were stopped at the end of the work; what they still do (a
+  // lock to let go of) ends here, with the event loop running for their notices.
+  port.finish_beside();
   rt.tables().close_all();
   hlv::wait_for_fetched_copies(rt);
   return code;

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "exchange/routing.h"
 #include "family/core/helpers.h"
 #include "workshop/connection.h"
 
@@ -28,6 +29,12 @@ exchange_step::exchange_step(runtime& rt, bool quiet) : exchange_step(rt, step_o
 
 exchange_step::exchange_step(runtime& rt, const step_options& o)
     : rt_(rt), quiet_(o.quiet), beside_(o.beside), bounded_(o.bounded), user_stop_(o.stop) {
+  // Without an exchange there is nothing to take turns at; a step of the screen's then runs on
+  // the screen's thread, which must never wait for a round beside it.
+  if (exchange_mode_now(rt_) == exchange_mode::none) {
+    turn_ = !beside_;
+    return;
+  }
   auto& g = rt_.part<exchange_gate>();
   std::unique_lock lock(g.m);
   if (beside_) {
@@ -49,8 +56,9 @@ exchange_step::exchange_step(runtime& rt, const step_options& o)
 }
 
 exchange_step::~exchange_step() {
+  const bool gated = limits_.has_value();
   limits_.reset();
-  if (!turn_) return;
+  if (!turn_ || !gated) return;
   auto& g = rt_.part<exchange_gate>();
   std::lock_guard lock(g.m);
   g.taken = false;

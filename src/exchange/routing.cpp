@@ -211,7 +211,8 @@ bool probe_server(runtime& rt) {
     internet_close(open);
   }
   if (problem) {
-    tell_failure(rt.ui(), problem);
+    // Stopped by the user ("Przerwij"): that is no failure to tell.
+    if (!transfer_limits_reached()) tell_failure(rt.ui(), problem);
     rt.ui().clear_notice();
     return false;
   }

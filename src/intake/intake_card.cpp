@@ -122,15 +122,12 @@ void akt_zlec::opening(const std::atomic<bool>& stop) {
       rt_.ui().show_notice({why + "ostatniego zapisu wysłanego lub odczytanego przez tablet (" +
                             ttoc(record_time(*base)) + ")."});
   }
-  // What identifies the card stays as the slot and the order give it.
-  start.order = state_.order;
-  start.employee = state_.employee;
-  start.advisor = state_.advisor;
-  state_ = start;
   if (theirs.text) files.set_base(*theirs.text);
 
   // A notes file that the waiting record already holds is not merged again: the advisor may
   // have edited its notes since.
+  // What identifies the card stays as the slot and the order give it.
+  adopt(start);
   intake_files::fetched notes = files.fetch_notes(step);
   if (notes.damaged) tell_damaged(rt_, intake_notes_name(state_.order), notes);
   bool notes_merged = false;
@@ -140,9 +137,7 @@ void akt_zlec::opening(const std::atomic<bool>& stop) {
     notes_merged = true;
   }
 
-  store_tb_wyn(rt_, state_.checklist);
-  odometer_text_ = std::to_string(state_.odometer);
-  mark_counter_ = static_cast<int>(state_.marks.size());
+  adopt(state_);
 
   if (write_record()) {
     // The office's notes leave the exchange folder only once a record that holds them is
@@ -150,7 +145,30 @@ void akt_zlec::opening(const std::atomic<bool>& stop) {
     if (notes_merged) files.set_pending_notes(notes.text);
     delivery d = deliver_intake(rt_, step, code, state_.order);
     tell_delivery(step, d, damage_told);
+    // The exchange's record had changed since what the card started from (or could not be
+    // read when the card opened): what was merged and sent is what the advisor goes on from,
+    // or a later "ZAPISZ" would take the card's older values for changes of the advisor's.
+    if (d.merged) {
+      std::optional<std::string> sent = files.unsent();
+      if (!sent) sent = files.base();
+      if (sent) adopt(record_content(*sent));
+      rt_.ui().show_message(
+          {"Zapis przyjęcia tego zlecenia w wymianie zmienił się od chwili, gdy tablet go "
+           "odczytał lub wysłał.\nKarta pokazuje oba zapisy połączone; nic z nich nie "
+           "pominięto.",
+           "Przyjęcie pojazdu", buttons::ok, icon::information, 0});
+    }
   }
+}
+
+void akt_zlec::adopt(intake_state s) {
+  s.order = state_.order;
+  s.employee = state_.employee;
+  s.advisor = state_.advisor;
+  state_ = std::move(s);
+  store_tb_wyn(rt_, state_.checklist);
+  odometer_text_ = std::to_string(state_.odometer);
+  mark_counter_ = static_cast<int>(state_.marks.size());
 }
 
 void akt_zlec::tell_delivery(const exchange_step& step, const delivery& d, bool damage_told) {

@@ -558,10 +558,13 @@ void zlecenia::activate() {
     exchange_step step(rt_, step_options{.bounded = false, .stop = &stop});
     fetch_into_advisor_folder(rt_, "zlecenia.txt", advisor_, true, &step);
   };
-  if (exchange_mode_now(rt_) == exchange_mode::none)
+  if (exchange_mode_now(rt_) == exchange_mode::none) {
     fetch();
-  else
+  } else {
+    // The wait's own window carries the same text, with its "Przerwij".
+    rt_.ui().clear_notice();
     rt_.ui().wait_for("Czekaj, trwa wyczytywanie aktualnej listy zleceń...", stop, fetch);
+  }
   rt_.ui().clear_notice();
   if (auto copy = find_existing(rt_.resolve(advisor_file_name(advisor_, "zlecenia.txt"))))
     rows_->read_file(*copy);

@@ -130,10 +130,11 @@ void akt_zlec::opening(const std::atomic<bool>& stop) {
   adopt(start);
   intake_files::fetched notes = files.fetch_notes(step);
   if (notes.damaged) tell_damaged(rt_, intake_notes_name(state_.order), notes);
+  if (notes.absent() && theirs.known()) files.set_before_notes(theirs.text.value_or(""));
   bool notes_merged = false;
   if (notes.text && (!ours || !(files.pending_notes() && record_content(*files.pending_notes()) ==
                                                              record_content(*notes.text)))) {
-    apply_record_text(*notes.text, true, state_);
+    apply_office_notes(state_, *notes.text, files.before_notes());
     notes_merged = true;
   }
 

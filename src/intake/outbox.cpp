@@ -184,6 +184,35 @@ void intake_files::set_base(const std::string& text) {
   write_file_atomic(path(std::string(base_folder) + "\\" + intake_record_name(order_)), text);
 }
 
+std::optional<std::string> intake_files::before_notes() const {
+  return read_record_text(
+      path(std::string(base_folder) + "\\" + intake_notes_name(order_) + ".przed"));
+}
+
+void intake_files::set_before_notes(const std::string& record) {
+  std::error_code ec;
+  fs::create_directories(path(base_folder), ec);
+  write_file_atomic(path(std::string(base_folder) + "\\" + intake_notes_name(order_) + ".przed"),
+                    record);
+}
+
+void apply_office_notes(intake_state& s, const std::string& notes,
+                        const std::optional<std::string>& before) {
+  std::vector<std::string> ours = notes_lines(s.notes);
+  apply_record_text(notes, true, s);
+  if (!before) return;
+  std::vector<std::string> known = notes_lines(record_content(*before).notes);
+  std::vector<std::string> out = notes_lines(s.notes);
+  std::vector<std::string> kept;
+  for (const auto& l : ours)
+    if (std::find(known.begin(), known.end(), l) == known.end() &&
+        std::find(out.begin(), out.end(), l) == out.end())
+      kept.push_back(l);
+  if (kept.empty()) return;
+  out.insert(out.end(), kept.begin(), kept.end());
+  s.notes = joined_lines(out);
+}
+
 std::optional<std::string> intake_files::pending_notes() const {
   return read_record_text(path(std::string(base_folder) + "\\" + intake_notes_name(order_)));
 }

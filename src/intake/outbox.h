@@ -60,6 +60,11 @@ class intake_files {
   // The last record the tablet sent or fetched for the order.
   std::optional<std::string> base() const;
   void set_base(const std::string& text);
+  // The exchange folder's record as it stood when the tablet last found no notes file of the
+  // order there: an office's notes file that comes later was written from that record or a
+  // later one (apply_office_notes).
+  std::optional<std::string> before_notes() const;
+  void set_before_notes(const std::string& record);
   // The notes file that the waiting record holds and that is still to be deleted from the
   // exchange folder once the record is sent.
   std::optional<std::string> pending_notes() const;
@@ -94,6 +99,14 @@ class intake_files {
   double code_;
   int order_;
 };
+
+// Reads the office's notes file `notes` into `s` as the family reads a notes file after the
+// record: its notes replace the record's. Except for the notes lines of `s` that the record did
+// not hold yet when the tablet last found no notes file (`before`): the office may have written
+// its file from a record without them (another tablet's intake, saved while the office wrote),
+// so they are kept after the office's lines. Without `before` the office's notes replace all.
+void apply_office_notes(intake_state& s, const std::string& notes,
+                        const std::optional<std::string>& before);
 
 // Tells the advisor that the exchange folder's file `name` is damaged and was not read, where
 // its copy was kept, and, for a record, that the tablet's record waits until the office has

@@ -494,40 +494,48 @@ struct no_checklist : card_navigator {
 
 // The smallest case of the office's notes file meeting a tablet's intake, in one process: the
 // office writes its notes file (the record's notes as it read them, and a line of its own)
-// while a card is open; the card's ZAPISZ sends its line; the next opening of the order must
-// keep both the tablet's line, already in the record, and the office's.
+// while a card is open; the card's ZAPISZ sends its line; the next opening of the order, on
+// that tablet or on another one that never had the order open, must keep both the tablet's
+// line, already in the record, and the office's.
 TEST(IntakeConcurrency, NotesFileWrittenWhileACardIsOpenDropsNoLine) {
-  test::intake_env env;
-  env.use_share();
-  env.put_in_share("z_940001.zlc", signed_lines({"LICZNIK   |   61000", notes_line("BIURO-start"),
-                                                 "ZNAK      |   10   20"}));
-  c_zlec rows;
-  no_checklist nav;
-  {
-    akt_zlec card(env.rt, rows, nav, 940001, 2);
+  for (bool other_tablet : {false, true}) {
+    SCOPED_TRACE(other_tablet ? "opened next on another tablet" : "opened next on the same tablet");
+    test::intake_env first, second;
+    first.use_share();
+    second.use_share();
+    second.rt.vars().set("con_pth", first.share.path().string());
+    first.put_in_share(
+        "z_940001.zlc",
+        signed_lines({"LICZNIK   |   61000", notes_line("BIURO-start"), "ZNAK      |   10   20"}));
+    c_zlec rows;
+    no_checklist nav;
+    {
+      akt_zlec card(first.rt, rows, nav, 940001, 2);
+      card.open();
+      ASSERT_EQ(card.notes(), "BIURO-start\r\n");
+      card.notes_edited(card.notes() + "T1-1");
+      first.put_in_share("u_940001.zlc",
+                         signed_lines({notes_line("BIURO-start"), notes_line("BIURO-1")}));
+      first.clk.advance_seconds(60);
+      card.save();
+    }
+    auto uwagi = [&] {
+      std::set<std::string> out;
+      for (const auto& l : test::lines_of_text(test::read_bytes(first.share / "z_940001.zlc")))
+        if (l.starts_with("UWAGI")) out.insert(l);
+      return out;
+    };
+    ASSERT_EQ(uwagi(), (std::set<std::string>{notes_line("BIURO-start"), notes_line("T1-1")}));
+    test::intake_env& next = other_tablet ? second : first;
+    next.clk.advance_seconds(120);
+    akt_zlec card(next.rt, rows, nav, 940001, 2);
     card.open();
-    ASSERT_EQ(card.notes(), "BIURO-start\r\n");
-    card.notes_edited(card.notes() + "T1-1");
-    env.put_in_share("u_940001.zlc",
-                     signed_lines({notes_line("BIURO-start"), notes_line("BIURO-1")}));
-    env.clk.advance_seconds(60);
+    card.notes_edited(card.notes() + "T2-1");
     card.save();
+    EXPECT_EQ(uwagi(), (std::set<std::string>{notes_line("BIURO-start"), notes_line("T1-1"),
+                                              notes_line("BIURO-1"), notes_line("T2-1")}));
+    EXPECT_FALSE(fs::exists(first.share / "u_940001.zlc"));
   }
-  auto uwagi = [&] {
-    std::set<std::string> out;
-    for (const auto& l : test::lines_of_text(test::read_bytes(env.share / "z_940001.zlc")))
-      if (l.starts_with("UWAGI")) out.insert(l);
-    return out;
-  };
-  ASSERT_EQ(uwagi(), (std::set<std::string>{notes_line("BIURO-start"), notes_line("T1-1")}));
-  env.clk.advance_seconds(60);
-  akt_zlec card(env.rt, rows, nav, 940001, 2);
-  card.open();
-  card.notes_edited(card.notes() + "T1-2");
-  card.save();
-  EXPECT_EQ(uwagi(), (std::set<std::string>{notes_line("BIURO-start"), notes_line("T1-1"),
-                                            notes_line("BIURO-1"), notes_line("T1-2")}));
-  EXPECT_FALSE(fs::exists(env.share / "u_940001.zlc"));
 }
 
 TEST(IntakeConcurrency, TabletsAndOfficePyftpdlib) {

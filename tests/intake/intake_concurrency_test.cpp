@@ -387,8 +387,11 @@ void run_tablets(const exchange& x, const run_settings& s, run_outcome& outcome)
   for (int order : s.orders) {
     std::string text = test::read_bytes(x.file(intake_record_name(order)));
     EXPECT_EQ(checksum_of_record(text), checksum_check::matches) << order;
-    for (const auto& l : test::lines_of_text(text))
-      if (l.starts_with("UWAGI")) in_record[order].insert(l);
+    for (const auto& l : test::lines_of_text(text)) {
+      // Each line once: a record sent twice, or merged with itself, would repeat lines.
+      if (l.starts_with("UWAGI") && !in_record[order].insert(l).second)
+        ADD_FAILURE() << "twice in the record of order " << order << ": " << l;
+    }
     if (fs::exists(x.file(intake_notes_name(order))))
       for (const auto& l : test::lines_of_text(test::read_bytes(x.file(intake_notes_name(order)))))
         if (l.starts_with("UWAGI")) in_notes[order].insert(l);
@@ -421,6 +424,16 @@ void run_tablets(const exchange& x, const run_settings& s, run_outcome& outcome)
                   "T" + std::to_string(t->number()) + "-" + std::to_string(n), false);
   }
   for (const auto& w : biuro.written()) expect_line(w.order, w.text, w.in_notes_file);
+  // And nothing else: no line of another order's, none made up.
+  std::map<int, std::set<std::string>> allowed;
+  for (int t = 1; t <= s.tablets; ++t)
+    for (int n = 1; n <= s.intakes; ++n)
+      allowed[s.orders[static_cast<std::size_t>(n - 1) % s.orders.size()]].insert(
+          notes_line("T" + std::to_string(t) + "-" + std::to_string(n)));
+  for (const auto& w : biuro.written()) allowed[w.order].insert(notes_line(w.text));
+  for (const auto& [order, lines] : in_record)
+    for (const auto& l : lines)
+      EXPECT_TRUE(allowed[order].count(l)) << "order " << order << " holds " << l;
   auto into_notes = std::count_if(biuro.written().begin(), biuro.written().end(),
                                   [](const office::line_written& w) { return w.in_notes_file; });
   EXPECT_EQ(missing, std::vector<std::string>{})

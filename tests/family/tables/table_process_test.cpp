@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -65,17 +66,23 @@ class peer {
 
   // What it answered once it has done its thing.
   std::string result() {
-    std::string line;
-    char c;
-    while (line.empty() || line.back() != '\n') {
-      pollfd p{from_, POLLIN, 0};
-      if (::poll(&p, 1, 20000) != 1 || ::read(from_, &c, 1) != 1)
-        throw std::runtime_error("the peer did not answer");
-      line += c;
-    }
-    line.pop_back();
+    std::string line = next_line();
     if (line.rfind("ready ", 0) != 0) throw std::runtime_error("peer: " + line);
     return line.substr(6);
+  }
+  // A line to its input.
+  void say(const std::string& line) {
+    std::string l = line + "\n";
+    if (::write(to_, l.data(), l.size()) != static_cast<ssize_t>(l.size()))
+      throw std::runtime_error("the peer does not listen");
+  }
+  // Ends it as finish() does, with what it says last.
+  std::string last_words() {
+    ::close(to_);
+    to_ = -1;
+    std::string line = next_line();
+    reap();
+    return line;
   }
   // Ends normally: its input closes.
   void finish() {
@@ -107,6 +114,18 @@ class peer {
   }
 
  private:
+  std::string next_line() {
+    std::string line;
+    char c;
+    while (line.empty() || line.back() != '\n') {
+      pollfd p{from_, POLLIN, 0};
+      if (::poll(&p, 1, 20000) != 1 || ::read(from_, &c, 1) != 1)
+        throw std::runtime_error("the peer did not answer");
+      line += c;
+    }
+    line.pop_back();
+    return line;
+  }
   void reap() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
@@ -246,6 +265,46 @@ TEST_P(TableProcesses, AWriteIsThereForTheOtherProgramWhenTheCallReturns) {
   EXPECT_EQ(reader.result(), "Zażółć");
   peer appended(env, {"kody", "read", "4", "nazwisko"});
   EXPECT_EQ(appended.result(), "Nowa");
+}
+
+// Three other programs add to counters, each under its record's lock, one write after another
+// on a disk that takes its time over each (10 ms a sync; SQLite syncs three times a write).
+// The file is then free only for moments between their writes; this program, which locks
+// nothing, reads all the while, and each read waits for the writes in its way instead of
+// failing. Nothing written is lost.
+TEST_P(TableProcesses, AReaderGetsItsTurnBetweenOtherProgramsWrites) {
+  test_env env;
+  table& t = make_table(env, "liczniki", "n N(10)");
+  constexpr int writers = 3;
+  for (int i = 0; i < writers; ++i) ASSERT_TRUE(t.append({{"n", 0.0}}));
+  std::vector<std::unique_ptr<peer>> others;
+  for (int i = 0; i < writers; ++i)
+    others.push_back(std::make_unique<peer>(
+        env, std::vector<std::string>{"liczniki", "increment", std::to_string(i + 1), "n", "10"}));
+  for (auto& o : others) ASSERT_EQ(o->result(), "1");
+  for (auto& o : others) o->say("go");
+  error_recorder log(env.rt);
+  // A hundred reads at least, and on until every writer has written a few times while this
+  // program read.
+  std::vector<double> seen(writers, 0.0);
+  auto writing = [&] { return *std::min_element(seen.begin(), seen.end()) < 5; };
+  for (int i = 0; (i < 100 || writing()) && i < 5000; ++i) {
+    long rec = i % writers + 1;
+    ASSERT_TRUE(t.go_to(rec)) << "read " << i;
+    // A counter only grows.
+    double n = t.number("n");
+    EXPECT_GE(n, seen[static_cast<std::size_t>(rec - 1)]);
+    seen[static_cast<std::size_t>(rec - 1)] = n;
+  }
+  EXPECT_FALSE(writing());
+  EXPECT_THAT(log.numbers(), ElementsAre());
+  std::vector<std::string> done;
+  for (auto& o : others) done.push_back(o->last_words());
+  for (int i = 0; i < writers; ++i) {
+    ASSERT_TRUE(t.go_to(i + 1));
+    EXPECT_EQ(done[static_cast<std::size_t>(i)],
+              "done " + std::to_string(static_cast<long>(t.number("n"))));
+  }
 }
 
 }  // namespace

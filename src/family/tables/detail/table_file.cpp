@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 
 #include "family/core/file_names.h"
 #include "family/core/helpers.h"
@@ -21,7 +22,12 @@ namespace {
 constexpr const char* format_tag = "hlv-table 1";
 
 // Waits this long for another program's write to end before reporting the table busy.
-constexpr int busy_wait_ms = 5000;
+constexpr auto busy_wait = std::chrono::milliseconds(5000);
+// The pause between two looks at a busy file. SQLite's own timeout sleeps the longer the
+// longer it has waited (a tenth of a second at a time in the end): a reader that looks that
+// seldom misses the moments between another program's writes, one after another, until it
+// gives up, and a writer waiting to commit keeps every new reader out while it sleeps.
+constexpr auto busy_step = std::chrono::milliseconds(1);
 
 const char* column_type(field_type t) {
   switch (t) {
@@ -221,9 +227,37 @@ sqlite3_stmt* sqlite_table_file::stmt(const std::string& sql, table_error& err) 
   return s;
 }
 
+int sqlite_table_file::on_busy(void* self, int count) {
+  auto& f = *static_cast<sqlite_table_file*>(self);
+  auto now = std::chrono::steady_clock::now();
+  // SQLite counts the calls of one wait, but not every wait starts its count afresh: a wait
+  // is also new when the last call was long ago.
+  if (count == 0 || now - f.busy_last_ > 50 * busy_step) f.busy_since_ = now;
+  f.busy_last_ = now;
+  if (now - f.busy_since_ >= busy_wait) return 0;
+  if (!f.writing_) f.locks_.join_line();
+  std::this_thread::sleep_for(busy_step);
+  return 1;
+}
+
+sqlite_table_file::write_scope::write_scope(sqlite_table_file& file) : f(file), was(file.writing_) {
+  f.locks_.leave_line();
+  // The readers in line go first; each stands in it only while its read waits and runs.
+  // Should they keep it full past the patience, the write goes ahead as it did before there
+  // was a line, rather than fail for their sake.
+  auto until = std::chrono::steady_clock::now() + busy_wait;
+  while (!f.locks_.line_empty() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(busy_step);
+  f.writing_ = true;
+}
+
+sqlite_table_file::write_scope::~write_scope() {
+  f.writing_ = was;
+}
+
 bool sqlite_table_file::configure(bool memory, table_error& err) {
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, busy_wait_ms);
+  sqlite3_busy_handler(db_, on_busy, this);
   // A table file comes from the shared folder: nothing in it may run code of its own.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
@@ -315,7 +349,10 @@ std::shared_ptr<sqlite_table_file> sqlite_table_file::open_file(const fs::path& 
     t->fail(rc, false, err);
     return nullptr;
   }
-  if (!t->configure(false, err) || !t->load_meta(err)) return nullptr;
+  {
+    read_scope scope{*t};
+    if (!t->configure(false, err) || !t->load_meta(err)) return nullptr;
+  }
   if (!exclusive) {
     // Mapped only when the mapping shows the file SQLite reads.
     t->counter_.attach(file);
@@ -593,6 +630,7 @@ std::uint64_t sqlite_table_file::counter_from_file() const {
 }
 
 int sqlite_table_file::reread(long rec, int order, table_row& out, table_error& err) {
+  read_scope scope{*this};
   std::uint64_t v = version();
   sqlite3_stmt* s = nav_stmt(order, row_by_number, err);
   if (!s) return -1;
@@ -610,6 +648,7 @@ int sqlite_table_file::reread(long rec, int order, table_row& out, table_error& 
 
 int sqlite_table_file::read(nav how, int order, const std::string& key, long rec, table_row& out,
                             table_error& err) {
+  read_scope scope{*this};
   std::uint64_t v = version();
   auto run = [&](int kind) -> int {
     sqlite3_stmt* s = nav_stmt(order, kind, err);
@@ -635,6 +674,7 @@ int sqlite_table_file::read(nav how, int order, const std::string& key, long rec
 }
 
 long sqlite_table_file::record_count(table_error& err) {
+  read_scope scope{*this};
   sqlite3_stmt* s = stmt("SELECT coalesce(max(_rec), 0) FROM data", err);
   if (!s) return -1;
   in_use u{s};
@@ -644,6 +684,7 @@ long sqlite_table_file::record_count(table_error& err) {
 }
 
 long sqlite_table_file::live_count(table_error& err) {
+  read_scope scope{*this};
   sqlite3_stmt* s = stmt("SELECT count(*) FROM data WHERE _del=0", err);
   if (!s) return -1;
   in_use u{s};
@@ -713,6 +754,7 @@ bool sqlite_table_file::end_write(bool ok, table_error& err) {
 }
 
 bool sqlite_table_file::append(const std::vector<record>& rows, long& first, table_error& err) {
+  write_scope scope{*this};
   before_write();
   sqlite3_stmt* ins = stmt(insert_sql_, err);
   if (!ins || !begin_write(err)) return false;
@@ -756,6 +798,7 @@ bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar
                                int order, table_row& out, table_error& err) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
   if (!write_guard(rec, err)) return false;
+  write_scope scope{*this};
   struct release {
     sqlite_table_file& f;
     long rec;
@@ -797,6 +840,7 @@ bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar
 bool sqlite_table_file::mark_deleted(long rec, table_error& err) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
   if (!write_guard(rec, err)) return false;
+  write_scope scope{*this};
   before_write();
   sqlite3_stmt* s = stmt("UPDATE data SET _del=1 WHERE _rec=?1", err);
   bool ok = false;
@@ -811,6 +855,7 @@ bool sqlite_table_file::mark_deleted(long rec, table_error& err) {
 }
 
 bool sqlite_table_file::pack(table_error& err) {
+  write_scope scope{*this};
   before_write();
   std::string cols = column_list(structure_);
   std::string sql = "BEGIN IMMEDIATE;" + create_data_sql(structure_, "data_new") +
@@ -829,6 +874,7 @@ bool sqlite_table_file::pack(table_error& err) {
 }
 
 bool sqlite_table_file::zap(table_error& err) {
+  write_scope scope{*this};
   before_write();
   if (!exec("DELETE FROM data", err)) return false;
   return in_memory() || exec("VACUUM", err);
@@ -931,6 +977,7 @@ int sqlite_row_stream::read_rows(part which, table_error& err) {
 }
 
 int sqlite_row_stream::read_ahead(table_error& err) {
+  sqlite_table_file::read_scope scope{f_};
   given_ = read_ = 0;
   // The last batch's look at the row after it holds only while nobody has written since: a
   // record added meanwhile under the last key given is read with the rest of that key.

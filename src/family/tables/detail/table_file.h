@@ -3,6 +3,7 @@
 // are one user's locks. Internal to the table layer.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -200,6 +201,26 @@ class sqlite_table_file final : public table_file {
   // rolls back, and says whether the write is on disk.
   bool begin_write(table_error& err);
   bool end_write(bool ok, table_error& err);
+  // Another program's write in the way: SQLite asks again every moment (count: how often it
+  // has asked in this wait). A read that waits joins the readers' line of the lock file.
+  static int on_busy(void* self, int count);
+  // While it lives, this program writes: it has passed the readers' line (waiting for those
+  // in it) and waits for other writers without joining the line.
+  struct write_scope {
+    explicit write_scope(sqlite_table_file& f);
+    ~write_scope();
+    write_scope(const write_scope&) = delete;
+    write_scope& operator=(const write_scope&) = delete;
+    sqlite_table_file& f;
+    bool was;
+  };
+  // Leaves the readers' line, if the read joined it, when the read ends.
+  struct read_scope {
+    ~read_scope() { f.locks_.leave_line(); }
+    sqlite_table_file& f;
+  };
+  bool writing_ = false;
+  std::chrono::steady_clock::time_point busy_since_, busy_last_;
   std::string insert_sql_, update_sql_;
 
   sqlite3* db_ = nullptr;

@@ -8,6 +8,10 @@
 
 namespace hlv {
 
+namespace {
+constexpr long line_byte = 1;
+}  // namespace
+
 bool lock_file::open(const std::filesystem::path& path, int& error) {
   close();
   // O_NOFOLLOW: a link in the shared folder would have us write the note into its target.
@@ -43,6 +47,7 @@ void lock_file::close() {
   fd_ = -1;
   read_only_ = false;
   table_ = false;
+  in_line_ = false;
   records_.clear();
 }
 
@@ -118,6 +123,40 @@ void lock_file::unlock_new(long first, long count) {
   set_lock(F_UNLCK, record_base + first, count);
   for (auto it = records_.lower_bound(first); it != records_.end() && *it < first + count; ++it)
     set_lock(F_WRLCK, record_base + *it, 1);
+}
+
+bool lock_file::lock_byte(short type, long at) const {
+  if (fd_ < 0) return false;
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = at;
+  fl.l_len = 1;
+  for (;;) {
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool lock_file::join_line() {
+  if (!in_line_) in_line_ = lock_byte(F_RDLCK, line_byte);
+  return in_line_;
+}
+
+void lock_file::leave_line() {
+  if (in_line_) lock_byte(F_UNLCK, line_byte);
+  in_line_ = false;
+}
+
+bool lock_file::line_empty() const {
+  // A look, not a lock: writers never wait for each other here, only for the readers in line.
+  if (fd_ < 0 || read_only_) return true;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = line_byte;
+  fl.l_len = 1;
+  return ::fcntl(fd_, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK;
 }
 
 lock_file::holder lock_file::other_holder(long rec) const {

@@ -3,9 +3,10 @@
 // the program ends, however it ends, so a crashed workstation leaves no stale lock behind.
 //
 // Byte 0 says who has the table open: a read lock for each shared user, a write lock for the
-// exclusive one. From record_base on, one byte per record number; the table lock is a write
-// lock over all of them, so it excludes and is excluded by every other user's record locks.
-// Locks taken through one lock_file never conflict with each other.
+// exclusive one. Byte 1 is the readers' place in line (join_line). From record_base on, one
+// byte per record number; the table lock is a write lock over all of them, so it excludes and
+// is excluded by every other user's record locks. Locks taken through one lock_file never
+// conflict with each other.
 //
 // Locks are only as good as the file they are on: once the lock file has been deleted or
 // replaced, another program locks the new file without seeing ours, so no further lock is
@@ -55,6 +56,18 @@ class lock_file {
   // Who else holds the record (or the whole table) at this moment.
   holder other_holder(long rec) const;
 
+  // The readers' place in line. SQLite lets nobody read while a write is being committed and
+  // gives a reader that waits no turn of its own: another program that writes one record
+  // after another leaves the file free only for moments between them. A reader that finds
+  // the file busy therefore joins the line (a read lock on byte 1) until it has read, and a
+  // writer passes the line before each write: it waits while anybody stands in it. A reader
+  // then waits at most for the writes already begun. Single attempts.
+  bool join_line();
+  void leave_line();
+  // True when nobody else stands in the line (or this lock file can take no write lock, when
+  // this program writes nothing through it anyway).
+  bool line_empty() const;
+
   // The table's structure text, kept in the lock file as a second copy for repairs.
   bool write_note(const std::string& text);
   std::string read_note() const;
@@ -63,12 +76,14 @@ class lock_file {
 
  private:
   bool set_lock(short type, long start, long len);
+  bool lock_byte(short type, long at) const;
   std::filesystem::path path_;
   int fd_ = -1;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
   bool read_only_ = false;
   bool table_ = false;
+  bool in_line_ = false;
   std::set<long> records_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "exchange/ftp_session.h"
 #include "exchange/routing.h"
+#include "family/core/helpers.h"
 #include "workshop/connection.h"
 
 namespace hlv {
@@ -141,7 +142,9 @@ struct share_site : lock_site {
     std::error_code ec;
     if (fs::create_directory(path(folder), ec)) return made::yes;
     if (!ec) return made::taken;
-    if (!fs::is_directory(path(folder).parent_path(), ec)) {
+    // The share itself gone is an exchange away; a lock folder gone (a token looked for in a
+    // lock another tablet removed) is only a refusal.
+    if (!fs::is_directory(rt.resolve(fun_pth(connection(rt).share_folder)), ec)) {
       step_.mark_unreachable();
       return made::lost;
     }

@@ -319,31 +319,47 @@ delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, i
     d.unknown = true;
     return d;
   }
+  intake_state ours = record_content(*local);
+  ours.order = order;
+  ours.advisor = static_cast<std::int64_t>(advisor_code);
+  ours.employee = val_whole(record_value(*local, "PRACOWNIK").value_or(""));
+  bool changed = false;
   if (theirs.text) {
-    intake_state ours = record_content(*local);
-    ours.order = order;
-    ours.advisor = static_cast<std::int64_t>(advisor_code);
-    ours.employee = val_whole(record_value(*local, "PRACOWNIK").value_or(""));
     if (std::optional<intake_state> merged = merged_if_changed(files.base(), ours, *theirs.text)) {
-      fs::path folder = rt.resolve(advisor_folder_name(advisor_code));
-      if (!write_intake_record(folder, *merged, rt.clock().now())) return d;
-      files.set_base(*theirs.text);
-      d.merged = true;
-      local = files.unsent();
-      if (!local) return d;
+      ours = *merged;
+      changed = true;
     }
+  }
+  // A notes file the office wrote since this tablet last looked goes in with the record:
+  // another tablet opening the order later would read it over lines it never saw.
+  intake_files::fetched notes = files.fetch_notes(step, true);
+  if (step.unreachable()) return d;
+  if (notes.absent() && theirs.known()) files.set_before_notes(theirs.text.value_or(""));
+  std::optional<std::string> held_notes = files.pending_notes();
+  if (notes.text && !(held_notes && record_content(*held_notes) == record_content(*notes.text))) {
+    apply_office_notes(ours, *notes.text, files.before_notes());
+    files.set_pending_notes(notes.text);
+    changed = true;
+  }
+  if (changed) {
+    fs::path folder = rt.resolve(advisor_folder_name(advisor_code));
+    if (!write_intake_record(folder, ours, rt.clock().now())) return d;
+    if (theirs.text) files.set_base(*theirs.text);
+    d.merged = true;
+    local = files.unsent();
+    if (!local) return d;
   }
   if (!send_under_lock(rt, intake_record_name(order), advisor_code, lock, step)) return d;
   d.sent = true;
   files.set_base(*local);
   if (std::optional<std::string> pending = files.pending_notes()) {
-    intake_files::fetched notes = files.fetch_notes(step, true);
-    // A notes file the office wrote since is another one: the next opening merges it.
-    if (notes.text && record_content(*notes.text) == record_content(*pending))
+    intake_files::fetched now_there = files.fetch_notes(step, true);
+    // A notes file the office wrote since is another one: the next opening or send merges it.
+    if (now_there.text && record_content(*now_there.text) == record_content(*pending))
       delete_from_exchange_folder(rt, intake_notes_name(order), &step);
     // Until the exchange has answered, the notes stay pending, so that the next opening does
     // not merge them a second time.
-    if (notes.known() || notes.damaged) files.set_pending_notes(std::nullopt);
+    if (now_there.known() || now_there.damaged) files.set_pending_notes(std::nullopt);
   }
   return d;
 }

@@ -573,8 +573,9 @@ TEST(IntakeCard, DamagedRecordOrNotesFileIsKeptAsideAndNotRead) {
 }
 
 // A send that fails at the opening leaves the office's notes file in the exchange folder; the
-// outbox deletes it once the record holding the notes has been sent, and leaves a newer notes
-// file that the office wrote meanwhile for the next opening.
+// outbox deletes it once the record holding the notes has been sent. A newer notes file that the
+// office wrote meanwhile goes into the record that the outbox sends, as the opening would have
+// read it: its notes in place of the earlier ones.
 TEST(IntakeCard, OfficeNotesLeaveTheExchangeOnlyWithTheRecordThatHoldsThem) {
   for (bool office_writes_again : {false, true}) {
     SCOPED_TRACE(office_writes_again ? "newer notes meanwhile" : "same notes");
@@ -591,8 +592,9 @@ TEST(IntakeCard, OfficeNotesLeaveTheExchangeOnlyWithTheRecordThatHoldsThem) {
     outbox_round_result r = outbox_round(env.rt);
     EXPECT_EQ(r.sent, 1);
     EXPECT_EQ(lines_with(env.sent(4711), "UWAGI"),
-              (std::vector<std::string>{"UWAGI     |od biura"}));
-    EXPECT_EQ(env.in_share("u_004711.zlc"), office_writes_again);
+              (std::vector<std::string>{office_writes_again ? "UWAGI     |jeszcze raz"
+                                                            : "UWAGI     |od biura"}));
+    EXPECT_FALSE(env.in_share("u_004711.zlc"));
     EXPECT_FALSE(env.in_advisor_folder("baza/u_004711.zlc"));
   }
 }

@@ -507,9 +507,9 @@ struct no_checklist : card_navigator {
 
 // The smallest case of the office's notes file meeting a tablet's intake, in one process: the
 // office writes its notes file (the record's notes as it read them, and a line of its own)
-// while a card is open; the card's ZAPISZ sends its line; the next opening of the order, on
-// that tablet or on another one that never had the order open, must keep both the tablet's
-// line, already in the record, and the office's.
+// while a card is open; the card's ZAPISZ sends its line with the office's, and the notes
+// file leaves the exchange folder; the next opening of the order, on that tablet or on
+// another one that never had the order open, keeps both.
 TEST(IntakeConcurrency, NotesFileWrittenWhileACardIsOpenDropsNoLine) {
   for (bool other_tablet : {false, true}) {
     SCOPED_TRACE(other_tablet ? "opened next on another tablet" : "opened next on the same tablet");
@@ -538,7 +538,9 @@ TEST(IntakeConcurrency, NotesFileWrittenWhileACardIsOpenDropsNoLine) {
         if (l.starts_with("UWAGI")) out.insert(l);
       return out;
     };
-    ASSERT_EQ(uwagi(), (std::set<std::string>{notes_line("BIURO-start"), notes_line("T1-1")}));
+    ASSERT_EQ(uwagi(), (std::set<std::string>{notes_line("BIURO-start"), notes_line("T1-1"),
+                                              notes_line("BIURO-1")}));
+    EXPECT_FALSE(fs::exists(first.share / "u_940001.zlc"));
     test::intake_env& next = other_tablet ? second : first;
     next.clk.advance_seconds(120);
     akt_zlec card(next.rt, rows, nav, 940001, 2);

@@ -565,9 +565,11 @@ TEST(IntakeFtp, AFailedDownloadAtTheOpeningLeavesTheOfficesRecord) {
             (std::vector<std::string>{"UWAGI     |A", "UWAGI     |B"}));
 }
 
-// The office writes a second notes file while the card's opening sends the first one merged:
-// the second stays in the exchange folder for the next opening, which merges it.
-TEST(IntakeFtp, NotesFileWrittenDuringTheOpeningIsKeptForTheNext) {
+// The office writes a second notes file while the card opens, after the card read the first:
+// the opening's send takes the second in too (its notes in place of the first's, as a notes
+// file's are), the card goes on from what was sent, and the notes file leaves the exchange
+// folder only once a record holding it is there.
+TEST(IntakeFtp, NotesFileWrittenDuringTheOpeningGoesInWithTheSend) {
   test::own_ftp_server server;
   ftp_intake env(server);
   fs::path notes = server.target().disk / (server.target().tag + "u_004711.zlc");
@@ -579,20 +581,14 @@ TEST(IntakeFtp, NotesFileWrittenDuringTheOpeningIsKeptForTheNext) {
     written = true;
     test::write_bytes(notes, test::signed_record("UWAGI     |drugie\r\n"));
   });
-  {
-    akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
-    card.open();
-    ASSERT_TRUE(written);
-    EXPECT_EQ(card.notes(), "pierwsze\r\n");
-    card.end();
-  }
-  EXPECT_EQ(env.lines_on_server(4711, "UWAGI"), (std::vector<std::string>{"UWAGI     |pierwsze"}));
-  ASSERT_TRUE(fs::exists(notes));
-  env.ui.on_notice({});
-  akt_zlec again(env.rt, env.rows, env.nav, 4711, 2);
-  again.open();
-  EXPECT_EQ(again.notes(), "drugie\r\n");
+  akt_zlec card(env.rt, env.rows, env.nav, 4711, 2);
+  card.open();
+  ASSERT_TRUE(written);
+  EXPECT_EQ(card.notes(), "drugie\r\n");
+  EXPECT_EQ(env.lines_on_server(4711, "UWAGI"), (std::vector<std::string>{"UWAGI     |drugie"}));
   EXPECT_FALSE(fs::exists(notes));
+  ASSERT_FALSE(env.ui.messages().empty());
+  EXPECT_EQ(env.ui.messages().back().title, "Przyjęcie pojazdu");
 }
 
 // A server killed in the middle of a send: the exchange folder keeps the last whole record

@@ -125,6 +125,13 @@ class table {
   // the table opened exclusively, or a cursor.
   bool pack();
   bool zap();
+  // What became of the last write through this table (any work area showing it) that failed
+  // in its storage. On files, and whenever it failed before its commit was sent, nothing of it
+  // is there. On a server whose connection broke while the commit was on its way, or its
+  // answer (the error says so), it may be there: this asks the server, which tells once the
+  // session that wrote has ended; unknown until then, or while the server cannot be reached.
+  // Ask before the table is closed, and write again only after not_stored.
+  write_outcome last_failed_write() { return file_->last_failed_write(); }
 
   // Locks that other users respect until unlock() or the table is closed. Several records
   // may be locked at once. A single attempt; false when another user holds it.

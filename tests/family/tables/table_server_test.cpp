@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "family/core/helpers.h"
@@ -25,6 +26,14 @@
 #include "support/table_fixture.h"
 
 namespace hlv {
+
+// How gtest shows what became of a write.
+void PrintTo(write_outcome w, std::ostream* os) {
+  *os << (w == write_outcome::stored    ? "stored"
+          : w == write_outcome::unknown ? "unknown"
+                                        : "not stored");
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -322,6 +331,9 @@ TEST(TableServerStop, AServerStoppedInTheMiddleOfAWriteLeavesNothingHalfWritten)
   ASSERT_THAT(log.numbers(), ElementsAre(table_err::write_error));
   EXPECT_THAT(log.errors[0].message, HasSubstr("przerwane"));
   EXPECT_THAT(log.errors[0].message, HasSubstr(db.settings().shown()));
+  // It broke before its commit was sent: nothing of it is there, known without the server.
+  EXPECT_THAT(log.errors[0].message, Not(HasSubstr("Nie wiadomo")));
+  EXPECT_EQ(t->last_failed_write(), write_outcome::not_stored);
 
   // Started again, the server has the three records and nothing of the fifty; the table
   // opened before says that it has to be opened again.
@@ -335,6 +347,162 @@ TEST(TableServerStop, AServerStoppedInTheMiddleOfAWriteLeavesNothingHalfWritten)
   EXPECT_THAT(test::column(*t, "kod"), ElementsAre("ADAM", "BEAT", "CEZA"));
   EXPECT_TRUE(t->append({{"kod", std::string("DORA")}}));
   EXPECT_EQ(t->reccount(), 4);
+}
+
+// The server of the test below, for the session it ends just before a commit is sent.
+const table_server* admin_of_commits = nullptr;
+
+// Ends the session of the server process `pid` from another session and waits until it is
+// gone, as a server or network that fails at that moment would end it.
+void end_session(const table_server& admin, int pid) {
+  pg_connection other;
+  table_error err;
+  pg_rows r;
+  ASSERT_TRUE(other.connect(admin, err)) << err.message;
+  ASSERT_TRUE(other.run("SELECT pg_terminate_backend($1, 10000)",
+                        {{pg_type::int4, std::to_string(pid), false}}, r, false, err))
+      << err.message;
+  EXPECT_TRUE(r.truth(0, 0));
+}
+
+void end_session_before_commit(const pg_connection& c) {
+  end_session(*admin_of_commits, c.backend_pid());
+}
+
+// The server process of the session in the database `base` whose commit waits to be answered
+// (0: none within ten seconds).
+int waiting_for_answer(const table_server& admin, const std::string& base) {
+  pg_connection look;
+  table_error err;
+  pg_rows r;
+  if (!look.connect(admin, err)) return 0;
+  for (int i = 0; i < 10000; ++i) {
+    if (!look.run("SELECT pid FROM pg_stat_activity WHERE wait_event='SyncRep' AND datname=$1",
+                  {pg_param::of(base)}, r, false, err))
+      return 0;
+    if (r.count() == 1) return static_cast<int>(r.number(0, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return 0;
+}
+
+// A commit whose answer never reaches the program: the write may be on the server although
+// the call failed. The server of this test waits, before it answers a commit, for a standby
+// server that never comes, with the commit already on its disk; the session is then ended,
+// or the whole server stopped at once. A session ended just before its COMMIT goes out is
+// the other end of the same failure: nothing of the write is there. Either way the call says
+// the outcome is unknown, and the table finds out which it is from the server.
+TEST(TableServerStop, AWriteWhoseCommitGotNoAnswerIsFoundOutOnTheServer) {
+  test::pg_server server(fs::temp_directory_path() /
+                         ("hlv_pg_doubt_" + std::to_string(::getpid())));
+  if (server.absent()) GTEST_SKIP() << server.why();
+  ASSERT_TRUE(server.ok()) << server.why();
+  test::server_database db(server.settings());
+  ASSERT_TRUE(db.ok());
+  test_env env;
+  ASSERT_TRUE(save_table_server(env.rt, "KPT", db.settings()));
+  ASSERT_TRUE(create_table(env.rt, "kody", test::structure_of("kod C(4)"), "KPT"));
+  table* t = env.rt.tables().open("kody", {});
+  ASSERT_NE(t, nullptr);
+  for (const char* k : {"ADAM", "BEAT", "CEZA"}) ASSERT_TRUE(t->append({{"kod", std::string(k)}}));
+  env.rt.tables().close_all();
+
+  auto admin = [&](const std::string& sql) {
+    pg_connection c;
+    table_error err;
+    ASSERT_TRUE(c.connect(server.settings(), err)) << err.message;
+    ASSERT_TRUE(c.run(sql, {}, false, err)) << err.message;
+  };
+  // From its start on, the server waits for the standby at every commit.
+  admin("ALTER SYSTEM SET synchronous_standby_names = 'nikt'");
+  server.stop_now();
+  ASSERT_TRUE(server.restart());
+  struct no_standby {
+    std::function<void()> undo;
+    ~no_standby() { undo(); }
+  } answers_again{[&] {
+    admin("ALTER SYSTEM RESET synchronous_standby_names");
+    admin("SELECT pg_reload_conf()");
+  }};
+
+  enum class cut { session_while_waiting, server_while_waiting, session_before_commit };
+  struct write_case {
+    const char* what;
+    std::function<bool(table&)> write;
+    cut how;
+    write_outcome outcome;
+    std::vector<std::string> after;  // the table then, as listing() gives it
+  };
+  const std::vector<write_case> cases = {
+      {"append",
+       [](table& k) {
+         return k.append({{"kod", std::string("DORA")}});
+       },
+       cut::session_while_waiting,
+       write_outcome::stored,
+       {"1 ADAM", "2 BEAT", "3 CEZA", "4 DORA"}},
+      {"replace",
+       [](table& k) { return k.go_to(1) && k.replace("kod", std::string("ALA")); },
+       cut::session_before_commit,
+       write_outcome::not_stored,
+       {"1 ADAM", "2 BEAT", "3 CEZA", "4 DORA"}},
+      {"delete",
+       [](table& k) { return k.go_to(2) && k.delete_record(); },
+       cut::session_while_waiting,
+       write_outcome::stored,
+       {"1 ADAM", "2 deleted", "3 CEZA", "4 DORA"}},
+      {"append",
+       [](table& k) {
+         return k.append({{"kod", std::string("EWA")}});
+       },
+       cut::session_before_commit,
+       write_outcome::not_stored,
+       {"1 ADAM", "2 deleted", "3 CEZA", "4 DORA"}},
+      {"replace",
+       [](table& k) { return k.go_to(3) && k.replace("kod", std::string("CYRK")); },
+       cut::server_while_waiting,
+       write_outcome::stored,
+       {"1 ADAM", "2 deleted", "3 CYRK", "4 DORA"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + std::to_string(static_cast<int>(c.how)));
+    t = env.rt.tables().open("kody", {});
+    ASSERT_NE(t, nullptr);
+    error_recorder log(env.rt);
+    bool written = true;
+    if (c.how == cut::session_before_commit) {
+      admin_of_commits = &server.settings();
+      pg_connection::before_commit = end_session_before_commit;
+      written = c.write(*t);
+      pg_connection::before_commit = nullptr;
+    } else {
+      std::thread writer([&] { written = c.write(*t); });
+      int pid = waiting_for_answer(server.settings(), db.settings().base);
+      if (pid == 0) {
+        answers_again.undo();
+        writer.join();
+        FAIL() << "the commit did not wait for its answer";
+      }
+      if (c.how == cut::session_while_waiting)
+        end_session(server.settings(), pid);
+      else
+        server.stop_now();
+      writer.join();
+    }
+    EXPECT_FALSE(written);
+    ASSERT_THAT(log.numbers(), ElementsAre(table_err::write_error));
+    EXPECT_THAT(log.errors[0].message, HasSubstr("Nie wiadomo"));
+    if (c.how == cut::server_while_waiting) {
+      // Nobody to ask while the server is down.
+      EXPECT_EQ(t->last_failed_write(), write_outcome::unknown);
+      ASSERT_TRUE(server.restart());
+    }
+    EXPECT_EQ(t->last_failed_write(), c.outcome);
+    // Asked again, the answer stays.
+    EXPECT_EQ(t->last_failed_write(), c.outcome);
+    env.rt.tables().close_all();
+    EXPECT_EQ(listing(env, "kody"), c.after);
+  }
 }
 
 }  // namespace

@@ -58,6 +58,20 @@ void pg_connection::close() {
   if (conn_) PQfinish(conn_);
   conn_ = nullptr;
   prepared_.clear();
+  last_state_.clear();
+}
+
+bool pg_connection::broken() const {
+  return conn_ && PQstatus(conn_) != CONNECTION_OK;
+}
+
+bool pg_connection::session_lost() const {
+  // 08: the connection failed; 57: the server ends the session (shutdown, terminated).
+  return broken() || last_state_.rfind("08", 0) == 0 || last_state_.rfind("57", 0) == 0;
+}
+
+int pg_connection::backend_pid() const {
+  return conn_ ? PQbackendPID(conn_) : 0;
 }
 
 bool pg_connection::connect(const table_server& s, table_error& err) {
@@ -116,6 +130,7 @@ bool pg_connection::fail(pg_result* r, bool writing, table_error& err) {
   while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
   const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
   std::string code = state ? state : "";
+  last_state_ = code;
   if (r) PQclear(r);
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
     // Nothing of a write whose connection broke is on the server but what it committed; the
@@ -187,6 +202,7 @@ bool pg_connection::begin(table_error& err) {
 
 bool pg_connection::commit(table_error& err) {
   if (!conn_) return run("COMMIT", {}, true, err);
+  if (before_commit) before_commit(*this);
   PGresult* r = PQexec(conn_, "COMMIT");
   if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) return fail(r, true, err);
   // A transaction that failed earlier answers COMMIT with ROLLBACK.

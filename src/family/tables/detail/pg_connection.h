@@ -66,7 +66,14 @@ class pg_connection {
   bool connect(const table_server& s, table_error& err);
   void close();
   bool is_open() const { return conn_ != nullptr; }
+  // The connection is gone (its session, with its locks, ended or is ending on the server).
+  bool broken() const;
+  // The last failure ended the session: the connection broke, or the server said it ends the
+  // session (the server shutting down, an administrator ending it).
+  bool session_lost() const;
   const std::string& shown() const { return shown_; }
+  // The server process of the session.
+  int backend_pid() const;
 
   // Runs one of the layer's statements (prepared on first use); false with the error, the
   // number chosen for a read or a write.
@@ -82,10 +89,14 @@ class pg_connection {
   bool commit(table_error& err);
   void rollback();
 
+  // Tests alone set it: called just before COMMIT goes to the server.
+  static inline void (*before_commit)(const pg_connection&) = nullptr;
+
  private:
   bool fail(pg_result* r, bool writing, table_error& err);
   pg_conn* conn_ = nullptr;
   std::string shown_;
+  std::string last_state_;                                 // SQLSTATE of the last failure
   std::unordered_map<std::string, std::string> prepared_;  // SQL -> statement name
 };
 

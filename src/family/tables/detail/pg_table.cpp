@@ -1,6 +1,7 @@
 #include "family/tables/detail/pg_table.h"
 
 #include <charconv>
+#include <random>
 
 #include "family/core/file_names.h"
 #include "family/core/helpers.h"
@@ -55,6 +56,14 @@ unsigned param_type(field_type t) {
 
 std::string key_column(int order) {
   return order > 0 ? "_k" + std::to_string(order) : "''::bytea";
+}
+
+// A writer number no other opening has: 63 random bits, never 0.
+long new_writer() {
+  std::random_device dev;
+  std::uint64_t n = (std::uint64_t{dev()} << 32) ^ dev();
+  n &= 0x7fffffffffffffffULL;
+  return static_cast<long>(n ? n : 1);
 }
 
 // Names as the catalog keeps them: upper case, UTF-8.
@@ -115,6 +124,14 @@ pg_table_file::~pg_table_file() {
 }
 
 void pg_table_file::close() {
+  if (wrote_ && db_.is_open() && !db_.broken()) {
+    // No write of this opening can be in doubt any more: its token goes. That need not wait
+    // for the disk; a token left behind goes with the old ones.
+    table_error ignored;
+    if (db_.run("SELECT set_config('synchronous_commit', 'off', false)", {}, false, ignored))
+      db_.run("DELETE FROM hlv_writes WHERE writer=$1", {pg_param::of(writer_)}, true, ignored);
+  }
+  wrote_ = false;
   // Ending the session gives up every lock it holds.
   db_.close();
   records_.clear();
@@ -123,13 +140,19 @@ void pg_table_file::close() {
 
 bool pg_prepare_catalog(pg_connection& db, table_error& err) {
   if (!db.begin(err)) return false;
-  bool ok = db.run("SELECT pg_advisory_xact_lock(0, $1)", {int4(catalog_slot)}, true, err) &&
-            db.run(
-                "CREATE TABLE IF NOT EXISTS hlv_tables(id serial PRIMARY KEY, db text NOT "
-                "NULL, name text NOT NULL, fields text NOT NULL, orders text NOT NULL, "
-                "UNIQUE(db, name))",
-                {}, true, err) &&
-            db.commit(err);
+  bool ok =
+      db.run("SELECT pg_advisory_xact_lock(0, $1)", {int4(catalog_slot)}, true, err) &&
+      db.run(
+          "CREATE TABLE IF NOT EXISTS hlv_tables(id serial PRIMARY KEY, db text NOT "
+          "NULL, name text NOT NULL, fields text NOT NULL, orders text NOT NULL, "
+          "UNIQUE(db, name))",
+          {}, true, err) &&
+      db.run(
+          "CREATE TABLE IF NOT EXISTS hlv_writes(writer bigint PRIMARY KEY, seq bigint "
+          "NOT NULL, written timestamptz NOT NULL DEFAULT now())",
+          {}, true, err) &&
+      db.run("DELETE FROM hlv_writes WHERE written < now() - interval '30 days'", {}, true, err) &&
+      db.commit(err);
   if (!ok) db.rollback();
   return ok;
 }
@@ -158,6 +181,7 @@ bool pg_table_file::prepare(long id, table_structure st, table_error& err) {
   append_sql_ = "INSERT INTO " + data_ + "(" + cols + ") SELECT coalesce(max(_rec), 0) + " +
                 params + " FROM " + data_ + " RETURNING _rec";
   update_sql_ = "UPDATE " + data_ + " SET " + sets + " WHERE _rec=$" + std::to_string(p - 2);
+  update_token_sql_ = with_token(update_sql_, static_cast<std::size_t>(p - 2));
   read_sql_.assign(no + 1, std::vector<std::string>(9));
   for (int o = 0; o <= static_cast<int>(no); ++o) {
     for (int how = 0; how < 6; ++how)
@@ -201,11 +225,16 @@ std::shared_ptr<pg_table_file> pg_table_file::open_table(const table_server& srv
   t->path_ = shown_as;
   t->exclusive_ = exclusive;
   t->database_ = database;
+  t->srv_ = srv;
+  t->writer_ = new_writer();
   if (!t->db_.connect(srv, err)) return nullptr;
   pg_rows r;
-  if (!t->db_.run("SELECT id, fields, orders FROM hlv_tables WHERE db=$1 AND name=$2",
-                  {pg_param::of(catalog_name(database)), pg_param::of(catalog_name(name))}, r,
-                  false, err)) {
+  // The session holds its writer number as a lock of its own until it ends.
+  if (!t->db_.run("SELECT id, fields, orders, to_regclass('hlv_writes') IS NOT NULL, "
+                  "pg_advisory_lock($3) FROM hlv_tables WHERE db=$1 AND name=$2",
+                  {pg_param::of(catalog_name(database)), pg_param::of(catalog_name(name)),
+                   pg_param::of(t->writer_)},
+                  r, false, err)) {
     if (err.number == table_err::table_damaged) err.number = table_err::file_missing;
     return nullptr;
   }
@@ -215,6 +244,8 @@ std::shared_ptr<pg_table_file> pg_table_file::open_table(const table_server& srv
     return nullptr;
   }
   long id = r.number(0, 0);
+  // A database whose catalog was made before writes carried their tokens gets their table.
+  if (!r.truth(0, 3) && !pg_prepare_catalog(t->db_, err)) return nullptr;
   table_structure st;
   std::string why;
   if (!parse_fields(store_to_cp1250(r.text(0, 1)), st.fields, &why) ||
@@ -412,9 +443,65 @@ long pg_table_file::live_count(table_error& err) {
   return r.number(0, 0);
 }
 
-bool pg_table_file::fail_write(table_error&) {
+bool pg_table_file::start_write(table_error& err) {
+  if (db_.broken()) {
+    // Nothing is sent: whatever is known of the write that broke the connection stays so.
+    err = {table_err::write_error, "Połączenie z serwerem bazy danych " + db_.shown() +
+                                       " zostało przerwane: zamknij tabelę i otwórz ją ponownie."};
+    return false;
+  }
+  ++own_writes_;
+  ++writes_;
+  return true;
+}
+
+std::string pg_table_file::with_token(const std::string& sql, std::size_t params) {
+  return "WITH hlv_w AS (INSERT INTO hlv_writes(writer, seq) VALUES($" +
+         std::to_string(params + 1) + ", $" + std::to_string(params + 2) +
+         ") ON CONFLICT (writer) DO UPDATE SET seq=excluded.seq, written=now()) " + sql;
+}
+
+void pg_table_file::add_token(std::vector<pg_param>& p) const {
+  p.push_back(pg_param::of(writer_));
+  p.push_back(pg_param::of(writes_));
+}
+
+bool pg_table_file::write_failed(bool at_commit, table_error& err) {
+  bool doubtful = at_commit && db_.session_lost();
   db_.rollback();
+  failed_ = doubtful ? write_outcome::unknown : write_outcome::not_stored;
+  if (doubtful) {
+    doubtful_ = writes_;
+    err.number = table_err::write_error;
+    err.message += " Nie wiadomo, czy serwer zdążył zachować ten zapis.";
+  }
   return false;
+}
+
+bool pg_table_file::write_done() {
+  wrote_ = true;
+  return true;
+}
+
+write_outcome pg_table_file::last_failed_write() {
+  if (failed_ != write_outcome::unknown) return failed_;
+  pg_connection look;
+  table_error err;
+  pg_rows r;
+  // The session that wrote holds its writer's lock until it ends, and it ends with the write
+  // settled, committed or undone for good. Until then, or while the server cannot be reached,
+  // the answer stays unknown.
+  if (!look.connect(srv_, err) ||
+      !look.run("SELECT pg_advisory_lock($1)", {pg_param::of(writer_)}, r, false, err) ||
+      !look.run("SELECT seq FROM hlv_writes WHERE writer=$1", {pg_param::of(writer_)}, r, false,
+                err))
+    return write_outcome::unknown;
+  failed_ = r.count() == 1 && r.number(0, 0) == doubtful_ ? write_outcome::stored
+                                                          : write_outcome::not_stored;
+  // The answer is kept here; the token goes, without waiting for the disk.
+  if (look.run("SELECT set_config('synchronous_commit', 'off', false)", {}, false, err))
+    look.run("DELETE FROM hlv_writes WHERE writer=$1", {pg_param::of(writer_)}, true, err);
+  return failed_;
 }
 
 bool pg_table_file::append(const std::vector<record>& rows, long& first, table_error& err) {
@@ -422,23 +509,24 @@ bool pg_table_file::append(const std::vector<record>& rows, long& first, table_e
     first = record_count(err) + 1;
     return first > 0;
   }
-  ++own_writes_;
-  if (!db_.begin(err)) return false;
+  if (!start_write(err)) return false;
+  if (!db_.begin(err)) return write_failed(false, err);
   pg_rows r;
   // Appenders take their numbers one at a time; a table lock of another user either came
   // first, and the append fails, or is refused until the records are on the server.
   // The number is read by a statement after this one, whose snapshot has the records of the
   // appender before.
-  if (!db_.run("SELECT pg_advisory_xact_lock($1, $2), pg_try_advisory_xact_lock_shared($1, $3)",
-               {int4(id_), int4(append_slot), int4(table_slot)}, r, true, err))
-    return fail_write(err);
+  static const std::string lock_sql = with_token(
+      "SELECT pg_advisory_xact_lock($1, $2), pg_try_advisory_xact_lock_shared($1, $3)", 3);
+  std::vector<pg_param> p = {int4(id_), int4(append_slot), int4(table_slot)};
+  add_token(p);
+  if (!db_.run(lock_sql, p, r, true, err)) return write_failed(false, err);
   if (!r.truth(0, 1)) {
     err = {table_err::file_locked,
            "Plik '" + display_name() + "' jest używany przez innego użytkownika."};
-    return fail_write(err);
+    return write_failed(false, err);
   }
   record blank;
-  std::vector<pg_param> p;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const record* row = &rows[i];
     if (row->empty()) {
@@ -449,14 +537,16 @@ bool pg_table_file::append(const std::vector<record>& rows, long& first, table_e
     p.push_back(pg_param::of(i == 0 ? 1L : first + static_cast<long>(i)));
     p.push_back({pg_type::boolean, "f", false});
     add_values(p, *row);
-    if (!db_.run(i == 0 ? append_sql_ : insert_sql_, p, r, true, err)) return fail_write(err);
+    if (!db_.run(i == 0 ? append_sql_ : insert_sql_, p, r, true, err))
+      return write_failed(false, err);
     if (i == 0) first = r.number(0, 0);
   }
-  if (!db_.commit(err)) return fail_write(err);
-  return true;
+  if (!db_.commit(err)) return write_failed(true, err);
+  return write_done();
 }
 
 bool pg_table_file::locked_out(long rec, table_error& err) {
+  failed_ = write_outcome::not_stored;
   if (refused_by_table_)
     err = {table_err::file_locked,
            "Plik '" + display_name() + "' jest używany przez innego użytkownika."};
@@ -469,7 +559,7 @@ bool pg_table_file::locked_out(long rec, table_error& err) {
 
 bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
                            table_row& out, table_error& err) {
-  ++own_writes_;
+  if (!start_write(err)) return false;
   bool had_lock = owns_record(rec);
   if (!had_lock && !lock_record(rec)) return locked_out(rec, err);
   struct release {
@@ -480,53 +570,67 @@ bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& 
       if (!keep) f.unlock_record(rec);
     }
   } rel{*this, rec, had_lock};
-  if (!db_.begin(err)) return false;
+  if (!db_.begin(err)) return write_failed(false, err);
   pg_rows r;
   if (!db_.run(read_sql_[static_cast<std::size_t>(order)][6] + " FOR UPDATE",
                {pg_param::bytes({}), pg_param::of(rec)}, r, true, err))
-    return fail_write(err);
+    return write_failed(false, err);
   if (r.count() == 0) {
     err = {table_err::record_out_of_range,
            "Rekord " + std::to_string(rec) + " nie istnieje w tabeli '" + display_name() + "'."};
-    return fail_write(err);
+    return write_failed(false, err);
   }
   decode(r, 0, out, order > 0);
   for (const auto& [i, v] : changes) out.values[static_cast<std::size_t>(i)] = v;
   std::vector<pg_param> p;
   add_values(p, out.values);
   p.push_back(pg_param::of(rec));
-  if (!db_.run(update_sql_, p, true, err) || !db_.commit(err)) return fail_write(err);
+  add_token(p);
+  if (!db_.run(update_token_sql_, p, true, err)) return write_failed(false, err);
+  if (!db_.commit(err)) return write_failed(true, err);
   as_written(out, rec, order);
-  return true;
+  return write_done();
 }
 
 bool pg_table_file::mark_deleted(long rec, table_error& err) {
-  ++own_writes_;
+  if (!start_write(err)) return false;
   bool had_lock = owns_record(rec);
   if (!had_lock && !lock_record(rec)) return locked_out(rec, err);
+  // One statement, its own transaction: its failure meets its commit.
+  std::vector<pg_param> p = {pg_param::of(rec)};
+  add_token(p);
   bool ok =
-      db_.run("UPDATE " + data_ + " SET _del=true WHERE _rec=$1", {pg_param::of(rec)}, true, err);
+      db_.run(with_token("UPDATE " + data_ + " SET _del=true WHERE _rec=$1", 1), p, true, err) ||
+      write_failed(true, err);
   if (!had_lock) unlock_record(rec);
-  return ok;
+  return ok && write_done();
 }
 
 bool pg_table_file::pack(table_error& err) {
-  ++own_writes_;
-  if (!db_.begin(err)) return false;
+  if (!start_write(err)) return false;
+  if (!db_.begin(err)) return write_failed(false, err);
+  std::vector<pg_param> p;
+  add_token(p);
   // Through negative numbers, so that no number is taken twice on the way.
-  bool ok = db_.run("DELETE FROM " + data_ + " WHERE _del", {}, true, err) &&
+  bool ok = db_.run(with_token("DELETE FROM " + data_ + " WHERE _del", 0), p, true, err) &&
             db_.run("UPDATE " + data_ +
                         " SET _rec=-n.r FROM (SELECT _rec, row_number() OVER "
                         "(ORDER BY _rec) AS r FROM " +
                         data_ + ") n WHERE " + data_ + "._rec=n._rec",
                     {}, true, err) &&
-            db_.run("UPDATE " + data_ + " SET _rec=-_rec", {}, true, err) && db_.commit(err);
-  return ok || fail_write(err);
+            db_.run("UPDATE " + data_ + " SET _rec=-_rec", {}, true, err);
+  if (!ok) return write_failed(false, err);
+  if (!db_.commit(err)) return write_failed(true, err);
+  return write_done();
 }
 
 bool pg_table_file::zap(table_error& err) {
-  ++own_writes_;
-  return db_.run("DELETE FROM " + data_, {}, true, err);
+  if (!start_write(err)) return false;
+  std::vector<pg_param> p;
+  add_token(p);
+  // One statement, its own transaction: its failure meets its commit.
+  if (!db_.run(with_token("DELETE FROM " + data_, 0), p, true, err)) return write_failed(true, err);
+  return write_done();
 }
 
 bool pg_write_table(const table_server& srv, const std::string& database, const std::string& name,

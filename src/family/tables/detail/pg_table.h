@@ -14,6 +14,14 @@
 // open (shared, or exclusive for exclusive use), slot 0 the table lock, slot n record n. A
 // record lock also holds slot 0 shared, so that it excludes and is excluded by a table lock.
 // The server drops them all when the session ends, however it ends.
+//
+// A connection that breaks while a commit is on its way, or its answer, leaves the write
+// either wholly on the server or not at all, and the program cannot see which. So every write
+// stores its token in the same transaction: in hlv_writes(writer, seq, written) the row of
+// this opening (a random writer number, which the session also holds as an advisory lock of
+// its own) takes the number of the write. Once the session has ended (its lock is free), the
+// row tells whether the write was committed. An opening that ends cleanly takes its row
+// away; rows left behind go after thirty days.
 #pragma once
 
 #include <set>
@@ -22,6 +30,7 @@
 
 #include "family/tables/detail/pg_connection.h"
 #include "family/tables/detail/table_file.h"
+#include "family/tables/table_server.h"
 
 namespace hlv {
 
@@ -47,6 +56,9 @@ class pg_table_file final : public table_file {
   bool mark_deleted(long rec, table_error& err) override;
   bool pack(table_error& err) override;
   bool zap(table_error& err) override;
+  // Asks the server when the last failed write's end was not seen: unknown while the server
+  // cannot be reached or the session that wrote has not ended yet (five seconds at most).
+  write_outcome last_failed_write() override;
   // The server has no cheap counter of other users' writes: the record is read again at
   // every look (constant for exclusive use).
   std::uint64_t version() const override { return exclusive_ ? 0 : unknown_version; }
@@ -78,7 +90,16 @@ class pg_table_file final : public table_file {
   void decode(const pg_rows& r, int row, table_row& out, bool with_key) const;
   void add_values(std::vector<pg_param>& p, const record& r) const;
   bool locked_out(long rec, table_error& err);
-  bool fail_write(table_error& err);
+  // At the start of each write: false (and nothing changes) when the connection broke before.
+  bool start_write(table_error& err);
+  // `sql` with this write's token stored beside it; the token's parameters come after the
+  // statement's own `params` (add_token).
+  static std::string with_token(const std::string& sql, std::size_t params);
+  void add_token(std::vector<pg_param>& p) const;
+  // A write that went wrong: its transaction is undone. `at_commit`: the failure met its commit
+  // (or the statement that is its own commit), whose end is unknown if the session was lost.
+  bool write_failed(bool at_commit, table_error& err);
+  bool write_done();
 
   mutable pg_connection db_;
   long id_ = 0;
@@ -87,6 +108,13 @@ class pg_table_file final : public table_file {
   std::vector<std::vector<std::string>> read_sql_;  // by order and move
   std::set<long> records_;
   std::uint64_t own_writes_ = 0;
+  table_server srv_;    // to ask about a write whose end the connection did not see
+  long writer_ = 0;     // the opening's writer number
+  long writes_ = 0;     // the token of the last write sent
+  bool wrote_ = false;  // a write of this opening reached the server
+  write_outcome failed_ = write_outcome::not_stored;
+  long doubtful_ = 0;  // the token of the write whose end is unknown
+  std::string update_token_sql_;
   bool table_ = false;
   bool refused_by_table_ = false;  // the last lock_record met another user's table lock
 };

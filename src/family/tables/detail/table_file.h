@@ -38,6 +38,10 @@ struct table_row {
 
 class row_stream;
 
+// What became of a write that failed: it left nothing, it reached the table all the same, or
+// that cannot be told yet.
+enum class write_outcome { not_stored, stored, unknown };
+
 // What the table layer asks of a storage engine: one table as one user holds it. The engines
 // are the SQLite file (sqlite_table_file) and a table on a PostgreSQL server (detail/pg_table.h);
 // both give the same rows, record numbers, deleted marks, locks and error numbers.
@@ -90,6 +94,11 @@ class table_file {
   // Removes the records marked deleted and numbers the others 1..n again.
   virtual bool pack(table_error& err) = 0;
   virtual bool zap(table_error& err) = 0;
+  // What became of the last write that failed. A write on a file that fails leaves nothing;
+  // on a server, so does one that fails before its commit is sent, but one whose connection
+  // broke while its commit was on its way, or its answer, may be there: the engine then asks
+  // the server (see pg_table_file).
+  virtual write_outcome last_failed_write() { return write_outcome::not_stored; }
 
   // A value that moves on with every write another user makes: while it has the value it had
   // before a record was read, nobody has written since. unknown_version when the engine

@@ -1,6 +1,7 @@
 #include "startup/options.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "family/files/files.h"
 #include "family/files/mem_file.h"
 #include "family/net/internet.h"
+#include "family/net/net_options.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
 
@@ -118,7 +120,14 @@ void opcje::test_connection() {
     set_status("Nie można nawiązać połączenia z internetem...");
     return;
   }
-  inet_handle conn = internet_connect(open, host, user, password);
+  // A server that accepts and never answers would hold the screen for the connection
+  // time-out: the login waits beside it, and "Przerwij" ends it.
+  inet_handle conn = 0;
+  std::atomic<bool> stop{false};
+  rt_.ui().wait_for("Test połączenia z serwerem " + host + "...", stop, [&] {
+    transfer_limits_scope limits(transfer_limits{&stop});
+    conn = internet_connect(open, host, user, password);
+  });
   if (!conn) {
     internet_close(open);
     set_status("Nie można nawiązać połączenia z serwerem...");

@@ -85,7 +85,14 @@ def main():
     subprocess.run(["pure-pw", "mkdb", pdb, "-f", passwd], check=True, stdout=subprocess.DEVNULL)
     # Uploads are refused once the disk is fuller than this share of it.
     disk_use = "1" if os.path.exists(os.path.join(root, ".disk-full")) else "100"
-    for attempt in range(20):
+    # A restart on the port of a server just stopped may find it still taken for a moment,
+    # the longer the busier the machine: a given port is tried for up to fifteen seconds.
+    give_up = time.time() + 15
+    for attempt in range(1000):
+        if a.port and attempt and time.time() > give_up:
+            return 3
+        if not a.port and attempt >= 20:
+            return 3
         port = a.port or free_port()
         low = 20000 + (port * 7) % 30000
         server = subprocess.Popen(
@@ -104,8 +111,6 @@ def main():
         if server.poll() is None:
             break
         time.sleep(0.2)
-    else:
-        return 3
 
     # The server ends on the signal, and with it the sessions it has forked (they would
     # otherwise serve their logged-in clients on, as no server that is down does); the wait

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "exchange/exchange_lock.h"
-#include "exchange/ftp_session.h"
 #include "family/core/helpers.h"
 #include "family/files/files.h"
 #include "family/net/internet.h"
@@ -387,30 +386,6 @@ bool send(runtime& rt, std::string_view local_name, std::string_view name, doubl
   return true;
 }
 
-// The FTP half of send_under_lock, on one session: the temporary file, the look at the lock,
-// the rename (over the old record, or after removing it where the server does not rename
-// over a file).
-bool send_locked_ftp(const fs::path& source, std::string_view name, exchange_lock& lock,
-                     exchange_step& step) {
-  ftp_session s(step);
-  if (!s.ok()) return false;
-  std::string tmp = s.remote(locked_temporary_name(name));
-  std::string target = s.remote(name);
-  if (!ftp_put_file(s.conn(), source, tmp, transfer_text)) {
-    if (!s.lost()) ftp_delete_file(s.conn(), tmp);
-    return false;
-  }
-  if (!lock.still_held()) {
-    ftp_delete_file(s.conn(), tmp);
-    return false;
-  }
-  if (ftp_rename_file(s.conn(), tmp, target)) return true;
-  if (s.lost()) return false;
-  if (ftp_delete_file(s.conn(), target) && ftp_rename_file(s.conn(), tmp, target)) return true;
-  if (!s.lost()) ftp_delete_file(s.conn(), tmp);
-  return false;
-}
-
 }  // namespace
 
 bool send_under_lock(runtime& rt, std::string_view name, double advisor_code, exchange_lock& lock,
@@ -418,9 +393,16 @@ bool send_under_lock(runtime& rt, std::string_view name, double advisor_code, ex
   if (!lock.held() || step.unreachable()) return false;
   fs::path source = rt.resolve(advisor_file_name(advisor_code, name));
   switch (exchange_mode_now(rt)) {
-    case exchange_mode::ftp:
-      if (!send_locked_ftp(source, name, lock, step)) return false;
+    case exchange_mode::ftp: {
+      ftp_login l = login_of(rt);
+      step.waiting_for(l.host);
+      if (!noted(&step,
+                 ftp_send(rt, l.host, l.user, l.password, advisor_file_name(advisor_code, name),
+                          exchange_ftp_name(rt, name), transfer_text, true,
+                          locked_temporary_name(name), [&] { return lock.still_held(); })))
+        return false;
       break;
+    }
     case exchange_mode::share: {
       if (!share_reachable(rt, &step)) return false;
       fs::path target = target_for(rt.resolve(exchange_share_name(rt, name)));

@@ -108,11 +108,7 @@ void akt_zlec::opening(const std::atomic<bool>& stop) {
     if (theirs.text) merged = merged_if_changed(base, *ours, *theirs.text);
     if (merged) {
       start = *merged;
-      rt_.ui().show_message(
-          {"Zapis przyjęcia tego zlecenia w wymianie zmienił się od chwili, gdy tablet go "
-           "odczytał lub wysłał.\nKarta pokazuje oba zapisy połączone; nic z nich nie "
-           "pominięto.",
-           "Przyjęcie pojazdu", buttons::ok, icon::information, 0});
+      tell_merged_at_opening();
     }
   } else if (theirs.text) {
     start = record_content(*theirs.text);
@@ -153,13 +149,16 @@ void akt_zlec::opening(const std::atomic<bool>& stop) {
       std::optional<std::string> sent = files.unsent();
       if (!sent) sent = files.base();
       if (sent) adopt(record_content(*sent));
-      rt_.ui().show_message(
-          {"Zapis przyjęcia tego zlecenia w wymianie zmienił się od chwili, gdy tablet go "
-           "odczytał lub wysłał.\nKarta pokazuje oba zapisy połączone; nic z nich nie "
-           "pominięto.",
-           "Przyjęcie pojazdu", buttons::ok, icon::information, 0});
+      tell_merged_at_opening();
     }
   }
+}
+
+void akt_zlec::tell_merged_at_opening() {
+  rt_.ui().show_message(
+      {"Zapis przyjęcia tego zlecenia w wymianie zmienił się od chwili, gdy tablet go "
+       "odczytał lub wysłał.\nKarta pokazuje oba zapisy połączone; nic z nich nie pominięto.",
+       "Przyjęcie pojazdu", buttons::ok, icon::information, 0});
 }
 
 void akt_zlec::adopt(intake_state s) {

@@ -166,6 +166,8 @@ class akt_zlec {
   bool write_record();
   // The opening's fetches, merges and send, as one step that `stop` ends.
   void opening(const std::atomic<bool>& stop);
+  // "the exchange's record changed and the card shows both merged", for the opening.
+  void tell_merged_at_opening();
   // Makes `s` the card's intake: its order, employee and advisor stay the card's.
   void adopt(intake_state s);
   // Tells once why the step's send did not go, when it did not.

@@ -190,6 +190,9 @@ std::optional<std::string> intake_files::before_notes() const {
 }
 
 void intake_files::set_before_notes(const std::string& record) {
+  // Every send finds the notes file absent as a rule: the file is written only when the
+  // record it keeps has changed.
+  if (before_notes() == record) return;
   std::error_code ec;
   fs::create_directories(path(base_folder), ec);
   write_file_atomic(path(std::string(base_folder) + "\\" + intake_notes_name(order_) + ".przed"),

@@ -128,9 +128,14 @@ ftp_result failure_of(inet_handle session) {
 
 // The open session's send of `local` as `remote`, through the temporary name `tmp`.
 ftp_result send_whole(inet_handle session, const std::filesystem::path& local,
-                      std::string_view remote, const std::string& tmp, int transfer_type) {
+                      std::string_view remote, const std::string& tmp, int transfer_type,
+                      const std::function<bool()>& may_rename) {
   if (!ftp_put_file(session, local, tmp, transfer_type)) {
     if (ftp_connection_lost(session)) return failure_of(session);
+    ftp_delete_file(session, tmp);
+    return ftp_result::failed;
+  }
+  if (may_rename && !may_rename()) {
     ftp_delete_file(session, tmp);
     return ftp_result::failed;
   }
@@ -163,7 +168,7 @@ std::string ftp_temporary_name(std::string_view remote_file) {
 ftp_result ftp_send(runtime& rt, std::string_view host, std::string_view user,
                     std::string_view password, std::string_view local_file,
                     std::string_view remote_file, int transfer_type, bool quiet,
-                    std::string_view temporary) {
+                    std::string_view temporary, const std::function<bool()>& may_rename) {
   local_file = trim(local_file);
   remote_file = trim(remote_file);
   if (quiet) {
@@ -180,7 +185,7 @@ ftp_result ftp_send(runtime& rt, std::string_view host, std::string_view user,
                         ? ftp_temporary_name(remote_file)
                         : std::string(remote_folder(remote_file)) + std::string(temporary);
   ftp_result r = send_whole(handle_var(rt, "hftpsession"), rt.resolve(local_file), remote_file, tmp,
-                            transfer_type);
+                            transfer_type, may_rename);
   if (r == ftp_result::done && !quiet)
     rt.ui().show_notice({std::string(local_file) + " transfer zakończony.", 2000, true});
   close_ftp_handles(rt);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,11 +58,12 @@ ftp_result ftp_fetch(runtime& rt, std::string_view host, std::string_view user,
 // never a part; the temporary file of a failed send is removed when the server still answers.
 // The temporary name is `temporary` (a bare name, in the remote file's folder) when given,
 // for a caller that alone writes that file at the time; otherwise one of the form
-// ftp_temporary_name gives, unique to this program run.
+// ftp_temporary_name gives, unique to this program run. `may_rename`, when given, is asked
+// once the file has arrived: no, and the temporary file goes and the send fails.
 ftp_result ftp_send(runtime& rt, std::string_view host, std::string_view user,
                     std::string_view password, std::string_view local_file,
                     std::string_view remote_file, int transfer_type, bool quiet = false,
-                    std::string_view temporary = {});
+                    std::string_view temporary = {}, const std::function<bool()>& may_rename = {});
 // "hlvtmp_" PID "_" name ".tmp" in the remote file's folder: a name that no office program
 // taking z_* or *.zlc picks up, and that this program knows as its own.
 std::string ftp_temporary_name(std::string_view remote_file);

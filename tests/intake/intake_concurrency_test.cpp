@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "intake/exchange_place.h"
 #include "intake/intake_card.h"
 #include "intake/intake_record.h"
 #include "intake/order_list.h"
@@ -41,37 +42,16 @@ namespace fs = std::filesystem;
 using test::ftp_server_kind;
 using steady = std::chrono::steady_clock;
 
-enum class place_kind { pyftpdlib, pure_ftpd, share };
+using test::place_kind;
 
-// The exchange folder of one test: a server of ours, or a folder standing in for the share.
-struct exchange {
-  explicit exchange(place_kind k) : kind(k) {
-    if (k != place_kind::share)
-      server = std::make_unique<test::own_ftp_server>(
-          k == place_kind::pure_ftpd ? ftp_server_kind::pure_ftpd : ftp_server_kind::pyftpdlib);
-  }
-  place_kind kind;
-  std::unique_ptr<test::own_ftp_server> server;
-  test::temp_folder share;
-
-  fs::path folder() const { return server ? server->target().disk : share.path(); }
-  std::string prefix() const { return server ? server->target().tag : std::string(); }
-  fs::path file(const std::string& name) const { return folder() / (prefix() + name); }
-  // How a tablet reaches it.
+// The exchange folder of one test, and how a tablet reaches it.
+struct exchange : test::exchange_place {
+  using exchange_place::exchange_place;
   std::vector<std::string> peer_args() const {
     if (!server) return {"share=" + share.path().string()};
     const test::ftp_target& t = server->target();
     return {"ftp=" + t.host, "user=" + t.user, "password=" + t.password,
             "folder=" + t.folder + t.tag, "timeout=3"};
-  }
-  // What the office leaves in the exchange folder belongs to the user the server writes as
-  // (pure-ftpd's sessions run as another user, who replaces and removes it later).
-  void hand_over(const fs::path& p) const {
-    struct stat st {};
-    if (::stat(folder().c_str(), &st) == 0) {
-      int rc = ::chown(p.c_str(), st.st_uid, st.st_gid);
-      (void)rc;
-    }
   }
 };
 
@@ -277,12 +257,7 @@ class office {
   const std::vector<line_written>& written() const { return written_; }
 
  private:
-  void write_whole(const fs::path& p, const std::string& bytes) {
-    fs::path tmp = p.parent_path() / ("biuro~" + p.filename().string());
-    test::write_bytes(tmp, bytes);
-    x_.hand_over(tmp);
-    fs::rename(tmp, p);
-  }
+  void write_whole(const fs::path& p, const std::string& bytes) { x_.office_writes(p, bytes); }
   const exchange& x_;
   int takings_ = 0;
   std::vector<line_written> written_;

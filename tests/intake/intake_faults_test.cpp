@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "intake/board.h"
+#include "intake/exchange_place.h"
 #include "intake/intake_card.h"
 #include "intake/outbox.h"
 #include "intake/typical_intake.h"
@@ -41,7 +42,7 @@ enum class fault {
   silent,         // a server that accepts the connection and never answers
 };
 enum class step { opening, save, round_by_activation, round_by_timer };
-enum class place_kind { pyftpdlib, pure_ftpd, share };
+using test::place_kind;
 
 constexpr fault all_faults[] = {fault::server_down,  fault::login_refused, fault::read_only,
                                 fault::disk_full,    fault::upload_cut,    fault::download_451,
@@ -119,41 +120,17 @@ std::optional<std::string> not_made_on(place_kind k, fault f) {
 
 // The exchange folder of one kind, started once for all its cells, each cell on an order of
 // its own.
-struct exchange_place {
-  explicit exchange_place(place_kind k) : kind(k) {
-    if (k != place_kind::share)
-      server = std::make_unique<test::own_ftp_server>(
-          k == place_kind::pure_ftpd ? ftp_server_kind::pure_ftpd : ftp_server_kind::pyftpdlib);
-  }
-  place_kind kind;
-  std::unique_ptr<test::own_ftp_server> server;
-  test::temp_folder share;
+struct matrix_place : test::exchange_place {
+  using exchange_place::exchange_place;
   int next_order = 910001;
   std::set<std::string> leftovers_told;
 
-  bool ftp() const { return server != nullptr; }
-  fs::path folder() const { return ftp() ? server->target().disk : share.path(); }
-  std::string prefix() const { return ftp() ? server->target().tag : std::string(); }
-  fs::path file(const std::string& name) const { return folder() / (prefix() + name); }
   // The server's own folder, where its fault switches lie.
   fs::path server_root() const { return server->target().disk.parent_path(); }
   fs::path read_only_file(const std::string& name) const {
     return folder() / server->target().read_only / (prefix() + name);
   }
 };
-
-// What the office writes: whole, under a name no tablet takes, renamed into place, and owned as
-// the folder is (pure-ftpd's sessions run as another user, who replaces the file later).
-void office_writes(const fs::path& p, const std::string& bytes) {
-  fs::path tmp = p.parent_path() / ("biuro~" + p.filename().string());
-  test::write_bytes(tmp, bytes);
-  struct stat st {};
-  if (::stat(p.parent_path().c_str(), &st) == 0) {
-    int rc = ::chown(tmp.c_str(), st.st_uid, st.st_gid);
-    (void)rc;
-  }
-  fs::rename(tmp, p);
-}
 
 const std::string line_a = "UWAGI     |Biuro A: klient prosi o telefon";
 const std::string line_b = "UWAGI     |Biuro B: dolac plynu do spryskiwaczy";
@@ -177,7 +154,7 @@ struct no_checklist : card_navigator {
 };
 
 struct cell_env : test::intake_env {
-  explicit cell_env(const exchange_place& p) : place(p) {
+  explicit cell_env(const matrix_place& p) : place(p) {
     create_advisors(rt);
     set_advisor(rt, 2, {" Jan ", "Nowak  ", 7, 12});
     if (p.ftp()) {
@@ -193,7 +170,7 @@ struct cell_env : test::intake_env {
     // con_blk stays 90 s: a lock that this tablet's cut upload left is its own, and the next
     // step removes it at once.
   }
-  const exchange_place& place;
+  const matrix_place& place;
   c_zlec rows;
   no_checklist nav;
   struct : board_navigator {
@@ -248,7 +225,7 @@ std::vector<std::string> lines_with(const std::string& text, std::string_view ke
 
 class cell {
  public:
-  cell(exchange_place& p, fault f, int order) : p_(p), f_(f), order_(order), env_(p) {}
+  cell(matrix_place& p, fault f, int order) : p_(p), f_(f), order_(order), env_(p) {}
 
   void inject() {
     switch (f_) {
@@ -265,7 +242,7 @@ class cell {
         if (p_.ftp()) {
           // The same records, seen through a folder the server lets nobody write.
           if (fs::exists(p_.file(name())))
-            office_writes(p_.read_only_file(name()), test::read_bytes(p_.file(name())));
+            p_.office_writes(p_.read_only_file(name()), test::read_bytes(p_.file(name())));
           env_.rt.vars().set(
               "con_fol", p_.server->target().folder + p_.server->target().read_only + p_.prefix());
         } else {
@@ -353,7 +330,7 @@ class cell {
   }
 
   void run(step s) {
-    office_writes(p_.file(name()), office_record(order_, false));
+    p_.office_writes(p_.file(name()), office_record(order_, false));
     akt_zlec card(env_.rt, env_.rows, env_.nav, order_, 2);
     switch (s) {
       case step::opening:
@@ -362,7 +339,7 @@ class cell {
         card.open();
         EXPECT_TRUE(card_told(env_.ui)) << "the opening showed" << shown(env_.ui);
         mend();
-        office_writes(p_.file(name()), office_record(order_, true));
+        p_.office_writes(p_.file(name()), office_record(order_, true));
         env_.clk.advance_seconds(60);
         edit(card);
         card.save();
@@ -371,7 +348,7 @@ class cell {
       case step::save:
         card.open();
         edit(card);
-        office_writes(p_.file(name()), office_record(order_, true));
+        p_.office_writes(p_.file(name()), office_record(order_, true));
         inject();
         env_.ui.clear();
         env_.clk.advance_seconds(60);
@@ -387,7 +364,7 @@ class cell {
         edit(card);
         env_.clk.advance_seconds(60);
         save_while_away(card);
-        office_writes(p_.file(name()), office_record(order_, true));
+        p_.office_writes(p_.file(name()), office_record(order_, true));
         inject();
         env_.ui.clear();
         round(s);
@@ -450,7 +427,7 @@ class cell {
     }
   }
 
-  exchange_place& p_;
+  matrix_place& p_;
   fault f_;
   int order_;
   cell_env env_;
@@ -458,7 +435,7 @@ class cell {
 };
 
 void run_matrix(place_kind k) {
-  exchange_place place(k);
+  matrix_place place(k);
   for (fault f : all_faults) {
     if (not_made_on(k, f)) continue;
     for (step s : all_steps) {

@@ -87,10 +87,16 @@ bool exchange_step::stopped_by_user() const {
   return user_stop_ && *user_stop_;
 }
 
+namespace {
+std::string waiting_text(const runtime& rt, std::string_view host) {
+  return "Łączenie z serwerem " + std::string(host) + " (najwyżej " +
+         std::to_string(step_seconds(rt)) + " s)";
+}
+}  // namespace
+
 void exchange_step::waiting_for(const std::string& host) {
   if (quiet_) return;
-  rt_.ui().show_notice({"Łączenie z serwerem " + host + " (najwyżej " +
-                        std::to_string(step_seconds(rt_)) + " s)..."});
+  rt_.ui().show_notice({waiting_text(rt_, host) + "..."});
 }
 
 int step_seconds(const runtime& rt) {
@@ -98,8 +104,7 @@ int step_seconds(const runtime& rt) {
 }
 
 std::string ftp_waiting_text(const runtime& rt) {
-  return "Łączenie z serwerem " + std::string(trim(connection(rt).server)) + " (najwyżej " +
-         std::to_string(step_seconds(rt)) + " s)";
+  return waiting_text(rt, trim(connection(rt).server));
 }
 
 std::string step_waiting_text(const runtime& rt) {

@@ -1,23 +1,7 @@
 // The command language of the service console: Lua 5.4 inside the running module. One
 // session is one interpreter; every line is one command, run at once, and what it changes
-// (variables, tables) stays changed. The commands a service person has:
-//
-//   get(name[, row[, col]])          a named variable (an array as a list of rows)
-//   set(name, value[, row[, col]])   sets it; a date variable takes "yyyy.mm.dd"
-//   vars([prefix])                   the variables whose names begin with prefix, to the log
-//   opendb(name)                     opens a database, which becomes the current one
-//   use(table[, alias[, "E"]])       opens a table (shared, "E" exclusively) into the lowest
-//                                    free work area and selects it
-//   area([alias or number])          selects a work area; the current one's number and alias
-//   close([alias]) closeall()        closes one table (the current one) / every table
-//   top() bottom() go(n) skip([n]) seek(key) order(name)   moves in the current table
-//   eof() recno() reccount() field(name)
-//   replace(field, value) replace{field = value, ...} append([{...}]) delete() lock() unlock()
-//   browse([n])                      n records from the current one (10), to the log
-//   sql(statement, ...)              a reading SQL statement on the current database, the
-//                                    values after it bound to its ? parameters
-//   message(text[, title])           a message box
-//   print(...)                       to the log
+// (variables, tables) stays changed. The commands a service person has are listed, and bound
+// into the interpreter, in console_bindings.h.
 //
 // A line that is an expression prints its values. The standard library is Lua's base
 // functions (without dofile, loadfile and load), string, table, math, utf8, coroutine and

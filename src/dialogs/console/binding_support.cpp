@@ -23,13 +23,13 @@ void install(lua_State* L, command_session& s, std::span<const binding> bindings
 }
 
 int bad(command_session& s, std::string text) {
-  s.fail_with({command_err::bad_argument, std::move(text), false});
+  s.fail_with({command_err::bad_argument, std::move(text)});
   return -1;
 }
 
 int layer_failed(command_session& s) {
   const run_error* e = s.last_reported();
-  s.fail_with({e ? e->number : command_err::failed, e ? e->message : "", true});
+  s.fail_with(e ? failure(*e) : failure{command_err::failed, ""}, true);
   return -1;
 }
 

@@ -40,7 +40,7 @@ int bound(lua_State* L) {
     try {
       n = B(L, s);
     } catch (const std::exception& e) {
-      s.fail_with({command_err::failed, e.what(), false});
+      s.fail_with({command_err::failed, e.what()});
       n = -1;
     }
   }

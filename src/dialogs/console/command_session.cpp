@@ -71,13 +71,14 @@ command_session::~command_session() {
   if (L_) lua_close(L_);
 }
 
-void command_session::report(int number, std::string text, std::string_view line, bool to_handler) {
-  log_("Błąd " + std::to_string(number) + ": " + text);
-  if (to_handler) rt_.raise({number, std::move(text), std::string(line), "COMM_LINE", 1});
+void command_session::report(failure f, std::string_view line, bool to_handler) {
+  log_("Błąd " + std::to_string(f.number) + ": " + f.message);
+  if (to_handler) rt_.raise({std::move(f), std::string(line), "COMM_LINE", 1});
 }
 
 bool command_session::execute(std::string_view line) {
   failure_ = {};
+  failure_reported_ = false;
   reported_ = false;
   lua_settop(L_, 0);
   // An expression prints its values; anything else runs as a statement.
@@ -89,7 +90,7 @@ bool command_session::execute(std::string_view line) {
     if (luaL_loadbufferx(L_, line.data(), line.size(), "=wiersz", "t") != LUA_OK) {
       std::string why = console::lua_text(L_, -1);
       lua_settop(L_, 0);
-      report(command_err::syntax, why, line, true);
+      report({command_err::syntax, why}, line, true);
       return false;
     }
   }
@@ -104,12 +105,12 @@ bool command_session::execute(std::string_view line) {
   if (rc != LUA_OK) {
     bool ours = console::is_stop(L_, -1);
     failure f = ours ? failure_
-                     : failure{command_err::failed,
-                               lua_type(L_, -1) == LUA_TSTRING ? console::lua_text(L_, -1)
-                                                               : std::string("błąd polecenia"),
-                               false};
+                     : failure{command_err::failed, lua_type(L_, -1) == LUA_TSTRING
+                                                        ? console::lua_text(L_, -1)
+                                                        : std::string("błąd polecenia")};
+    bool reported = ours && failure_reported_;
     lua_settop(L_, 0);
-    report(f.number, f.text, line, !f.reported);
+    report(std::move(f), line, !reported);
     return false;
   }
   // The values are shown under protection too: showing them may run out of memory.
@@ -118,9 +119,10 @@ bool command_session::execute(std::string_view line) {
     console::push_show_values(L_, *this);
     lua_insert(L_, 1);
     if (lua_pcall(L_, results, 0, 0) != LUA_OK) {
-      std::string why = lua_type(L_, -1) == LUA_TSTRING ? console::lua_text(L_, -1) : failure_.text;
+      std::string why =
+          lua_type(L_, -1) == LUA_TSTRING ? console::lua_text(L_, -1) : failure_.message;
       lua_settop(L_, 0);
-      report(command_err::failed, why, line, true);
+      report({command_err::failed, why}, line, true);
       return false;
     }
   }

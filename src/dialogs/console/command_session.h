@@ -45,13 +45,12 @@ class command_session {
   runtime& rt() { return rt_; }
   void print(std::string line) { log_(std::move(line)); }
 
-  // The failure a binding stops its command with.
-  struct failure {
-    int number = 0;
-    std::string text;
-    bool reported = false;  // the error handler was told already (the table layer's)
-  };
-  void fail_with(failure f) { failure_ = std::move(f); }
+  // The failure a binding stops its command with; `reported` when the error handler was told
+  // already (the table layer's).
+  void fail_with(failure f, bool reported = false) {
+    failure_ = std::move(f);
+    failure_reported_ = reported;
+  }
   // The error the table layer last reported during this command.
   const run_error* last_reported() const { return reported_ ? &last_ : nullptr; }
   void note_reported(const run_error& e) {
@@ -62,12 +61,13 @@ class command_session {
   unsigned reports() const { return reports_; }
 
  private:
-  void report(int number, std::string text, std::string_view line, bool to_handler);
+  void report(failure f, std::string_view line, bool to_handler);
 
   runtime& rt_;
   std::function<void(std::string)> log_;
   lua_State* L_ = nullptr;
   failure failure_;
+  bool failure_reported_ = false;
   run_error last_;
   bool reported_ = false;
   unsigned reports_ = 0;

@@ -29,7 +29,7 @@ table* current_table(command_session& s) {
 }
 
 int no_table(command_session& s) {
-  s.fail_with({table_err::no_table, "W bieżącym obszarze roboczym nie ma otwartej tabeli.", false});
+  s.fail_with({table_err::no_table, "W bieżącym obszarze roboczym nie ma otwartej tabeli."});
   return -1;
 }
 
@@ -87,7 +87,7 @@ int l_close(lua_State* L, command_session& s) {
     std::string alias;
     if (!arg_text(L, 1, alias)) return bad(s, "close: podaj alias.");
     if (!reg.close(alias)) {
-      s.fail_with({table_err::alias_missing, "Alias '" + alias + "' nie istnieje.", false});
+      s.fail_with({table_err::alias_missing, "Alias '" + alias + "' nie istnieje."});
       return -1;
     }
   } else {
@@ -332,7 +332,7 @@ int l_sql(lua_State* L, command_session& s) {
   std::string db = s.rt().tables().current_database();
   if (db.empty()) {
     s.fail_with({table_err::alias_missing,
-                 "Nie ma otwartej bazy danych: otwórz ją poleceniem opendb(\"nazwa\").", false});
+                 "Nie ma otwartej bazy danych: otwórz ją poleceniem opendb(\"nazwa\")."});
     return -1;
   }
   query_result r;

@@ -6,11 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "family/core/result.h"
+
 namespace hlv {
 
-struct run_error {
-  int number = 0;
-  std::string message;    // names the file or table concerned
+// The failure (its message names the file or table concerned) and where it happened.
+struct run_error : failure {
   std::string line_text;  // the operation that failed, as the report block shows it
   std::string routine;    // the routine that ran it
   int line = 0;

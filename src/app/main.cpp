@@ -1,5 +1,4 @@
 // HLV_KPR_T: the vehicle reception program for the workshop's tablet.
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QShortcut>
@@ -16,10 +15,12 @@
 #include "ui/kit/touch.h"
 #include "ui/program/main_window.h"
 #include "ui/program/navigator.h"
+#include "ui/program/program_application.h"
 #include "ui/program/qt_port.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // An exception that a slot or an event handler lets out is told to the user, not the end.
+  hlv::ui::program_application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("HLV_KPR_T"));
   hlv::ui::apply_touch_style();
   // The program speaks Polish; so do Qt's own dialogs (the folder picker).
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
 
   hlv::ui::main_window window;
   hlv::ui::qt_port port(&window);
+  hlv::ui::program_application::telling failures_told(app, port);
   hlv::system_clock clock;
   std::error_code ec;
   hlv::runtime rt(port, clock, std::filesystem::current_path(ec));

@@ -7,7 +7,6 @@
 //                                   line for HLV_INST.MEM that makes it the general password
 //   hlv_family_host --console-hash  reads the console access phrase from standard input and
 //                                   prints the lines for HLV_INST.MEM that make it so
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -30,6 +29,7 @@
 #include "ui/dialogs/dialogs_navigator.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
+#include "ui/program/program_application.h"
 #include "ui/program/qt_port.h"
 
 namespace {
@@ -69,7 +69,8 @@ int print_hash(bool console) {
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--hash") return print_hash(false);
   if (argc == 2 && std::string(argv[1]) == "--console-hash") return print_hash(true);
-  QApplication app(argc, argv);
+  // The last catch at the edge of the event loop, as in the tablet program.
+  hlv::ui::program_application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("HLV_FAMILY_HOST"));
   hlv::ui::apply_touch_style();
   QTranslator qt_texts;
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   std::filesystem::path folder =
       argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::current_path(ec);
   hlv::ui::qt_port port;
+  hlv::ui::program_application::telling failures_told(app, port);
   hlv::system_clock clock;
   hlv::runtime rt(port, clock, std::filesystem::current_path(ec));
   if (!std::filesystem::is_directory(folder, ec)) {

@@ -42,7 +42,7 @@
 #include "intake/board.h"
 #include "intake/intake_record.h"
 #include "intake/intake_report.h"
-#include "intake/order_list.h"
+#include "intake/order_list_file.h"
 #include "intake/outbox.h"
 
 namespace hlv {

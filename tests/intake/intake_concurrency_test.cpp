@@ -29,7 +29,7 @@
 #include "intake/exchange_place.h"
 #include "intake/intake_card.h"
 #include "intake/intake_record.h"
-#include "intake/order_list.h"
+#include "intake/order_list_file.h"
 #include "intake/typical_intake.h"
 #include "support/servers.h"
 

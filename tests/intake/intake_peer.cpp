@@ -29,7 +29,7 @@
 #include "family/core/recording_port.h"
 #include "family/core/runtime.h"
 #include "intake/intake_card.h"
-#include "intake/order_list.h"
+#include "intake/order_list_file.h"
 #include "intake/outbox.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"

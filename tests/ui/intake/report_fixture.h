@@ -15,7 +15,7 @@
 #include "family/program/installation.h"
 #include "intake/checklist.h"
 #include "intake/intake_card.h"
-#include "intake/order_list.h"
+#include "intake/order_list_file.h"
 #include "support/command_output.h"
 #include "support/test_env.h"
 #include "ui/intake/intake_card_view.h"

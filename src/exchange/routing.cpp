@@ -232,7 +232,7 @@ exchange_mode exchange_mode_now(const runtime& rt) {
   return exchange_mode::none;
 }
 
-std::string advisor_file_name(double advisor_code, std::string_view name) {
+std::string advisor_file_name(staff_code advisor_code, std::string_view name) {
   return advisor_folder_name(advisor_code) + "\\" + std::string(name);
 }
 
@@ -273,7 +273,7 @@ bool noted(exchange_step* step, ftp_result r, bool tells = true) {
   return r == ftp_result::done;
 }
 
-fetch_result fetch(runtime& rt, std::string_view name, double advisor_code,
+fetch_result fetch(runtime& rt, std::string_view name, staff_code advisor_code,
                    std::string_view local_name, bool probe, exchange_step* step,
                    bool quiet_anyway = false) {
   fetch_result result;
@@ -330,21 +330,21 @@ fetch_result fetch(runtime& rt, std::string_view name, double advisor_code,
 }  // namespace
 
 std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_view name,
-                                                     double advisor_code, bool probe,
+                                                     staff_code advisor_code, bool probe,
                                                      exchange_step* step) {
   fetch_result r = fetch(rt, name, advisor_code, name, probe, step);
   if (!r) return std::nullopt;
   return r.local;
 }
 
-fetch_result fetch_as(runtime& rt, std::string_view name, double advisor_code,
+fetch_result fetch_as(runtime& rt, std::string_view name, staff_code advisor_code,
                       std::string_view local_name, exchange_step& step, bool quiet) {
   return fetch(rt, name, advisor_code, local_name, false, &step, quiet);
 }
 
 namespace {
 
-bool send(runtime& rt, std::string_view local_name, std::string_view name, double advisor_code,
+bool send(runtime& rt, std::string_view local_name, std::string_view name, staff_code advisor_code,
           int transfer, exchange_step* step) {
   std::string local = advisor_file_name(advisor_code, local_name);
   bool quiet = step && step->quiet();
@@ -388,8 +388,8 @@ bool send(runtime& rt, std::string_view local_name, std::string_view name, doubl
 
 }  // namespace
 
-bool send_under_lock(runtime& rt, std::string_view name, double advisor_code, exchange_lock& lock,
-                     exchange_step& step) {
+bool send_under_lock(runtime& rt, std::string_view name, staff_code advisor_code,
+                     exchange_lock& lock, exchange_step& step) {
   if (!lock.held() || step.unreachable()) return false;
   fs::path source = rt.resolve(advisor_file_name(advisor_code, name));
   switch (exchange_mode_now(rt)) {
@@ -422,13 +422,13 @@ bool send_under_lock(runtime& rt, std::string_view name, double advisor_code, ex
   return true;
 }
 
-bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor_code,
+bool send_from_advisor_folder(runtime& rt, std::string_view name, staff_code advisor_code,
                               exchange_step* step) {
   return send(rt, name, name, advisor_code, transfer_text, step);
 }
 
 bool send_binary_as(runtime& rt, std::string_view local_name, std::string_view name,
-                    double advisor_code, exchange_step& step) {
+                    staff_code advisor_code, exchange_step& step) {
   return send(rt, local_name, name, advisor_code, transfer_binary, &step);
 }
 

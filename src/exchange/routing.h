@@ -10,6 +10,7 @@
 
 #include "exchange/exchange_step.h"
 #include "family/core/runtime.h"
+#include "family/core/staff_code.h"
 
 namespace hlv {
 
@@ -20,7 +21,7 @@ exchange_mode exchange_mode_now(const runtime& rt);
 
 // The file's name in the advisor folder (doks_ and the advisor code as six digits),
 // relative to the working folder: doks_000012\name.
-std::string advisor_file_name(double advisor_code, std::string_view name);
+std::string advisor_file_name(staff_code advisor_code, std::string_view name);
 // The file's name in the exchange folder on the server: the server folder trimmed, as a
 // plain prefix.
 std::string exchange_ftp_name(const runtime& rt, std::string_view name);
@@ -33,7 +34,7 @@ std::string exchange_share_name(const runtime& rt, std::string_view name);
 // the copy is in place and readable when this returns, and reaches the disk a moment later
 // (wait_for_fetched_copies); until it has, a later fetch copies the file again.
 std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_view name,
-                                                     double advisor_code, bool probe,
+                                                     staff_code advisor_code, bool probe,
                                                      exchange_step* step = nullptr);
 // How a fetch ended: the file arrived; the exchange answered that there is none (a server's
 // listing that does not name it, a share that does not hold it); or anything else, which
@@ -48,21 +49,21 @@ struct fetch_result {
 // (`local_name`, relative to it), for a file whose own name there holds something that must
 // not be replaced yet.
 // `quiet` shows none of the transfer's notices and messages, whatever the step is.
-fetch_result fetch_as(runtime& rt, std::string_view name, double advisor_code,
+fetch_result fetch_as(runtime& rt, std::string_view name, staff_code advisor_code,
                       std::string_view local_name, exchange_step& step, bool quiet = false);
 
 // Sends `name` from the advisor folder into the exchange folder; once it is there the
 // advisor folder's copy is erased. On failure the file stays in the advisor folder. The
 // exchange folder only ever holds the earlier file or the whole new one: the file goes there
 // under a temporary name and is renamed into place.
-bool send_from_advisor_folder(runtime& rt, std::string_view name, double advisor_code,
+bool send_from_advisor_folder(runtime& rt, std::string_view name, staff_code advisor_code,
                               exchange_step* step = nullptr);
 
 // The same for a file that must arrive byte for byte (a PDF): the advisor folder's file
 // `local_name` (it may lie in a sub-folder, as do_wyslania\z_004711.pdf) goes to the exchange
 // folder as `name` in a binary transfer, and is erased once it is there.
 bool send_binary_as(runtime& rt, std::string_view local_name, std::string_view name,
-                    double advisor_code, exchange_step& step);
+                    staff_code advisor_code, exchange_step& step);
 
 class exchange_lock;
 // Sends `name` from the advisor folder while this tablet holds the exchange folder's lock of
@@ -70,8 +71,8 @@ class exchange_lock;
 // short leaves nothing that the next one does not replace), renamed into place only while
 // the lock is still this tablet's. Erases the advisor folder's copy once it is there. Quiet:
 // the caller tells how it went.
-bool send_under_lock(runtime& rt, std::string_view name, double advisor_code, exchange_lock& lock,
-                     exchange_step& step);
+bool send_under_lock(runtime& rt, std::string_view name, staff_code advisor_code,
+                     exchange_lock& lock, exchange_step& step);
 
 // Deletes `name` from the exchange folder; false when it is still there or could not be
 // reached, which is not reported.

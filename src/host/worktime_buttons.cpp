@@ -14,7 +14,7 @@ namespace hlv::host {
 
 namespace {
 
-void show_month(runtime& rt, const std::string& type, double owner, const std::string& zwrot) {
+void show_month(runtime& rt, const std::string& type, staff_code owner, const std::string& zwrot) {
   static ui::schedule_navigator schedule;
   if (!open_schedule_tables(rt)) {
     tell_failure(rt.ui(), "Kalendarz modułu nie daje się otworzyć.");
@@ -51,12 +51,12 @@ QLayout* worktime_buttons(QWidget* parent, runtime& rt, ui::dialogs_navigator& s
     after();
   });
   QObject::connect(own, &QPushButton::clicked, parent, [&rt, after] {
-    double staff = rt.vars().number("has_prac");
-    if (staff == 0) {
+    std::optional<staff_code> staff = own_schedule_owner(rt);
+    if (!staff) {
       tell_failure(rt.ui(), "Zalogowany użytkownik nie ma numeru pracownika.");
       return;
     }
-    show_month(rt, "P", staff, {});
+    show_month(rt, "P", *staff, {});
     after();
   });
   QObject::connect(pick, &QPushButton::clicked, parent, [&rt, after] {

@@ -49,7 +49,7 @@ akt_zlec::akt_zlec(runtime& rt, const c_zlec& rows, card_navigator& nav, int ord
 void akt_zlec::open() {
   advisor_slot s = advisor(rt_, slot_);
   state_.employee = static_cast<std::int64_t>(s.employee);
-  state_.advisor = static_cast<std::int64_t>(s.advisor);
+  state_.advisor = s.advisor.number();
 
   order_row row;
   if (auto id = rows_.find_order(state_.order)) row = rows_.row(*id);
@@ -79,7 +79,7 @@ void akt_zlec::open() {
 }
 
 void akt_zlec::opening(const std::atomic<bool>& stop) {
-  double code = static_cast<double>(state_.advisor);
+  staff_code code = advisor_code();
   exchange_step step(rt_, step_options{.stop = &stop});
   intake_files files(rt_, code, state_.order);
   // What the tablet holds that the exchange folder may not have: an intake kept in memory
@@ -203,7 +203,7 @@ void akt_zlec::tell_delivery(const exchange_step& step, const delivery& d, bool 
 bool akt_zlec::write_record() {
   state_.checklist = load_tb_wyn(rt_);
   std::string name = intake_record_name(state_.order);
-  double code = static_cast<double>(state_.advisor);
+  staff_code code = advisor_code();
   std::string error;
   std::string local = advisor_file_name(code, name);
   if (!write_intake_record(rt_.resolve(local).parent_path(), state_, rt_.clock().now(), &error)) {
@@ -331,17 +331,15 @@ intake_report akt_zlec::report() {
 }
 
 fs::path akt_zlec::report_file() const {
-  return rt_.resolve(
-      advisor_file_name(static_cast<double>(state_.advisor), report_pdf_name(state_.order)));
+  return rt_.resolve(advisor_file_name(advisor_code(), report_pdf_name(state_.order)));
 }
 
 fs::path akt_zlec::signature_file() const {
-  return rt_.resolve(
-      advisor_file_name(static_cast<double>(state_.advisor), signature_picture_name(state_.order)));
+  return rt_.resolve(advisor_file_name(advisor_code(), signature_picture_name(state_.order)));
 }
 
 void akt_zlec::report_written(const std::string& error, bool tell_saved) {
-  double code = static_cast<double>(state_.advisor);
+  staff_code code = advisor_code();
   std::string local = advisor_file_name(code, report_pdf_name(state_.order));
   if (!error.empty()) {
     tell_failure(rt_.ui(), "Nie mogę zapisać wydruku przyjęcia " + local + ":\n" + error,
@@ -386,9 +384,8 @@ void akt_zlec::signature_written(const std::string& error) {
   if (error.empty()) return;
   tell_failure(rt_.ui(),
                "Nie mogę zapisać podpisu klienta " +
-                   advisor_file_name(static_cast<double>(state_.advisor),
-                                     signature_picture_name(state_.order)) +
-                   ":\n" + error,
+                   advisor_file_name(advisor_code(), signature_picture_name(state_.order)) + ":\n" +
+                   error,
                icon::exclamation, 0);
 }
 
@@ -398,7 +395,7 @@ void akt_zlec::save() {
     std::atomic<bool> stop{false};
     rt_.ui().wait_for(step_waiting_text(rt_), stop, [&] {
       exchange_step step(rt_, step_options{.stop = &stop});
-      delivery d = deliver_intake(rt_, step, static_cast<double>(state_.advisor), state_.order);
+      delivery d = deliver_intake(rt_, step, advisor_code(), state_.order);
       tell_delivery(step, d, false);
       if (d.merged)
         rt_.ui().show_message(

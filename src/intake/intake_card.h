@@ -170,6 +170,8 @@ class akt_zlec {
   void tell_merged_at_opening();
   // Makes `s` the card's intake: its order, employee and advisor stay the card's.
   void adopt(intake_state s);
+  // The advisor code the card's intake was opened with: its advisor folder.
+  staff_code advisor_code() const { return staff_code::whole(state_.advisor); }
   // Tells once why the step's send did not go, when it did not.
   void tell_delivery(const exchange_step& step, const delivery& d, bool damage_told);
   template <class State>

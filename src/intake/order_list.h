@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "family/core/runtime.h"
+#include "family/core/staff_code.h"
 #include "intake/order_list_file.h"
 
 namespace hlv {
@@ -66,7 +67,7 @@ class zlecenia {
   const std::string& caption() const { return caption_; }
   bool maximize() const { return maximize_; }
   int slot() const { return slot_; }
-  double advisor_code() const { return advisor_; }
+  staff_code advisor_code() const { return advisor_; }
   const std::string& info_line() const { return info_; }
   const std::string& search_text() const { return search_; }
   list_order order() const { return order_; }
@@ -92,7 +93,7 @@ class zlecenia {
   runtime& rt_;
   order_list_navigator& nav_;
   int slot_;
-  double advisor_ = 0;
+  staff_code advisor_;
   std::string caption_, info_, search_;
   bool maximize_ = false;
   bool closed_ = false;

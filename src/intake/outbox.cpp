@@ -80,7 +80,7 @@ std::string waiting_report_name(int order) {
   return std::string(reports_folder) + "\\" + report_pdf_name(order);
 }
 
-std::string folder_key(const runtime& rt, double advisor_code) {
+std::string folder_key(const runtime& rt, staff_code advisor_code) {
   return rt.resolve(advisor_folder_name(advisor_code)).lexically_normal().string();
 }
 
@@ -95,11 +95,11 @@ struct held_intakes {
 };
 
 // doks_NNNNNN folders of the working folder, with their advisor codes.
-std::vector<double> advisor_codes_on_disk(const runtime& rt) {
-  std::vector<double> out;
+std::vector<staff_code> advisor_codes_on_disk(const runtime& rt) {
+  std::vector<staff_code> out;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(rt.current_folder(), ec)) {
-    std::optional<double> code = advisor_code_of_folder(e.path().filename().string());
+    std::optional<staff_code> code = advisor_code_of_folder(e.path().filename().string());
     if (code && e.is_directory(ec)) out.push_back(*code);
   }
   return out;
@@ -163,7 +163,7 @@ std::optional<intake_state> merged_if_changed(const std::optional<std::string>& 
   return merge_intakes(b, ours, t).state;
 }
 
-intake_files::intake_files(runtime& rt, double advisor_code, int order)
+intake_files::intake_files(runtime& rt, staff_code advisor_code, int order)
     : rt_(rt), code_(advisor_code), order_(order) {}
 
 fs::path intake_files::path(std::string_view name) const {
@@ -298,7 +298,7 @@ intake_files::fetched intake_files::fetch_notes(exchange_step& step, bool quiet)
   return fetch(step, intake_notes_name(order_), true, quiet);
 }
 
-delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, int order) {
+delivery deliver_intake(runtime& rt, exchange_step& step, staff_code advisor_code, int order) {
   delivery d;
   intake_files files(rt, advisor_code, order);
   std::optional<std::string> local = files.unsent();
@@ -324,7 +324,7 @@ delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, i
   }
   intake_state ours = record_content(*local);
   ours.order = order;
-  ours.advisor = static_cast<std::int64_t>(advisor_code);
+  ours.advisor = advisor_code.number();
   ours.employee = val_whole(record_value(*local, "PRACOWNIK").value_or(""));
   bool changed = false;
   if (theirs.text) {
@@ -367,7 +367,7 @@ delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, i
   return d;
 }
 
-std::set<int> waiting_orders(const runtime& rt, double advisor_code) {
+std::set<int> waiting_orders(const runtime& rt, staff_code advisor_code) {
   std::set<int> out = numbered_files(rt.resolve(advisor_folder_name(advisor_code)), ".zlc");
   std::string key = folder_key(rt, advisor_code);
   auto& h = rt.part<held_intakes>();
@@ -377,11 +377,11 @@ std::set<int> waiting_orders(const runtime& rt, double advisor_code) {
   return out;
 }
 
-std::size_t outbox_count(const runtime& rt, double advisor_code) {
+std::size_t outbox_count(const runtime& rt, staff_code advisor_code) {
   return waiting_orders(rt, advisor_code).size();
 }
 
-bool queue_report(runtime& rt, double advisor_code, int order, std::string* error) {
+bool queue_report(runtime& rt, staff_code advisor_code, int order, std::string* error) {
   fs::path from = rt.resolve(advisor_file_name(advisor_code, report_pdf_name(order)));
   fs::path to = rt.resolve(advisor_file_name(advisor_code, waiting_report_name(order)));
   std::optional<std::string> bytes = read_file(from, error);
@@ -391,23 +391,23 @@ bool queue_report(runtime& rt, double advisor_code, int order, std::string* erro
   return write_file_atomic(to, *bytes, error);
 }
 
-bool deliver_report(runtime& rt, exchange_step& step, double advisor_code, int order) {
+bool deliver_report(runtime& rt, exchange_step& step, staff_code advisor_code, int order) {
   if (exchange_mode_now(rt) == exchange_mode::none || step.unreachable()) return false;
   return send_binary_as(rt, waiting_report_name(order), report_pdf_name(order), advisor_code, step);
 }
 
-std::set<int> waiting_reports(const runtime& rt, double advisor_code) {
+std::set<int> waiting_reports(const runtime& rt, staff_code advisor_code) {
   return numbered_files(rt.resolve(advisor_file_name(advisor_code, reports_folder)), ".pdf");
 }
 
 void hold_unsaved_intake(const runtime& rt, const intake_state& s) {
-  double code = static_cast<double>(s.advisor);
+  staff_code code = staff_code::whole(s.advisor);
   auto& h = rt.part<held_intakes>();
   std::lock_guard lock(h.m);
   h.table[{folder_key(rt, code), s.order}] = {rt.resolve(advisor_folder_name(code)), s};
 }
 
-std::optional<intake_state> held_intake(const runtime& rt, double advisor_code, int order) {
+std::optional<intake_state> held_intake(const runtime& rt, staff_code advisor_code, int order) {
   auto& h = rt.part<held_intakes>();
   std::lock_guard lock(h.m);
   auto it = h.table.find({folder_key(rt, advisor_code), order});
@@ -415,7 +415,7 @@ std::optional<intake_state> held_intake(const runtime& rt, double advisor_code, 
   return it->second.state;
 }
 
-void release_held_intake(const runtime& rt, double advisor_code, int order) {
+void release_held_intake(const runtime& rt, staff_code advisor_code, int order) {
   auto& h = rt.part<held_intakes>();
   std::lock_guard lock(h.m);
   h.table.erase({folder_key(rt, advisor_code), order});
@@ -441,7 +441,7 @@ std::size_t write_held_intakes(const runtime& rt) {
 }
 
 void remove_stale_temporaries(const runtime& rt) {
-  for (double code : advisor_codes_on_disk(rt)) {
+  for (staff_code code : advisor_codes_on_disk(rt)) {
     fs::path folder = rt.resolve(advisor_folder_name(code));
     remove_abandoned_temporaries(folder);
     for (const char* sub : {base_folder, fetched_folder, reports_folder})
@@ -455,13 +455,13 @@ outbox_round_result outbox_round(runtime& rt, bool beside) {
 
   struct waiting {
     fs::file_time_type written;
-    double code;
+    staff_code code;
     int order;
     bool report;
   };
   std::vector<waiting> queue;
   std::size_t in_memory = 0;
-  for (double code : advisor_codes_on_disk(rt)) {
+  for (staff_code code : advisor_codes_on_disk(rt)) {
     for (int order : waiting_orders(rt, code)) {
       std::error_code ec;
       fs::path p = rt.resolve(advisor_file_name(code, intake_record_name(order)));

@@ -27,6 +27,7 @@
 
 #include "exchange/routing.h"
 #include "family/core/runtime.h"
+#include "family/core/staff_code.h"
 #include "intake/intake_record.h"
 
 namespace hlv {
@@ -53,7 +54,7 @@ std::optional<intake_state> merged_if_changed(const std::optional<std::string>& 
 // One order's files in one advisor folder.
 class intake_files {
  public:
-  intake_files(runtime& rt, double advisor_code, int order);
+  intake_files(runtime& rt, staff_code advisor_code, int order);
 
   // The record waiting in the outbox, as the reader takes it; nothing when none waits.
   std::optional<std::string> unsent() const;
@@ -88,7 +89,7 @@ class intake_files {
   fetched fetch_record(exchange_step& step, bool quiet = false);
   fetched fetch_notes(exchange_step& step, bool quiet = false);
 
-  double advisor_code() const { return code_; }
+  staff_code advisor_code() const { return code_; }
   int order() const { return order_; }
 
  private:
@@ -96,7 +97,7 @@ class intake_files {
   std::filesystem::path path(std::string_view name) const;
 
   runtime& rt_;
-  double code_;
+  staff_code code_;
   int order_;
 };
 
@@ -128,17 +129,17 @@ struct delivery {
 // there is none; on any other failure it keeps waiting and the exchange folder is left as it
 // was. After the send the record sent is the new base, and a notes file the record holds is
 // deleted from the exchange folder when it is still the one merged. Quiet: the caller tells.
-delivery deliver_intake(runtime& rt, exchange_step& step, double advisor_code, int order);
+delivery deliver_intake(runtime& rt, exchange_step& step, staff_code advisor_code, int order);
 
 // The orders waiting in an advisor's outbox (records in the folder and intakes held in
 // memory), and how many.
-std::set<int> waiting_orders(const runtime& rt, double advisor_code);
-std::size_t outbox_count(const runtime& rt, double advisor_code);
+std::set<int> waiting_orders(const runtime& rt, staff_code advisor_code);
+std::size_t outbox_count(const runtime& rt, staff_code advisor_code);
 
 // Keeps an intake whose record could not be written; a later write of it lets it go.
 void hold_unsaved_intake(const runtime& rt, const intake_state& s);
-std::optional<intake_state> held_intake(const runtime& rt, double advisor_code, int order);
-void release_held_intake(const runtime& rt, double advisor_code, int order);
+std::optional<intake_state> held_intake(const runtime& rt, staff_code advisor_code, int order);
+void release_held_intake(const runtime& rt, staff_code advisor_code, int order);
 // Writes the held intakes of the working folder into their advisor folders; returns how many
 // of them are still held.
 std::size_t write_held_intakes(const runtime& rt);
@@ -147,10 +148,10 @@ std::size_t write_held_intakes(const runtime& rt);
 // waits in the advisor folder's folder do_wyslania until the exchange folder has taken it
 // whole, in a binary transfer, under the same name; a newer report of the order replaces one
 // that still waits. The report itself stays in the advisor folder.
-bool queue_report(runtime& rt, double advisor_code, int order, std::string* error = nullptr);
+bool queue_report(runtime& rt, staff_code advisor_code, int order, std::string* error = nullptr);
 // Sends the waiting report of `order`; true when it reached the exchange folder.
-bool deliver_report(runtime& rt, exchange_step& step, double advisor_code, int order);
-std::set<int> waiting_reports(const runtime& rt, double advisor_code);
+bool deliver_report(runtime& rt, exchange_step& step, staff_code advisor_code, int order);
+std::set<int> waiting_reports(const runtime& rt, staff_code advisor_code);
 
 // One round of the outbox over every advisor folder of the working folder: intakes held in
 // memory are written, then the waiting records and reports are sent, oldest first, until the

@@ -71,7 +71,7 @@ opcje::opcje(runtime& rt) : rt_(rt) {
 
 std::string opcje::code_text(int n, code which) const {
   const row& r = rows_[index(n)];
-  return fixed_text(which == code::employee ? r.employee : r.advisor, 0);
+  return fixed_text(which == code::employee ? r.employee : r.advisor.value(), 0);
 }
 
 void opcje::set_first_name(int n, std::string_view text) {
@@ -88,7 +88,10 @@ bool opcje::set_code(int n, code which, std::string_view text) {
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   row& r = rows_[index(n)];
-  (which == code::employee ? r.employee : r.advisor) = val(digits);
+  if (which == code::employee)
+    r.employee = val(digits);
+  else
+    r.advisor = staff_code::whole(val_whole(digits));
   return true;
 }
 

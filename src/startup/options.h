@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "family/core/runtime.h"
+#include "family/core/staff_code.h"
 
 namespace hlv {
 
@@ -101,7 +102,8 @@ class opcje {
  private:
   struct row {
     std::string first_name, last_name;
-    double employee = 0, advisor = 0;
+    double employee = 0;
+    staff_code advisor;
   };
   static std::size_t index(int n);
   static std::string cut(std::string_view t, std::size_t width);

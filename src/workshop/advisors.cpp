@@ -24,23 +24,28 @@ bool code_fits(double code) {
 double code_or_unset(double code) {
   return code_fits(code) ? code : 0;
 }
+
+staff_code advisor_code_or_none(double code) {
+  return code_fits(code) ? staff_code::of(code).value_or(staff_code{}) : staff_code{};
+}
 }  // namespace
 
-std::string advisor_folder_name(double advisor_code) {
-  return "doks_" + strzero(advisor_code, 6);
+std::string advisor_folder_name(staff_code advisor_code) {
+  return "doks_" + strzero(advisor_code.value(), 6);
 }
 
-std::optional<double> advisor_code_of_folder(std::string_view name) {
+std::optional<staff_code> advisor_code_of_folder(std::string_view name) {
   if (name.size() != 11 || !name.starts_with("doks_")) return std::nullopt;
   if (!std::all_of(name.begin() + 5, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
-  return static_cast<double>(val_whole(name.substr(5)));
+  return staff_code::whole(val_whole(name.substr(5)));
 }
 
 advisor_slot advisor(const runtime& rt, int n) {
   const auto& v = rt.vars();
   return {v.text(name("dor_i", n)), v.text(name("dor_n", n)),
-          code_or_unset(v.number(name("dor_p", n))), code_or_unset(v.number(name("dor_d", n)))};
+          code_or_unset(v.number(name("dor_p", n))),
+          advisor_code_or_none(v.number(name("dor_d", n)))};
 }
 
 void set_advisor(runtime& rt, int n, const advisor_slot& slot) {
@@ -48,7 +53,7 @@ void set_advisor(runtime& rt, int n, const advisor_slot& slot) {
   v.set(name("dor_i", n), slot.first_name);
   v.set(name("dor_n", n), slot.last_name);
   v.set(name("dor_p", n), slot.employee);
-  v.set(name("dor_d", n), slot.advisor);
+  v.set(name("dor_d", n), slot.advisor.value());
 }
 
 void create_advisors(runtime& rt) {

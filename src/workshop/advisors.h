@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "family/core/runtime.h"
+#include "family/core/staff_code.h"
 
 namespace hlv {
 
@@ -16,16 +17,16 @@ struct advisor_slot {
   std::string first_name;  // dor_iN
   std::string last_name;   // dor_nN
   double employee = 0;     // dor_pN
-  double advisor = 0;      // dor_dN
+  staff_code advisor;      // dor_dN
 
   // Only a slot with both codes opens an order list.
-  bool active() const { return employee != 0 && advisor != 0; }
+  bool active() const { return employee != 0 && !advisor.empty(); }
 };
 
 // "doks_" and the advisor code as six digits: 12 gives doks_000012.
-std::string advisor_folder_name(double advisor_code);
+std::string advisor_folder_name(staff_code advisor_code);
 // The advisor code a folder of that form names; nothing for any other name.
-std::optional<double> advisor_code_of_folder(std::string_view name);
+std::optional<staff_code> advisor_code_of_folder(std::string_view name);
 
 // Creates the twelve slots with their defaults (three example advisors, nine empty slots).
 void create_advisors(runtime& rt);
@@ -35,7 +36,8 @@ void load_advisors(runtime& rt);
 // Saves every dor_ variable to DOR.MEM; false (the user has been told) when it fails.
 bool save_advisors(runtime& rt);
 
-// Slot n, 1 to 12; a code that does not fit six digits reads as 0.
+// Slot n, 1 to 12; a code that is not a whole number of up to six digits reads as 0 (for
+// the advisor code: no code).
 advisor_slot advisor(const runtime& rt, int n);
 void set_advisor(runtime& rt, int n, const advisor_slot& slot);
 

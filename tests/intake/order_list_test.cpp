@@ -70,7 +70,7 @@ TEST(OrderList, CaptionColumnsAndCells) {
   EXPECT_EQ(list.caption(), "AKTYWNE ZLECENIA, doradca: Jan Nowak");
   EXPECT_TRUE(list.maximize());
   EXPECT_EQ(list.slot(), 2);
-  EXPECT_EQ(list.advisor_code(), 12);
+  EXPECT_EQ(list.advisor_code().number(), 12);
   EXPECT_FALSE(env.list.maximize());
   const auto& c = zlecenia::columns();
   std::vector<std::string> headers;

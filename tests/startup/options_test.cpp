@@ -132,7 +132,7 @@ TEST_F(Options, SaveKeepsWhatIsTypedAndProtectsThePassword) {
   const auto& v = env.rt.vars();
   EXPECT_EQ(advisor(env.rt, 1).first_name, " Anna ");
   EXPECT_FALSE(advisor(env.rt, 1).active());
-  EXPECT_EQ(advisor(env.rt, 12).advisor, 9999);
+  EXPECT_EQ(advisor(env.rt, 12).advisor.number(), 9999);
   EXPECT_EQ(v.text("con_name"), " ftp.warsztat.pl ");
   EXPECT_EQ(v.text("con_pwd"), "Hasło tajne 1");
   EXPECT_EQ(v.number("con_on"), 0);

@@ -29,7 +29,7 @@ TEST(Advisors, DefaultsPartialFileAndFolderNames) {
   load_advisors(env.rt);
   EXPECT_EQ(advisor(env.rt, 2).first_name, "Jan");
   EXPECT_EQ(advisor(env.rt, 2).last_name, "Chytrusek");
-  EXPECT_EQ(advisor(env.rt, 2).advisor, 12);
+  EXPECT_EQ(advisor(env.rt, 2).advisor.number(), 12);
   EXPECT_EQ(advisor_folder_name(12), "doks_000012");
   EXPECT_EQ(advisor_folder_name(9999), "doks_009999");
 }
@@ -46,19 +46,19 @@ TEST(Advisors, CodesOutsideTheirDigitsAreNotSet) {
   load_advisors(env.rt);
   for (int n : {1, 2, 3, 4}) EXPECT_FALSE(advisor(env.rt, n).active()) << n;
   EXPECT_EQ(advisor(env.rt, 1).employee, 0);
-  EXPECT_EQ(advisor(env.rt, 1).advisor, 1);
-  EXPECT_EQ(advisor(env.rt, 2).advisor, 0);
+  EXPECT_EQ(advisor(env.rt, 1).advisor.number(), 1);
+  EXPECT_EQ(advisor(env.rt, 2).advisor.number(), 0);
   EXPECT_EQ(advisor(env.rt, 4).employee, 999999);
-  EXPECT_EQ(advisor(env.rt, 5).advisor, 12);
+  EXPECT_EQ(advisor(env.rt, 5).advisor.number(), 12);
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(advisor(env.rt, 7).advisor, 0);
+  EXPECT_EQ(advisor(env.rt, 7).advisor.number(), 0);
   EXPECT_NE(env.ui.messages()[0].text.find("(doradcy: 1, 2, 3, 4, 7)"), std::string::npos)
       << env.ui.messages()[0].text;
 
   // Set in the run by other means, the same codes read as not set.
   env.rt.vars().set("dor_d6", std::nan(""));
   env.rt.vars().set("dor_p6", 1e300);
-  EXPECT_EQ(advisor(env.rt, 6).advisor, 0);
+  EXPECT_EQ(advisor(env.rt, 6).advisor.number(), 0);
   EXPECT_EQ(advisor(env.rt, 6).employee, 0);
 }
 

@@ -33,10 +33,16 @@ table_structure ms_structure() {
   return module_structure("kod N(8), nazwa C(40), bar_id C(20)", {{"kod", "STR(kod,8)"}});
 }
 
-std::string calendar_key(int year, int month, std::string_view type, double owner) {
+std::string calendar_key(int year, int month, std::string_view type, staff_code owner) {
   std::string t(type.substr(0, 1));
   if (t.empty()) t = " ";
-  return str(year, 4) + str(month, 2) + t + str(owner, 8);
+  return str(year, 4) + str(month, 2) + t + str(owner.value(), 8);
+}
+
+std::optional<staff_code> own_schedule_owner(const runtime& rt) {
+  double number = rt.vars().number("has_prac");
+  if (number == 0) return std::nullopt;
+  return staff_code::of(round_half_away(number, 0));
 }
 
 bool open_schedule_tables(runtime& rt) {
@@ -59,7 +65,7 @@ table* calendar_table(runtime& rt) {
   return rt.tables().find(day_alias);
 }
 
-bool find_month(table& day, int year, int month, std::string_view type, double owner) {
+bool find_month(table& day, int year, int month, std::string_view type, staff_code owner) {
   day.set_order(1);
   std::string key = calendar_key(year, month, type, owner);
   return day.seek(key) && day.key() == key;
@@ -94,11 +100,11 @@ void company_days(int year, int month, field_values& out) {
 
 }  // namespace
 
-field_values month_head(int year, int month, std::string_view type, double owner) {
+field_values month_head(int year, int month, std::string_view type, staff_code owner) {
   return {{"rok", static_cast<double>(year)},
           {"miesiac", static_cast<double>(month)},
           {"typ_graf", std::string(type)},
-          {"kod", owner}};
+          {"kod", owner.value()}};
 }
 
 namespace {
@@ -123,7 +129,7 @@ class keep_selection {
 
 }  // namespace
 
-month_made add_month(table& day, int year, int month, std::string_view type, double owner,
+month_made add_month(table& day, int year, int month, std::string_view type, staff_code owner,
                      const field_values& values) {
   if (find_month(day, year, month, type, owner)) return month_made::there;
   // Looked for again and appended under the calendar's table lock, so that two workstations
@@ -139,7 +145,7 @@ month_made add_month(table& day, int year, int month, std::string_view type, dou
   return made;
 }
 
-bool dod_kal_m(runtime& rt, int year, int month, std::string_view type, double owner) {
+bool dod_kal_m(runtime& rt, int year, int month, std::string_view type, staff_code owner) {
   table* day = calendar_table(rt);
   if (!day) return true;
   // A month the calendar does not have would make a record no screen can show.
@@ -168,7 +174,7 @@ bool dod_kal_m(runtime& rt, int year, int month, std::string_view type, double o
   for (std::size_t i = 0; i < s.fields.size(); ++i) copy.emplace_back(s.fields[i].name, values[i]);
   for (auto& [name, v] : copy) {
     if (name == "typ_graf") v = t;
-    if (name == "kod") v = owner;
+    if (name == "kod") v = owner.value();
   }
   return add_month(*day, year, month, t, owner, copy) != month_made::failed || refused();
 }

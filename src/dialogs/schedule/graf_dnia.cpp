@@ -26,7 +26,7 @@ std::string end_hour(std::string_view to) {
                   std::min(std::string(to.substr(0, 5)), std::string("23:59")));
 }
 
-graf_dnia::graf_dnia(runtime& rt, date day, std::string type, double owner)
+graf_dnia::graf_dnia(runtime& rt, date day, std::string type, staff_code owner)
     : rt_(rt), day_(day), type_(std::move(type)), owner_(owner) {}
 
 std::string graf_dnia::only_label() {
@@ -77,13 +77,14 @@ void graf_dnia::open() {
     caption_ = "GRAFIK - firma: " + std::string(trim(lines[0])) + " " +
                std::string(trim(lines[1])) + " " + std::string(trim(lines[2]));
   } else if (type_ == "P") {
-    table* prac = owner_record(reg.find(prac_alias), str(owner_, 6));
-    caption_ = "GRAFIK - pracownik: (" + number_text(owner_) + ")   " + trimmed(prac, "imie") +
-               "  " + trimmed(prac, "nazwisko") + " - " + trimmed(prac, "stanowisko");
+    table* prac = owner_record(reg.find(prac_alias), str(owner_.value(), 6));
+    caption_ = "GRAFIK - pracownik: (" + number_text(owner_.value()) + ")   " +
+               trimmed(prac, "imie") + "  " + trimmed(prac, "nazwisko") + " - " +
+               trimmed(prac, "stanowisko");
   } else if (type_ == "M") {
-    table* ms = owner_record(reg.find(ms_alias), str(owner_, 8));
-    caption_ = "GRAFIK - stanowisko: (" + number_text(owner_) + ")   " + trimmed(ms, "nazwa") +
-               " " + trimmed(ms, "bar_id");
+    table* ms = owner_record(reg.find(ms_alias), str(owner_.value(), 8));
+    caption_ = "GRAFIK - stanowisko: (" + number_text(owner_.value()) + ")   " +
+               trimmed(ms, "nazwa") + " " + trimmed(ms, "bar_id");
   }
   day_label_ = dtoc(day_) + " - " + dzien(day_);
   from_ = to_ = "00:00";

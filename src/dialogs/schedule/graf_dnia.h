@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "family/core/runtime.h"
+#include "family/core/staff_code.h"
 #include "family/core/value.h"
 
 namespace hlv {
@@ -16,7 +17,7 @@ class graf_dnia {
  public:
   enum class day_kind { holiday, day_off, working };  // "święto", "dzień wolny", "dzień roboczy"
 
-  graf_dnia(runtime& rt, date day, std::string type, double owner);
+  graf_dnia(runtime& rt, date day, std::string type, staff_code owner);
 
   static std::string kind_caption(day_kind k);
   static std::string weekday_caption(int weekday);  // 0 Monday .. 6 Sunday: "poniedziałki"
@@ -59,7 +60,7 @@ class graf_dnia {
   runtime& rt_;
   date day_;
   std::string type_;
-  double owner_;
+  staff_code owner_;
   std::string caption_, day_label_;
   std::string from_ = "00:00", to_ = "00:00";
   day_kind kind_ = day_kind::working;

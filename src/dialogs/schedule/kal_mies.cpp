@@ -8,7 +8,7 @@
 
 namespace hlv {
 
-kal_mies::kal_mies(runtime& rt, schedule_screens& screens, std::string type, double owner,
+kal_mies::kal_mies(runtime& rt, schedule_screens& screens, std::string type, staff_code owner,
                    date month, std::string zwrot, date_form* prd)
     : rt_(rt),
       screens_(screens),
@@ -34,8 +34,8 @@ std::string kal_mies::legend() {
 
 std::string kal_mies::caption() const {
   std::string whose = type_ == "F"   ? "firma"
-                      : type_ == "P" ? "pracownik " + std::string(trim(str(owner_, 20)))
-                                     : "stanowisko " + std::string(trim(str(owner_, 20)));
+                      : type_ == "P" ? "pracownik " + std::string(trim(str(owner_.value(), 20)))
+                                     : "stanowisko " + std::string(trim(str(owner_.value(), 20)));
   return "Kalendarz: " + mies(month_) + " " + std::to_string(year_) + " - " + whose +
          (zwrot_ == "D" ? " (wybór daty)" : "");
 }

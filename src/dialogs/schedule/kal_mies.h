@@ -26,7 +26,7 @@ struct day_cell {
 
 class kal_mies : public calendar_screen {
  public:
-  kal_mies(runtime& rt, schedule_screens& screens, std::string type, double owner, date month,
+  kal_mies(runtime& rt, schedule_screens& screens, std::string type, staff_code owner, date month,
            std::string zwrot = {}, date_form* prd = nullptr);
 
   std::string caption() const;
@@ -53,7 +53,7 @@ class kal_mies : public calendar_screen {
 
   std::string pole_zwrot() const override { return zwrot_; }
   std::string pole_typ() const override { return type_; }
-  double pole_kto() const override { return owner_; }
+  staff_code pole_kto() const override { return owner_; }
   date_form* prd_obj() const override { return prd_; }
   void release() override { closed_ = true; }
 
@@ -64,7 +64,7 @@ class kal_mies : public calendar_screen {
   runtime& rt_;
   schedule_screens& screens_;
   std::string type_;
-  double owner_;
+  staff_code owner_;
   int year_, month_;
   std::string zwrot_;
   date_form* prd_;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "family/core/runtime.h"
+#include "family/core/staff_code.h"
 #include "family/core/value.h"
 
 namespace hlv {
@@ -41,7 +42,7 @@ class calendar_screen {
   virtual ~calendar_screen() = default;
   virtual std::string pole_zwrot() const = 0;  // "D": opened to pick a date
   virtual std::string pole_typ() const = 0;    // schedule type shown
-  virtual double pole_kto() const = 0;         // owner shown
+  virtual staff_code pole_kto() const = 0;     // owner shown
   virtual date_form* prd_obj() const = 0;      // the form registered for a date, or none
   virtual void release() = 0;                  // the calendar screen closes
 };

@@ -21,7 +21,7 @@ TEST(GrafDnia, TheCaptionNamesTheCompanyTheEmployeeOrTheWorkstation) {
   set_company_lines(env.rt, {"Auto-Serwis Demo", "ul. Łąkowa 5", "00-950 Warszawa"});
   struct row {
     const char* type;
-    double owner;
+    staff_code owner;
     const char* caption;
   };
   for (row r : {row{"F", 0, "GRAFIK - firma: Auto-Serwis Demo ul. Łąkowa 5 00-950 Warszawa"},

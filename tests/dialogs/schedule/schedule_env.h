@@ -43,7 +43,7 @@ struct schedule_env : test_env {
     return t;
   }
   // The day's kind and hours of a schedule's month record: "R 08:00-16:00"; "-" without one.
-  std::string day_of(const date& d, const char* type = "F", double owner = 0) {
+  std::string day_of(const date& d, const char* type = "F", staff_code owner = 0) {
     if (!find_month(*day, d.year(), static_cast<int>(d.month()), type, owner)) return "-";
     return day->text(day_field("d_", d.day())) + " " + day->text(day_field("od_", d.day())) + "-" +
            day->text(day_field("do_", d.day()));

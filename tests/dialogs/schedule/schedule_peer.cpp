@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 2000 && !std::filesystem::exists(std::filesystem::path(argv[1]) / "GO"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   int year = std::atoi(argv[3]), made = 0;
-  double owner = std::atof(argv[4]);
+  hlv::staff_code owner = hlv::staff_code::whole(std::atoll(argv[4]));
   for (int month = 1; month <= 12; ++month) made += hlv::dod_kal_m(rt, year, month, "P", owner);
   std::cout << made << std::endl;
   return 0;

@@ -91,7 +91,7 @@ TEST_F(options_fixture, EscapeLeavesEverythingAndZapiszSaves) {
   EXPECT_TRUE(std::filesystem::exists(env.tmp / "DOR.MEM"));
   EXPECT_TRUE(std::filesystem::exists(env.tmp / "CON_PAR.MEM"));
   EXPECT_EQ(advisor(env.rt, 5).first_name, "Zaneta");
-  EXPECT_EQ(advisor(env.rt, 5).advisor, 15);
+  EXPECT_EQ(advisor(env.rt, 5).advisor.number(), 15);
   ASSERT_FALSE(env.ui.messages().empty());
   EXPECT_THAT(
       env.ui.messages().back(),
@@ -148,7 +148,7 @@ TEST_F(options_fixture, TextSetByAnAssistiveToolIsSaved) {
   create_advisors(env.rt);
   load_advisors(env.rt);
   EXPECT_EQ(advisor(env.rt, 2).last_name, "Nowak");
-  EXPECT_EQ(advisor(env.rt, 8).advisor, 31);
+  EXPECT_EQ(advisor(env.rt, 8).advisor.number(), 31);
 }
 
 TEST_F(options_fixture, FitsA1024By768ScreenAndWrapsTheStatusFromItsStart) {

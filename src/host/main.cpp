@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
   hlv::system_clock clock;
   hlv::runtime rt(port, clock, std::filesystem::current_path(ec));
   if (!std::filesystem::is_directory(folder, ec)) {
-    hlv::tell_failure(port, "Folder roboczy modułu nie istnieje:\n" + folder.string(),
+    hlv::tell_failure(port,
+                      hlv::ui::cp(QStringLiteral("Folder roboczy modułu nie istnieje:\n") +
+                                  QString::fromStdString(folder.string())),
                       hlv::icon::exclamation, 0);
     return 1;
   }

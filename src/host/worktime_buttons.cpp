@@ -8,6 +8,7 @@
 #include "family/core/helpers.h"
 #include "ui/dialogs/schedule/schedule_navigator.h"
 #include "ui/dialogs/worktime/worktime_navigator.h"
+#include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 
 namespace hlv::host {
@@ -15,9 +16,10 @@ namespace hlv::host {
 namespace {
 
 void show_month(runtime& rt, const std::string& type, staff_code owner, const std::string& zwrot) {
-  static ui::schedule_navigator schedule;
+  ui::schedule_navigator schedule;
   if (!open_schedule_tables(rt)) {
-    tell_failure(rt.ui(), "Kalendarz modułu nie daje się otworzyć.");
+    // This file is UTF-8; what crosses the port is Windows-1250.
+    tell_failure(rt.ui(), ui::cp(QStringLiteral("Kalendarz modułu nie daje się otworzyć.")));
     return;
   }
   kal_mies month(rt, schedule, type, owner, rt.clock().today(), zwrot);
@@ -42,7 +44,7 @@ QLayout* worktime_buttons(QWidget* parent, runtime& rt, ui::dialogs_navigator& s
     ++at;
   }
   QObject::connect(presence, &QPushButton::clicked, parent, [&rt, &signin, after] {
-    static ui::worktime_navigator screens;
+    ui::worktime_navigator screens;
     rejestr_czasu(rt, signin, screens);
     after();
   });
@@ -53,7 +55,8 @@ QLayout* worktime_buttons(QWidget* parent, runtime& rt, ui::dialogs_navigator& s
   QObject::connect(own, &QPushButton::clicked, parent, [&rt, after] {
     std::optional<staff_code> staff = own_schedule_owner(rt);
     if (!staff) {
-      tell_failure(rt.ui(), "Zalogowany użytkownik nie ma numeru pracownika.");
+      tell_failure(rt.ui(),
+                   ui::cp(QStringLiteral("Zalogowany użytkownik nie ma numeru pracownika.")));
       return;
     }
     show_month(rt, "P", *staff, {});

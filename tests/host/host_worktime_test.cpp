@@ -1,5 +1,6 @@
 // The host's work-time and calendar buttons as an employee at the terminal meets them: the
 // presence register through the real windows, and a date picked on the calendar month.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "dialogs/signin/signin_env.h"
 #include "dialogs/worktime/presence.h"
 #include "host/host_window.h"
+#include "support/message_matcher.h"
 #include "support/modal_windows.h"
 #include "support/qt_app.h"
 #include "ui/dialogs/schedule/kal_mies_view.h"
@@ -76,6 +78,16 @@ TEST_F(host_fixture, ADatePickedOnTheCalendarShowsInTheHost) {
   table* day = env.rt.tables().find(day_alias);
   ASSERT_NE(day, nullptr);
   EXPECT_TRUE(find_month(*day, 2026, 12, "F", 0));
+}
+
+TEST_F(host_fixture, AnEmployeeWithoutAStaffNumberIsToldSoInPolish) {
+  test::when_modal([](QWidget* w) { sign_in_through(w, "adam", "tajne"); });
+  window.sign_in_again();
+  button(&window, "Mój kalendarz")->click();
+  // What crosses the port is Windows-1250: "ż" is the byte BF.
+  ASSERT_FALSE(env.ui.messages().empty());
+  EXPECT_THAT(env.ui.messages().back(),
+              test::is_message({.text = "Zalogowany u\xbfytkownik nie ma numeru pracownika."}));
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -34,6 +37,20 @@ void frame_window(QWidget* w, Qt::WindowType kind, title_bar bar) {
 void show_caption(QWidget* w, const std::string& caption) {
   w->setWindowTitle(qs(caption));
   w->setAccessibleName(qs(caption));
+}
+
+QLabel* caption_strip(QWidget* window, const std::string& caption) {
+  auto* strip = new QLabel(qs(caption), window);
+  QFont bold = strip->font();
+  bold.setBold(true);
+  strip->setFont(bold);
+  strip->setContentsMargins(12, 6, 12, 6);
+  strip->setAutoFillBackground(true);
+  QPalette p = strip->palette();
+  p.setColor(QPalette::Window, p.color(QPalette::Highlight));
+  p.setColor(QPalette::WindowText, p.color(QPalette::HighlightedText));
+  strip->setPalette(p);
+  return strip;
 }
 
 void paint_before_blocking(QWidget* w) {

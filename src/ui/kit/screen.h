@@ -20,6 +20,8 @@
 #include <QWidget>
 #include <string>
 
+class QLabel;
+
 namespace hlv::ui {
 
 // The title bar a screen's window has.
@@ -36,6 +38,9 @@ enum class title_bar {
 void frame_window(QWidget* w, Qt::WindowType kind, title_bar bar);
 // The caption (Windows-1250) as the window's title and its accessible name.
 void show_caption(QWidget* w, const std::string& caption);
+// The caption of a window without a frame (title_bar::caption_only), drawn as its title bar
+// would be: the top line of the window.
+QLabel* caption_strip(QWidget* window, const std::string& caption);
 // Shows at once what `w` now holds: the view calls it when its model is about to block (an
 // FTP transfer, a connection test) and the event loop will not run until it is done.
 void paint_before_blocking(QWidget* w);

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/dialogs/signin/small_forms_view.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/dialogs/signin/small_forms_view.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"
 

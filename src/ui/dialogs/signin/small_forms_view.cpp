@@ -20,20 +20,6 @@ void hide_as_stars(QLineEdit* box, char mark) {
       QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(static_cast<int>(mark)));
 }
 
-QLabel* caption_strip(QWidget* window, const std::string& caption) {
-  auto* strip = new QLabel(qs(caption), window);
-  QFont bold = strip->font();
-  bold.setBold(true);
-  strip->setFont(bold);
-  strip->setContentsMargins(12, 6, 12, 6);
-  strip->setAutoFillBackground(true);
-  QPalette p = strip->palette();
-  p.setColor(QPalette::Window, p.color(QPalette::Highlight));
-  p.setColor(QPalette::WindowText, p.color(QPalette::HighlightedText));
-  strip->setPalette(p);
-  return strip;
-}
-
 tak_nie_view::tak_nie_view(tak_nie& model, QWidget* parent)
     : maly_form_view(model, parent,
                      {.escape = &tak_nie::cancel, .close_request = &tak_nie::cancel}),

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>
@@ -17,9 +16,6 @@ namespace hlv::ui {
 // Shows each typed character of the box as `mark` ("*" for passwords, "#" for the register's
 // general password).
 void hide_as_stars(QLineEdit* box, char mark = '*');
-// The caption of a window without a frame, drawn as its title bar would be: the top line of
-// the window.
-QLabel* caption_strip(QWidget* window, const std::string& caption);
 
 template <class Model>
 class maly_form_view : public model_dialog<Model> {

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "ui/dialogs/signin/small_forms_view.h"
 #include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"

@@ -11,6 +11,7 @@
 
 #include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/row_grid.h"
 #include "ui/kit/touch.h"
 
 namespace hlv::ui {
@@ -75,11 +76,7 @@ order_list_view::order_list_view(zlecenia& model, QWidget* parent)
   resize(1100, 720);
 
   grid_->setModel(rows_);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->hide();
-  grid_->verticalHeader()->setDefaultSectionSize(40);
+  make_row_grid(grid_, {.touch_rows = true});
   grid_->setAccessibleName(QStringLiteral("Lista zleceń"));
   // The short columns as wide as their longest text can be; the model and the customer
   // share the rest of the width, so a wider screen shows more of them. What still does not

@@ -10,7 +10,8 @@ class QWidget;
 
 namespace hlv::ui {
 
-inline constexpr int touch_height = 56;  // pixels; about 9 mm on a 10" tablet
+inline constexpr int touch_height = 56;      // pixels; about 9 mm on a 10" tablet
+inline constexpr int touch_row_height = 40;  // pixels: a line of a list a finger can take
 inline constexpr int touch_font_pt = 13;
 inline constexpr int touch_scroll_bar = 28;  // pixels: a scroll bar a finger can hold
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/qt_text.h"
+#include "ui/kit/row_grid.h"
 #include "ui/kit/touch.h"
 
 namespace hlv::ui {
@@ -45,11 +46,7 @@ supplier_register_view::supplier_register_view(supplier_register& model, QWidget
   QStringList headers;
   for (const auto& h : supplier_register::grid1_headers()) headers << qs(h);
   grid_->setHorizontalHeaderLabels(headers);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->verticalHeader()->hide();
-  grid_->verticalHeader()->setDefaultSectionSize(40);  // a line a finger can take
+  make_row_grid(grid_, {.touch_rows = true});
   // The name lines take the room the other columns leave.
   QHeaderView* columns = grid_->horizontalHeader();
   columns->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/qt_text.h"
+#include "ui/kit/row_grid.h"
 #include "ui/kit/touch.h"
 
 namespace hlv::ui {
@@ -90,9 +90,7 @@ hist_zam_view::hist_zam_view(hist_zam& model, QWidget* parent)
                      {.escape = &hist_zam::close, .close_request = &hist_zam::close}) {
   auto* grid = new QTableWidget(static_cast<int>(model.rows().size()),
                                 static_cast<int>(model.columns().size()), this);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->verticalHeader()->hide();
+  make_row_grid(grid);
   grid->setAccessibleName(qs(model.caption()));
   QFontMetrics fm(grid->font());
   int width = 0;

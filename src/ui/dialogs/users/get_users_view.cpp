@@ -4,13 +4,13 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/dialogs/signin/small_forms_view.h"
 #include "ui/kit/qt_text.h"
+#include "ui/kit/row_grid.h"
 #include "ui/kit/touch.h"
 
 namespace hlv::ui {
@@ -60,11 +60,7 @@ QWidget* get_users_view::build_register() {
   QStringList headings;
   for (const auto& h : model_.list_headings()) headings << qs(h);
   list_->setHorizontalHeaderLabels(headings);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->verticalHeader()->hide();
-  list_->horizontalHeader()->setStretchLastSection(true);
+  make_row_grid(list_, {.stretch_last = true});
   list_->setAccessibleName(QStringLiteral("Lista użytkowników"));
   list_->setMinimumHeight(130);
   const int widths[] = {70, 130, 210, 130, 220};

@@ -1,11 +1,11 @@
 #include "ui/dialogs/worktime/admin_opc_view.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/kit/qt_text.h"
+#include "ui/kit/row_grid.h"
 #include "ui/kit/touch.h"
 
 namespace hlv::ui {
@@ -39,10 +39,7 @@ admin_opc_view::admin_opc_view(admin_opc& model, QWidget* parent)
       rows_(new browse_rows(model, this)),
       grid_(new QTableView(this)) {
   grid_->setModel(rows_);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->horizontalHeader()->setStretchLastSection(true);
+  make_row_grid(grid_, {.row_numbers = true, .stretch_last = true});
   grid_->setAccessibleName(qs(model.caption()));
   drag_to_scroll(grid_);
   for (int c = 0; c < rows_->columnCount(); ++c) grid_->resizeColumnToContents(c);

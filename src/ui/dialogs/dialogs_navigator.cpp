@@ -46,28 +46,23 @@ rkm_help_view* dialogs_navigator::help_window() const {
 }
 
 void dialogs_navigator::open_get_user(get_user& dialog) {
-  get_user_view view(dialog, current_window());
-  view.exec();
+  open_screen<get_user_view>(dialog);
 }
 
 void dialogs_navigator::open_tak_nie(tak_nie& dialog) {
-  tak_nie_view view(dialog, current_window());
-  view.exec();
+  open_screen<tak_nie_view>(dialog);
 }
 
 void dialogs_navigator::open_short_info(short_info& box) {
-  short_info_view view(box, current_window());
-  view.exec();
+  open_screen<short_info_view>(box);
 }
 
 void dialogs_navigator::open_hist_zam(hist_zam& list) {
-  hist_zam_view view(list, current_window());
-  view.exec();
+  open_screen<hist_zam_view>(list);
 }
 
 void dialogs_navigator::open_get_users(get_users& dialog) {
-  get_users_view view(dialog, current_window());
-  view.exec();
+  open_screen<get_users_view>(dialog);
 }
 
 void dialogs_navigator::print_dr_kody(const dr_kody_report& report) {
@@ -81,28 +76,23 @@ void dialogs_navigator::print_dr_kody(const dr_kody_report& report) {
 }
 
 void dialogs_navigator::open_com_line(com_line& window) {
-  com_line_view view(window, current_window());
-  view.exec();
+  open_screen<com_line_view>(window);
 }
 
 void dialogs_navigator::open_comm_line(comm_lib::comm_line& form) {
-  comm_line_view view(form, current_window());
-  show_and_wait(view, form);
+  open_screen<comm_line_view>(form);
 }
 
 void dialogs_navigator::open_games1(games1& screen) {
-  games1_view view(screen, current_window());
-  view.exec();
+  open_screen<games1_view>(screen);
 }
 
 void dialogs_navigator::open_games2(games2& screen) {
-  games2_view view(screen, current_window());
-  view.exec();
+  open_screen<games2_view>(screen);
 }
 
 void dialogs_navigator::open_dostawcy(supplier_register& dialog) {
-  supplier_register_view view(dialog, current_window());
-  view.exec();
+  open_screen<supplier_register_view>(dialog);
 }
 
 }  // namespace hlv::ui

@@ -135,6 +135,7 @@ checklist_view::checklist_view(list_k_o& model, QWidget* parent)
   layout->addWidget(scroll_, 1);
   name_controls(this);
   render_state();
+  if (model.maximize()) setWindowState(Qt::WindowMaximized);
 }
 
 QPushButton* checklist_view::button(int item, checklist_column column, checklist_sign sign) const {

@@ -10,25 +10,21 @@ namespace hlv::ui {
 
 void intake_navigator::open_order_list(int slot) {
   zlecenia model(rt_, *this, slot);
-  order_list_view view(model, current_window());
   // Loading shows its progress over the window.
-  show_and_wait(view, model);
+  open_screen<order_list_view>(model);
 }
 
 void intake_navigator::open_intake_card(const c_zlec& rows, int order, int slot) {
   akt_zlec model(rt_, rows, *this, order, slot);
   // The opening fetches, merges and sends before the advisor sees the card.
   model.open();
-  intake_card_view view(model, current_window());
-  show_and_wait(view, model);
+  open_screen<intake_card_view>(model);
 }
 
 void intake_navigator::open_checklist() {
   list_k_o model(rt_);
   model.activate();
-  checklist_view view(model, current_window());
-  if (model.maximize()) view.setWindowState(Qt::WindowMaximized);
-  view.exec();
+  open_screen<checklist_view>(model);
 }
 
 }  // namespace hlv::ui

@@ -185,13 +185,18 @@ class model_window : public model_view<Model, QWidget> {
   void finish(int) override { this->close(); }
 };
 
-// Opens a screen whose view loads its model when shown (start()) and waits for it, unless the
-// loading closed it already.
+// What a navigator does to open a screen: the View of `model` over the window in front, modal;
+// returns once it has closed. A view that loads its model when shown (one with start()) is
+// shown and started first, and not waited for when the loading closed it already.
 template <class View, class Model>
-void show_and_wait(View& view, const Model& model) {
-  view.show();
-  view.start();
-  if (!model.closed()) view.exec();
+void open_screen(Model& model) {
+  View view(model, current_window());
+  if constexpr (requires { view.start(); }) {
+    view.show();
+    view.start();
+    if (model.closed()) return;
+  }
+  view.exec();
 }
 
 }  // namespace hlv::ui

@@ -8,14 +8,12 @@
 namespace hlv::ui {
 
 void startup_navigator::open_get_sys_dir(get_sys_dir& dialog) {
-  working_folder_view view(dialog, current_window());
-  view.exec();
+  open_screen<working_folder_view>(dialog);
 }
 
 void startup_navigator::open_options() {
   opcje model(rt_);
-  options_view view(model, current_window());
-  view.exec();
+  open_screen<options_view>(model);
 }
 
 }  // namespace hlv::ui

@@ -6,8 +6,7 @@
 namespace hlv::ui {
 
 void printers_navigator::open_ustaw_druk(ustaw_druk_form& form) {
-  ustaw_druk_view view(form, current_window());
-  view.exec();
+  open_screen<ustaw_druk_view>(form);
 }
 
 }  // namespace hlv::ui

@@ -56,14 +56,15 @@ edge_table read_table(const fs::path& design) {
   return table;
 }
 
-// family/<x>, ui/<x> and dialogs/<x> are areas of their own; any other file belongs to the
-// top folder of src/. `rel` is relative to src/.
+// family/<x>, ui/<x> and dialogs/<x> are areas of their own, and so is ui/dialogs/<x>, the
+// views of one family dialog; any other file belongs to the top folder of src/. `rel` is
+// relative to src/.
 std::string area_of(const fs::path& rel) {
-  auto it = rel.begin();
-  const std::string top = it->string();
-  if ((top == "family" || top == "ui" || top == "dialogs") &&
-      std::distance(rel.begin(), rel.end()) > 2)
-    return top + "/" + std::next(it)->string();
+  const std::vector<std::string> parts(rel.begin(), rel.end());
+  const std::string& top = parts[0];
+  if (top == "ui" && parts.size() > 3 && parts[1] == "dialogs") return "ui/dialogs/" + parts[2];
+  if ((top == "family" || top == "ui" || top == "dialogs") && parts.size() > 2)
+    return top + "/" + parts[1];
   return top;
 }
 
@@ -187,7 +188,9 @@ TEST(IncludeGraph, TheCheckerFindsEveryForbiddenEdgeAndOnlyThose) {
 
 TEST(IncludeGraph, AreasAndWildcards) {
   EXPECT_EQ(area_of("family/tables/detail/table_file.h"), "family/tables");
-  EXPECT_EQ(area_of("ui/dialogs/signin/signin_view.h"), "ui/dialogs");
+  EXPECT_EQ(area_of("ui/dialogs/signin/signin_view.h"), "ui/dialogs/signin");
+  EXPECT_EQ(area_of("ui/dialogs/dialogs_navigator.h"), "ui/dialogs");
+  EXPECT_EQ(area_of("ui/kit/screen.h"), "ui/kit");
   EXPECT_EQ(area_of("dialogs/signin/signin.h"), "dialogs/signin");
   EXPECT_EQ(area_of("intake/board.h"), "intake");
   EXPECT_EQ(area_of("family/loose.h"), "family");
@@ -196,6 +199,42 @@ TEST(IncludeGraph, AreasAndWildcards) {
   EXPECT_FALSE(allows({"family/*"}, "family_extra/x"));
   EXPECT_FALSE(allows({"ui/kit"}, "ui/kitchen"));
   EXPECT_TRUE(allows({"*"}, "anything"));
+  EXPECT_TRUE(allows({"ui/dialogs/*"}, "ui/dialogs/help"));
+  EXPECT_FALSE(allows({"ui/dialogs/*"}, "ui/kit"));
+}
+
+// The views of one family dialog reach those of another only where the table says so; the
+// navigator beside them opens them all.
+TEST(IncludeGraph, OneDialogsViewsReachAnothersOnlyByAnEdgeOfTheTable) {
+  test::temp_folder tmp;
+  put(tmp / "DESIGN.md",
+      "<!-- allowed-edges: begin -->\n"
+      "| ui/kit | |\n"
+      "| ui/dialogs | ui/kit, ui/dialogs/* |\n"
+      "| ui/dialogs/signin | ui/kit |\n"
+      "| ui/dialogs/users | ui/kit, ui/dialogs/signin |\n"
+      "| ui/dialogs/help | ui/kit |\n"
+      "<!-- allowed-edges: end -->\n");
+  const fs::path src = tmp / "src";
+  put(src / "ui/kit/screen.h", "#pragma once\n");
+  put(src / "ui/dialogs/signin/signin_view.h", "#include \"ui/kit/screen.h\"\n");
+  put(src / "ui/dialogs/users/users_view.cpp", "#include \"ui/dialogs/signin/signin_view.h\"\n");
+  put(src / "ui/dialogs/help/help_view.cpp",
+      "#include \"ui/kit/screen.h\"\n#include \"ui/dialogs/signin/signin_view.h\"\n");
+  put(src / "ui/dialogs/signin/signin_view.cpp", "#include \"../users/users_view.cpp\"\n");
+  put(src / "ui/dialogs/dialogs_navigator.cpp",
+      "#include \"ui/dialogs/help/help_view.cpp\"\n#include \"ui/dialogs/users/users_view.cpp\"\n");
+
+  auto found = check_includes(src, read_table(tmp / "DESIGN.md"));
+  std::sort(found.violations.begin(), found.violations.end());
+  const std::vector<violation> want = {
+      {"src/ui/dialogs/help/help_view.cpp:2",
+       "ui/dialogs/help includes ui/dialogs/signin/signin_view.h (ui/dialogs/signin)"},
+      {"src/ui/dialogs/signin/signin_view.cpp:1",
+       "ui/dialogs/signin includes ui/dialogs/users/users_view.cpp (ui/dialogs/users)"},
+  };
+  EXPECT_EQ(found.violations, want);
+  EXPECT_EQ(found.files, 6u);
 }
 
 TEST(IncludeGraph, SourcesKeepTheAllowedEdgesOfTheDesign) {

@@ -21,18 +21,20 @@ if(HLV_SANITIZE)
 endif()
 
 # A library of one source folder and every folder below it: each .cpp there. A new
-# sub-folder is built without a word in any CMakeLists.txt.
+# sub-folder is built without a word in any CMakeLists.txt. PUBLIC names what a header of
+# the library exposes (the project's libraries it includes, Qt); PRIVATE what only its .cpp
+# files use (the third-party libraries), so that no user of the library reaches them.
 function(hlv_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC hlv_options ${ARG_LINKS})
+    target_link_libraries(${name} PUBLIC hlv_options ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE hlv_options ${ARG_LINKS})
+    target_link_libraries(${name} INTERFACE hlv_options ${ARG_PUBLIC})
   endif()
 endfunction()
 

@@ -26,17 +26,13 @@
 #include "family/core/runtime.h"
 #include "intake/intake_record.h"
 #include "intake/order_list.h"
+#include "support/order_list_line.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int order_count = 100'000;
-
-std::string padded(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 // A list as the office writes it: every line full 208 columns and CR LF.
 std::string order_list_text(int n) {
@@ -49,16 +45,21 @@ std::string order_list_text(int n) {
   std::mt19937 rng(7);
   std::string text;
   text.reserve(static_cast<std::size_t>(n) * 210);
-  char buf[64];
+  char date[16], reg[32];
   for (int i = 0; i < n; ++i) {
-    std::snprintf(buf, sizeof buf, "%6d|%d|2026.%02d.%02d|%6d|", 1 + i % 999999, 1 + i % 9,
-                  1 + i % 12, 1 + i % 28, i % 1000);
-    text += buf;
-    std::snprintf(buf, sizeof buf, "%s %05u", regions[rng() % 8],
+    std::snprintf(date, sizeof date, "2026.%02d.%02d", 1 + i % 12, 1 + i % 28);
+    std::snprintf(reg, sizeof reg, "%s %05u", regions[rng() % 8],
                   static_cast<unsigned>(rng() % 100000));
-    text += padded(buf, 20) + "|" + padded(makes[i % 5], 50) + "|" + "ODC"[i % 3] + "|";
-    std::snprintf(buf, sizeof buf, "%6d|", 1000 + i % 90000);
-    text += buf + padded(names[i % 4], 100) + "\r\n";
+    text += hlv::test::order_list_line({.zlecenie = 1 + i % 999999,
+                                        .serwis = 1 + i % 9,
+                                        .dataw = date,
+                                        .pozycja = i % 1000,
+                                        .nr_rej_pl = reg,
+                                        .marka = makes[i % 5],
+                                        .rodzaj = "ODC"[i % 3],
+                                        .uzytkownik = 1000 + i % 90000,
+                                        .uzyt_opis = names[i % 4]}) +
+            "\r\n";
   }
   return text;
 }

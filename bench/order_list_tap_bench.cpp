@@ -26,7 +26,8 @@
 
 #include "bench_support.h"
 #include "exchange/routing.h"
-#include "intake/intake_env.h"
+#include "support/intake_env.h"
+#include "support/order_list_line.h"
 #include "ui/intake/board_view.h"
 #include "ui/kit/touch.h"
 #include "ui/program/navigator.h"
@@ -36,13 +37,19 @@ namespace {
 std::string order_list_text(int n) {
   std::string text;
   text.reserve(static_cast<std::size_t>(n) * 210);
-  char line[256];
+  char date[16];
   for (int i = 0; i < n; ++i) {
-    std::snprintf(line, sizeof line, "%6d|%d|2026.%02d.%02d|%6d|%-20s|%-50s|%c|%6d|%-100s\r\n",
-                  1 + i % 999999, 1 + i % 9, 1 + i % 12, 1 + i % 28, i % 1000,
-                  ("WA " + std::to_string(10000 + (i * 7919) % 90000)).c_str(),
-                  "Skoda Octavia 1.6 TDI", "ODC"[i % 3], 1000 + i % 90000, "Jan Kowalski");
-    text += line;
+    std::snprintf(date, sizeof date, "2026.%02d.%02d", 1 + i % 12, 1 + i % 28);
+    text +=
+        hlv::test::order_list_line({.zlecenie = 1 + i % 999999,
+                                    .serwis = 1 + i % 9,
+                                    .dataw = date,
+                                    .pozycja = i % 1000,
+                                    .nr_rej_pl = "WA " + std::to_string(10000 + (i * 7919) % 90000),
+                                    .marka = "Skoda Octavia 1.6 TDI",
+                                    .rodzaj = "ODC"[i % 3],
+                                    .uzytkownik = 1000 + i % 90000}) +
+        "\r\n";
   }
   return text;
 }

@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 #include "dialogs/signin/signed_user.h"
-#include "dialogs/signin/signin_env.h"
 #include "family/print/printer_list.h"
 #include "host/host_window.h"
 #include "support/qt_app.h"
+#include "support/signin_env.h"
 
 namespace hlv {
 namespace {

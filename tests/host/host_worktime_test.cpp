@@ -10,12 +10,12 @@
 
 #include "dialogs/schedule/calendar.h"
 #include "dialogs/signin/signed_user.h"
-#include "dialogs/signin/signin_env.h"
 #include "dialogs/worktime/presence.h"
 #include "host/host_window.h"
 #include "support/message_matcher.h"
 #include "support/modal_windows.h"
 #include "support/qt_app.h"
+#include "support/signin_env.h"
 #include "ui/dialogs/schedule/kal_mies_view.h"
 
 namespace hlv {

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "intake/checklist.h"
-#include "intake/intake_env.h"
 #include "intake/outbox.h"
+#include "support/intake_env.h"
+#include "support/lines.h"
 
 namespace hlv {
 namespace {
 
 namespace fs = std::filesystem;
 using test::read_bytes;
+using test::split_crlf;
 using test::write_bytes;
 
 const datetime opened_at{date{2026, 12, 22}, 9, 30, 0};
@@ -27,17 +29,9 @@ struct scripted_checklist : card_navigator {
   }
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    out.push_back(text.substr(start, end - start));
-  return out;
-}
-
 std::vector<std::string> lines_with(const std::string& text, std::string_view key) {
   std::vector<std::string> out;
-  for (auto& l : lines_of(text))
+  for (auto& l : split_crlf(text))
     if (l.starts_with(key)) out.push_back(l);
   return out;
 }
@@ -155,7 +149,7 @@ TEST(IntakeCard, RecordAndNotesAreMergedSentAndTheNotesFileDeleted) {
                                std::string(10, 'A') + " " + std::string(39, 'B') + "\r\n");
   EXPECT_EQ(again.odometer_text(), "98765");
   EXPECT_EQ(lines_with(env.sent(4711), "UWAGI").size(), 3u);
-  EXPECT_EQ(lines_of(env.sent(4711))[0], "TIME_REJ  |2026.12.22 09:31:00");
+  EXPECT_EQ(split_crlf(env.sent(4711))[0], "TIME_REJ  |2026.12.22 09:31:00");
 }
 
 TEST(IntakeCard, ZapiszWritesTheHighestFuelAndTheChecklist) {
@@ -184,7 +178,7 @@ TEST(IntakeCard, ZapiszWritesTheHighestFuelAndTheChecklist) {
   card.save();
   EXPECT_TRUE(card.closed());
   std::string rec = env.sent(12);
-  auto lines = lines_of(rec);
+  auto lines = split_crlf(rec);
   EXPECT_EQ(lines[0], "TIME_REJ  |2026.12.22 09:30:05");
   EXPECT_EQ(lines[4], "PALIWO    | 75");
   EXPECT_EQ(lines[5], "JAZDA_PROB|TAK");
@@ -216,7 +210,7 @@ TEST(IntakeCard, TogglesAreIndependentAndShowTheirColour) {
   card.tap(card_toggle::fuel_0);
   card.tap(card_toggle::fuel_25);
   card.save();
-  auto lines = lines_of(env.sent(4711));
+  auto lines = split_crlf(env.sent(4711));
   EXPECT_EQ(lines[4], "PALIWO    | 25");
   EXPECT_EQ(lines[6], "MYCIE_POJA|TAK");
 }
@@ -243,7 +237,7 @@ TEST(IntakeCard, OdometerBox) {
   EXPECT_EQ(card.state().odometer, 7);
   card.odometer_edited("99999999");
   card.save();
-  EXPECT_EQ(lines_of(env.sent(4711))[3], "LICZNIK   |99999999");
+  EXPECT_EQ(split_crlf(env.sent(4711))[3], "LICZNIK   |99999999");
 }
 
 TEST(IntakeCard, DamageMarks) {
@@ -362,7 +356,7 @@ TEST(IntakeCard, FailedSendKeepsTheRecordAndTheNextOpeningSendsItAgain) {
   EXPECT_EQ(again.marks(), (std::vector<damage_mark>{{5, 6, true}}));
   EXPECT_EQ(again.notes(), "przyszło później\r\n");  // the notes file merged on top
   EXPECT_FALSE(env.in_advisor_folder("z_004711.zlc"));
-  EXPECT_EQ(lines_of(env.sent(4711))[3], "LICZNIK   |    4321");
+  EXPECT_EQ(split_crlf(env.sent(4711))[3], "LICZNIK   |    4321");
   EXPECT_TRUE(env.ui.messages().empty());
 }
 
@@ -433,7 +427,7 @@ TEST(IntakeCard, WaitingRecordIsMergedWithWhatChangedInTheExchange) {
     env.put_in_share("z_004711.zlc", c.exchange);
     akt_zlec card = env.open_card(4711);
     std::vector<std::string> got;
-    for (const auto& l : lines_of(env.sent(4711)))
+    for (const auto& l : split_crlf(env.sent(4711)))
       if (l.starts_with("LICZNIK") || l.starts_with("PALIWO") || l.starts_with("UWAGI") ||
           l.starts_with("ZNAK"))
         got.push_back(l);
@@ -473,7 +467,7 @@ TEST(IntakeCard, WithoutExchangeRecordsStayInTheAdvisorFolder) {
   EXPECT_TRUE(env.ui.messages().empty());
   EXPECT_FALSE(env.in_share("z_004711.zlc"));
   std::string kept = read_bytes(env.advisor_folder() / "z_004711.zlc");
-  EXPECT_EQ(lines_of(kept)[3], "LICZNIK   |     500");
+  EXPECT_EQ(split_crlf(kept)[3], "LICZNIK   |     500");
 
   akt_zlec again = env.open_card(4711);  // goes on where the last save left off
   EXPECT_EQ(again.odometer_text(), "500");
@@ -501,7 +495,7 @@ TEST(IntakeCard, RecordThatCannotBeWrittenIsNotSentAndKeepsTheCardOpen) {
   card.notes_edited("krótko");
   card.save();
   EXPECT_TRUE(card.closed());
-  EXPECT_EQ(lines_of(env.sent(4711))[3], "LICZNIK   |     777");
+  EXPECT_EQ(split_crlf(env.sent(4711))[3], "LICZNIK   |     777");
 
   // At opening: the notes file stays in the share while its content is in no record.
   env.put_in_share("u_004711.zlc", "UWAGI     |z biura\r\n");
@@ -637,7 +631,7 @@ TEST(IntakeCard, IntakeThatCannotBeWrittenIsKeptAndLeavingAsks) {
   }
   outbox_round(env.rt);
   EXPECT_EQ(outbox_count(env.rt, 12), 0u);
-  EXPECT_EQ(lines_of(env.sent(4711))[3], "LICZNIK   |   31337");
+  EXPECT_EQ(split_crlf(env.sent(4711))[3], "LICZNIK   |   31337");
   EXPECT_EQ(lines_with(env.sent(4711), "ZNAK"),
             (std::vector<std::string>{"ZNAK      |   40   50"}));
 }
@@ -659,7 +653,7 @@ TEST(IntakeCard, ZapiszMergesARecordThatChangedWhileTheCardWasOpen) {
   EXPECT_TRUE(card.closed());
   ASSERT_EQ(env.ui.messages().size(), 1u);
   EXPECT_EQ(env.ui.messages()[0].title, "Przyjęcie pojazdu");
-  auto lines = lines_of(env.sent(4711));
+  auto lines = split_crlf(env.sent(4711));
   EXPECT_EQ(lines[3], "LICZNIK   |     900");
   EXPECT_EQ(lines[6], "MYCIE_POJA|TAK");
   EXPECT_EQ(lines_with(env.sent(4711), "ZNAK"),

@@ -26,12 +26,12 @@
 #include <thread>
 #include <vector>
 
-#include "intake/exchange_place.h"
 #include "intake/intake_card.h"
 #include "intake/intake_record.h"
 #include "intake/order_list_file.h"
-#include "intake/typical_intake.h"
+#include "support/exchange_place.h"
 #include "support/servers.h"
+#include "support/typical_intake.h"
 
 extern char** environ;
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "intake/board.h"
-#include "intake/exchange_place.h"
 #include "intake/intake_card.h"
 #include "intake/outbox.h"
-#include "intake/typical_intake.h"
+#include "support/exchange_place.h"
 #include "support/servers.h"
+#include "support/typical_intake.h"
 #include "workshop/advisors.h"
 
 namespace hlv {

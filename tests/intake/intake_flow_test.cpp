@@ -1,7 +1,7 @@
 // Whole intakes over the local share.
 #include <gtest/gtest.h>
 
-#include "intake/typical_intake.h"
+#include "support/typical_intake.h"
 
 namespace hlv {
 namespace {

@@ -7,8 +7,8 @@
 #include "family/net/internet.h"
 #include "intake/board.h"
 #include "intake/outbox.h"
-#include "intake/typical_intake.h"
 #include "support/servers.h"
+#include "support/typical_intake.h"
 
 namespace hlv {
 namespace {

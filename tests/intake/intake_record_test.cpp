@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "family/core/codepage.h"
-#include "intake/intake_data.h"
+#include "support/intake_data.h"
+#include "support/lines.h"
 #include "support/test_env.h"
 
 namespace hlv {
@@ -14,12 +15,8 @@ namespace fs = std::filesystem;
 const datetime fixture_time{date{2026, 12, 22}, 9, 30, 0};
 
 std::vector<std::string> split_crlf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  EXPECT_EQ(start, text.size()) << "the last line must end with CR LF";
-  return lines;
+  EXPECT_TRUE(text.empty() || text.ends_with("\r\n")) << "the last line must end with CR LF";
+  return test::split_crlf(text);
 }
 
 // The state the fixture z_004711.zlc was written by hand from.

@@ -5,7 +5,7 @@
 
 #include "family/program/installation.h"
 #include "intake/intake_card.h"
-#include "intake/intake_env.h"
+#include "support/intake_env.h"
 
 namespace hlv {
 namespace {

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "family/core/codepage.h"
-#include "intake/intake_env.h"
+#include "support/intake_env.h"
+#include "support/order_list_line.h"
 
 namespace hlv {
 namespace {
@@ -138,12 +139,16 @@ TEST(OrderListFile, Utf8ListReadsAsItsWindows1250Text) {
 TEST(OrderListFile, AMillionLines) {
   test::temp_folder tmp;
   std::string text;
-  text.reserve(36'000'000);
+  text.reserve(50'000'000);
   for (int i = 0; i < 1'000'000; ++i) {
-    char line[40];
-    std::snprintf(line, sizeof line, "%6d %d 2026.01.01 %6d WA %06d\r\n", i % 999'999 + 1, i % 10,
-                  i, (i * 7919) % 1'000'000);
-    text += line;
+    char reg[16];
+    std::snprintf(reg, sizeof reg, "WA %06d", (i * 7919) % 1'000'000);
+    text += test::short_order_list_line({.zlecenie = i % 999'999 + 1,
+                                         .serwis = i % 10,
+                                         .dataw = "2026.01.01",
+                                         .pozycja = i,
+                                         .nr_rej_pl = reg}) +
+            "\r\n";
   }
   test::write_bytes(tmp / "zlecenia.txt", text);
   c_zlec rows;
@@ -182,11 +187,14 @@ TEST(OrderListFile, ReadInPiecesLikeInOne) {
   std::string text;
   const char* ends[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\n\r"};
   for (int i = 0; i < 700; ++i) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%6d %d 2026.%02d.%02d %6d %-20s", (i * 37) % 500 - 20,
-                  i % 11 == 0 ? 0 : 1 + i % 9, 1 + i % 12, 1 + i % 28, i,
-                  i % 7 == 0 ? "WA 12345" : (i % 5 == 0 ? "wa 1234" : "KR 9"));
-    text += line;
+    char date[16];
+    std::snprintf(date, sizeof date, "2026.%02d.%02d", 1 + i % 12, 1 + i % 28);
+    text += test::short_order_list_line(
+        {.zlecenie = (i * 37) % 500 - 20,
+         .serwis = i % 11 == 0 ? 0 : 1 + i % 9,
+         .dataw = date,
+         .pozycja = i,
+         .nr_rej_pl = i % 7 == 0 ? "WA 12345" : (i % 5 == 0 ? "wa 1234" : "KR 9")});
     if (i % 97 == 0) text += std::string(600, 'x');  // runs past column 208
     text += ends[i % 5];
   }

@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "intake/intake_env.h"
+#include "support/intake_env.h"
+#include "support/order_list_line.h"
 
 namespace hlv {
 namespace {
@@ -224,10 +225,12 @@ TEST(OrderList, ButtonsAndTheirRules) {
     list_env env;
     std::string text;
     for (int i = 1; i <= n; ++i) {
-      char line[64];
+      char reg[16];
       // Registration numbers run the other way round, so the two orders differ.
-      std::snprintf(line, sizeof line, "%6d 1 2026.01.01 %6d RG %03d\r\n", i * 10, i, 100 - i);
-      text += line;
+      std::snprintf(reg, sizeof reg, "RG %03d", 100 - i);
+      text += test::short_order_list_line(
+                  {.zlecenie = i * 10, .dataw = "2026.01.01", .pozycja = i, .nr_rej_pl = reg}) +
+              "\r\n";
     }
     env.put_in_share("zlecenia.txt", text);
     env.list.activate();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/console/console_env.h"
+#include "support/console_env.h"
 #include "support/message_matcher.h"
 
 namespace hlv {

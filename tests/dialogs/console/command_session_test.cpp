@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/console/console_env.h"
 #include "family/program/error_handler.h"
 #include "family/tables/table_errors.h"
+#include "support/console_env.h"
 #include "support/message_matcher.h"
 
 namespace hlv {

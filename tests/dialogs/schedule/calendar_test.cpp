@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "family/tables/table_errors.h"
-#include "schedule_env.h"
+#include "support/schedule_env.h"
 #include "support/table_fixture.h"
 
 namespace hlv {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "schedule_env.h"
+#include "support/schedule_env.h"
 #include "support/table_fixture.h"
 
 namespace hlv {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "family/program/installation.h"
-#include "schedule_env.h"
+#include "support/schedule_env.h"
 #include "support/table_fixture.h"
 
 namespace hlv {

@@ -10,8 +10,8 @@
 #include "dialogs/signin/signed_user.h"
 #include "family/files/mem_file.h"
 #include "family/files/secret.h"
-#include "signin_env.h"
 #include "support/message_matcher.h"
+#include "support/signin_env.h"
 
 namespace hlv {
 namespace {

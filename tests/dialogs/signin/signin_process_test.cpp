@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "dialogs/signin/password.h"
-#include "signin_env.h"
+#include "support/signin_env.h"
 
 namespace hlv {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "dialogs/signin/get_user.h"
 #include "dialogs/signin/password.h"
-#include "dialogs/signin/signin_env.h"
 #include "family/files/mem_file.h"
 #include "support/message_matcher.h"
+#include "support/signin_env.h"
 
 namespace hlv {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "family/tables/table_registry.h"
-#include "worktime_env.h"
+#include "support/worktime_env.h"
 
 namespace hlv {
 namespace {

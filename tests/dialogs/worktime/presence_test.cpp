@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/table_fixture.h"
-#include "worktime_env.h"
+#include "support/worktime_env.h"
 
 namespace hlv {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "dialogs/worktime/admin_opc.h"
 #include "family/tables/table_registry.h"
-#include "worktime_env.h"
+#include "support/worktime_env.h"
 
 namespace hlv {
 namespace {

@@ -5,8 +5,8 @@
 #include "family/fiscal/fisk_fak.h"
 #include "family/print/print_run.h"
 #include "family/print/text_printer.h"
-#include "fiscal_env.h"
 #include "support/cups_server.h"
+#include "support/fiscal_env.h"
 #include "support/message_matcher.h"
 
 namespace hlv {

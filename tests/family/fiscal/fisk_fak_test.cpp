@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fiscal_env.h"
+#include "support/fiscal_env.h"
 #include "support/message_matcher.h"
 
 namespace hlv {

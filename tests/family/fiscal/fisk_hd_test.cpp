@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "fiscal_env.h"
+#include "support/fiscal_env.h"
 #include "support/message_matcher.h"
 
 namespace hlv {

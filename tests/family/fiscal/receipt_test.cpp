@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fiscal_env.h"
+#include "support/fiscal_env.h"
 
 namespace hlv {
 namespace {

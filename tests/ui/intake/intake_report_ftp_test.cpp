@@ -7,8 +7,8 @@
 #include <set>
 
 #include "intake/outbox.h"
+#include "support/intake_report_fixture.h"
 #include "support/servers.h"
-#include "ui/intake/report_fixture.h"
 
 namespace hlv {
 namespace {

@@ -11,8 +11,8 @@
 #include "family/files/files.h"
 #include "intake/outbox.h"
 #include "support/cups_server.h"
+#include "support/intake_report_fixture.h"
 #include "support/qt_app.h"
-#include "ui/intake/report_fixture.h"
 
 namespace hlv {
 namespace {

@@ -9,9 +9,9 @@
 #include <set>
 
 #include "intake/outbox.h"
+#include "support/intake_report_fixture.h"
 #include "support/qt_app.h"
 #include "ui/intake/intake_report_print.h"
-#include "ui/intake/report_fixture.h"
 
 namespace hlv {
 namespace {

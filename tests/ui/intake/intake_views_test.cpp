@@ -15,6 +15,7 @@
 #include "intake/checklist.h"
 #include "intake/intake_card.h"
 #include "intake/order_list.h"
+#include "support/order_list_line.h"
 #include "support/qt_app.h"
 #include "support/test_env.h"
 #include "ui/intake/checklist_view.h"
@@ -31,15 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string order_line(int order, const std::string& reg, char kind,
-                       const std::string& customer = "Jan Kowalski",
-                       const std::string& model = "Skoda Octavia") {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%6d|1|2026.12.20|     1|%-20s|%-50s|%c|  1201|%-100s", order,
-                reg.c_str(), model.c_str(), kind, customer.c_str());
-  return buf;
-}
-
 struct views_fixture : ::testing::Test {
   views_fixture() {
     create_advisors(env.rt);
@@ -51,8 +43,10 @@ struct views_fixture : ::testing::Test {
     fs::create_directories(env.tmp / "doks_000001");
     std::string list;
     for (int i = 0; i < 30; ++i)
-      list +=
-          order_line(4700 + i, (i % 2 ? "WA " : "KR ") + std::to_string(10000 + i), 'O') + "\r\n";
+      list += test::order_list_line(
+                  {.zlecenie = 4700 + i,
+                   .nr_rej_pl = (i % 2 ? "WA " : "KR ") + std::to_string(10000 + i)}) +
+              "\r\n";
     test::write_bytes(share / "zlecenia.txt", list);
   }
   test::test_env env;
@@ -94,7 +88,11 @@ struct no_checklist : card_navigator {
 // The card of order 4711 as the list opens it: fetched, merged, sent, then shown.
 struct card_on_screen {
   explicit card_on_screen(runtime& rt, const std::string& customer = "Jan Kowalski")
-      : read((rows.read_text(order_line(4711, "WE 12345", 'O', customer) + "\r\n"), true)),
+      : read((
+            rows.read_text(test::order_list_line(
+                               {.zlecenie = 4711, .nr_rej_pl = "WE 12345", .uzyt_opis = customer}) +
+                           "\r\n"),
+            true)),
         model(rt, rows, nav, 4711, 1) {}
   c_zlec rows;
   bool read;
@@ -144,7 +142,7 @@ TEST_F(views_fixture, CloseRequestAndEscapeEndTheListAndTheCardWithoutSaving) {
     EXPECT_FALSE(list_view.isVisible());
 
     c_zlec rows;
-    rows.read_text(order_line(4711, "WE 12345", 'O') + "\r\n");
+    rows.read_text(test::order_list_line({.zlecenie = 4711, .nr_rej_pl = "WE 12345"}) + "\r\n");
     no_checklist nav;
     akt_zlec card(env.rt, rows, nav, 4711, 1);
     card.open();
@@ -369,8 +367,10 @@ TEST_F(views_fixture, ChecklistShowsAllItemsAt1280By800AndScrollsByDragWhereSmal
 TEST_F(views_fixture, OrderListGivesItsSpareWidthToModelAndCustomer) {
   std::string list;
   for (int i = 0; i < 3; ++i)
-    list += order_line(4700 + i, "WA 1000" + std::to_string(i), 'O', std::string(100, 'C'),
-                       std::string(50, 'M')) +
+    list += test::order_list_line({.zlecenie = 4700 + i,
+                                   .nr_rej_pl = "WA 1000" + std::to_string(i),
+                                   .marka = std::string(50, 'M'),
+                                   .uzyt_opis = std::string(100, 'C')}) +
             "\r\n";
   test::write_bytes(share / "zlecenia.txt", list);
   no_card nav;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialogs/console/console_env.h"
+#include "support/console_env.h"
 #include "support/qt_app.h"
 #include "ui/dialogs/dialogs_navigator.h"
 

@@ -11,9 +11,9 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "dialogs/schedule/schedule_env.h"
 #include "support/modal_windows.h"
 #include "support/qt_app.h"
+#include "support/schedule_env.h"
 #include "ui/dialogs/schedule/crm_old_view.h"
 #include "ui/dialogs/schedule/graf_dnia_view.h"
 #include "ui/dialogs/schedule/kal_mies_view.h"

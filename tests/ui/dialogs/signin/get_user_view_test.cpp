@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "dialogs/signin/password.h"
-#include "dialogs/signin/signin_env.h"
 #include "support/qt_app.h"
+#include "support/signin_env.h"
 #include "ui/kit/qt_text.h"
 
 namespace hlv {

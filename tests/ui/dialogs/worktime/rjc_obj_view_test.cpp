@@ -10,9 +10,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "dialogs/worktime/worktime_env.h"
 #include "support/modal_windows.h"
 #include "support/qt_app.h"
+#include "support/worktime_env.h"
 #include "ui/dialogs/dialogs_navigator.h"
 #include "ui/dialogs/worktime/admin_opc_view.h"
 #include "ui/dialogs/worktime/worktime_navigator.h"

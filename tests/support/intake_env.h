@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "intake/intake_data.h"
 #include "intake/intake_record.h"
+#include "support/intake_data.h"
 #include "support/test_env.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"

@@ -17,6 +17,7 @@
 #include "intake/intake_card.h"
 #include "intake/order_list_file.h"
 #include "support/command_output.h"
+#include "support/order_list_line.h"
 #include "support/test_env.h"
 #include "ui/intake/intake_card_view.h"
 #include "ui/kit/qt_text.h"
@@ -58,10 +59,7 @@ struct report_card {
   }
   // Opens the card: fetched, merged, sent, then shown.
   void open() {
-    char line[512];
-    std::snprintf(line, sizeof line, "%6d|1|2026.12.20|     1|%-20s|%-50s|%c|  1201|%-100s", 4711,
-                  "WE 12345", "Skoda Octavia", 'O', "Jan Kowalski");
-    rows.read_text(std::string(line) + "\r\n");
+    rows.read_text(test::order_list_line({.zlecenie = 4711, .nr_rej_pl = "WE 12345"}) + "\r\n");
     model = std::make_unique<akt_zlec>(env.rt, rows, nav, 4711, 1);
     model->open();
     view = std::make_unique<ui::intake_card_view>(*model);

@@ -10,9 +10,9 @@
 
 #include "dialogs/signin/get_user.h"
 #include "dialogs/signin/signed_user.h"
-#include "dialogs/signin/signin_env.h"
 #include "dialogs/worktime/presence.h"
 #include "dialogs/worktime/rjc_obj.h"
+#include "support/signin_env.h"
 
 namespace hlv {
 inline void PrintTo(const day_row& r, std::ostream* os) {

@@ -12,8 +12,9 @@
 
 #include "intake/checklist.h"
 #include "intake/intake_card.h"
-#include "intake/intake_env.h"
 #include "intake/order_list.h"
+#include "support/intake_env.h"
+#include "support/lines.h"
 
 namespace hlv::test {
 
@@ -47,21 +48,6 @@ struct model_screens : order_list_navigator, card_navigator {
     if (on_checklist) on_checklist(screen);
   }
 };
-
-inline std::string crlf_lines(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
-
-// The lines of a text whose lines end in CR LF or LF.
-inline std::vector<std::string> lines_of_text(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    out.push_back(text.substr(start, end - start - (end > start && text[end - 1] == '\r')));
-  return out;
-}
 
 inline void typical_intake(intake_env& env, exchange_side& office) {
   office.put("zlecenia.txt", read_bytes(intake_data("zlecenia.txt")));

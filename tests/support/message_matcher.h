@@ -3,7 +3,9 @@
 //   EXPECT_THAT(env.ui.messages().back(),
 //               is_message({.text = "...", .title = "Gotowe...", .timeout_ms = 4000}));
 //
-// Only the fields given are compared; a failure names every field that differs.
+// Only the fields given are compared; a failure names every field that differs. The text and
+// the title are a string to equal or a matcher of one (`.text = HasSubstr("HLV_INST.MEM")`,
+// `.text = StartsWith("Nie mogę zapisać pliku")`), for a check that asserts only a part.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -61,8 +63,8 @@ namespace test {
 
 // The fields of a message a test expects; those left empty are not compared.
 struct message_fields {
-  std::optional<std::string> text = std::nullopt;
-  std::optional<std::string> title = std::nullopt;
+  std::optional<::testing::Matcher<const std::string&>> text = std::nullopt;
+  std::optional<::testing::Matcher<const std::string&>> title = std::nullopt;
   std::optional<hlv::buttons> buttons = std::nullopt;
   std::optional<hlv::icon> icon = std::nullopt;
   std::optional<int> timeout_ms = std::nullopt;
@@ -80,9 +82,16 @@ class message_matcher {
       if (os) *os << (ok ? "" : "; ") << field << " is " << got << " instead of " << want;
       ok = false;
     };
-    if (want_.text && m.text != *want_.text) differs("text", quoted(m.text), quoted(*want_.text));
-    if (want_.title && m.title != *want_.title)
-      differs("title", quoted(m.title), quoted(*want_.title));
+    auto text_differs = [&](const char* field, const std::string& got,
+                            const ::testing::Matcher<const std::string&>& want) {
+      if (os) {
+        *os << (ok ? "" : "; ") << field << " is " << quoted(got) << ", not one that ";
+        want.DescribeTo(os);
+      }
+      ok = false;
+    };
+    if (want_.text && !want_.text->Matches(m.text)) text_differs("text", m.text, *want_.text);
+    if (want_.title && !want_.title->Matches(m.title)) text_differs("title", m.title, *want_.title);
     if (want_.buttons && m.buttons != *want_.buttons)
       differs("buttons", name_of(m.buttons), name_of(*want_.buttons));
     if (want_.icon && m.icon != *want_.icon) differs("icon", name_of(m.icon), name_of(*want_.icon));
@@ -99,12 +108,22 @@ class message_matcher {
   static std::string quoted(const std::string& s) { return '"' + s + '"'; }
   void describe(std::ostream* os, const char* lead) const {
     *os << lead;
-    if (want_.text) *os << " text " << quoted(*want_.text);
-    if (want_.title) *os << " title " << quoted(*want_.title);
-    if (want_.buttons) *os << " buttons " << name_of(*want_.buttons);
-    if (want_.icon) *os << " icon " << name_of(*want_.icon);
-    if (want_.timeout_ms) *os << " time-out " << *want_.timeout_ms << " ms";
-    if (want_.default_button) *os << " default button " << *want_.default_button;
+    const char* sep = " ";
+    auto field = [&](const char* name) -> std::ostream& {
+      *os << sep << name;
+      sep = ", ";
+      return *os;
+    };
+    auto text = [&](const char* name, const ::testing::Matcher<const std::string&>& want) {
+      field(name) << " that ";
+      want.DescribeTo(os);
+    };
+    if (want_.text) text("text", *want_.text);
+    if (want_.title) text("title", *want_.title);
+    if (want_.buttons) field("buttons") << " " << name_of(*want_.buttons);
+    if (want_.icon) field("icon") << " " << name_of(*want_.icon);
+    if (want_.timeout_ms) field("time-out") << " " << *want_.timeout_ms << " ms";
+    if (want_.default_button) field("default button") << " " << *want_.default_button;
   }
   message_fields want_;
 };

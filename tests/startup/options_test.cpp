@@ -180,7 +180,7 @@ TEST_F(Options, SaveThatCannotWriteKeepsTheScreenOpen) {
   }
   EXPECT_FALSE(o.closed());
   EXPECT_EQ(test::read_bytes(env.tmp / "DOR.MEM"), before);
-  for (const auto& m : env.ui.messages()) EXPECT_EQ(m.title, "Nic z tego...") << m.text;
+  EXPECT_THAT(env.ui.messages(), testing::Each(test::is_message({.title = "Nic z tego..."})));
   EXPECT_GE(env.ui.messages().size(), 1u);
   // Giving up then leaves the run as it was loaded.
   o.cancel();
@@ -213,7 +213,7 @@ TEST_F(Options, SaveWritesBothFilesOrNeither) {
   o.set_server("ftp.example");
   o.save();
   EXPECT_TRUE(o.closed());
-  EXPECT_EQ(env.ui.messages().at(0).title, "Gotowe...");
+  EXPECT_THAT(env.ui.messages().at(0), test::is_message({.title = "Gotowe..."}));
   create_advisors(env.rt);
   create_connection(env.rt);
   load_advisors(env.rt);

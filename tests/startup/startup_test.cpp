@@ -157,7 +157,7 @@ TEST(Startup, CancelledPickerStoresAnEmptyFolderAndAsksNextTime) {
     d.done();
   };
   EXPECT_EQ(w_kpr_t(env.rt, s), startup_result::end);
-  EXPECT_EQ(env.ui.messages().back().text, "Wcisnij ENTER...");
+  EXPECT_THAT(env.ui.messages().back(), is_message({.text = "Wcisnij ENTER..."}));
   std::vector<named_value> vars;
   ASSERT_EQ(read_mem(env.rt, (env.tmp / "HLV_KPT.MEM").string(), vars), mem_load::loaded);
   ASSERT_EQ(vars.size(), 1u);
@@ -198,7 +198,7 @@ TEST(Startup, FolderThatCannotBeCreatedEndsAndIsNotRemembered) {
   };
   EXPECT_EQ(w_kpr_t(env.rt, s), startup_result::end);
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_NE(env.ui.messages()[0].text.find("plik/dane"), std::string::npos);
+  EXPECT_THAT(env.ui.messages()[0], is_message({.text = ::testing::HasSubstr("plik/dane")}));
   EXPECT_FALSE(fs::exists(env.tmp / "HLV_KPT.MEM"));
 
   // A remembered folder that cannot be made today (a share not mounted) stays remembered.
@@ -221,8 +221,8 @@ TEST(Startup, UnwritableStartFolderEndsWithAClearMessage) {
   }
   EXPECT_EQ(r, startup_result::end);
   ASSERT_EQ(env.ui.messages().size(), 2u);
-  EXPECT_NE(env.ui.messages()[0].text.find("HLV_KPT.MEM"), std::string::npos);
-  EXPECT_EQ(env.ui.messages()[1].text, "Wcisnij ENTER...");
+  EXPECT_THAT(env.ui.messages()[0], is_message({.text = ::testing::HasSubstr("HLV_KPT.MEM")}));
+  EXPECT_THAT(env.ui.messages()[1], is_message({.text = "Wcisnij ENTER..."}));
   EXPECT_FALSE(fs::exists(env.tmp / "HLV_KPT.MEM"));
   EXPECT_FALSE(fs::exists(env.tmp / "dane"));
 }

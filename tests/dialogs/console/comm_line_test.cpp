@@ -61,7 +61,8 @@ TEST_F(console_test, WithoutAPhraseInHashFormThereIsNoConsole) {
   EXPECT_EQ(signin.asked, 0);
   EXPECT_EQ(screens.shown, 0);
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_NE(env.ui.messages()[0].text.find("hlv_family_host --console-hash"), std::string::npos);
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = ::testing::HasSubstr("hlv_family_host --console-hash")}));
 }
 
 TEST_F(console_test, TheHistoryHoldsTheLinesInTheOrderTheyRanAndAPickedLineRunsAgain) {

@@ -182,16 +182,17 @@ TEST_F(session_test, TheFamilysHandlerTellsTheUserAndTheConsoleGoesOn) {
   install_P_ErrHandle(env.rt);
   EXPECT_FALSE(s.execute("x = = 1"));
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_NE(env.ui.messages()[0].text.find("Error number: 10"), std::string::npos);
-  EXPECT_NE(env.ui.messages()[0].text.find("Linia kodu: x = = 1"), std::string::npos);
+  EXPECT_THAT(
+      env.ui.messages()[0],
+      test::is_message({.text = ::testing::AllOf(::testing::HasSubstr("Error number: 10"),
+                                                 ::testing::HasSubstr("Linia kodu: x = = 1"))}));
   // The family's handler is in force still, and quiet where it always is (a missing table).
   EXPECT_FALSE(s.execute("use('brak')"));
   EXPECT_EQ(env.ui.messages().size(), 1u);
   EXPECT_TRUE(env.rt.vars().logical("rep_this"));
   EXPECT_TRUE(s.execute("message('Gotowe', 'Konsola')"));
   ASSERT_EQ(env.ui.messages().size(), 2u);
-  EXPECT_EQ(env.ui.messages()[1].text, "Gotowe");
-  EXPECT_EQ(env.ui.messages()[1].title, "Konsola");
+  EXPECT_THAT(env.ui.messages()[1], test::is_message({.text = "Gotowe", .title = "Konsola"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "family/core/helpers.h"
+#include "support/message_matcher.h"
 #include "support/table_fixture.h"
 
 namespace hlv {
@@ -110,7 +111,8 @@ TEST(SupplierRegister, DostawcyOpensTheWindowOnlyOverTheTable) {
   dostawcy(s.rt, screens);
   EXPECT_EQ(screens.opened, 1);
   ASSERT_EQ(s.ui.messages().size(), 1u);
-  EXPECT_EQ(s.ui.messages()[0].text, "Kartoteka dostawców: tabela DST nie jest otwarta.");
+  EXPECT_THAT(s.ui.messages()[0],
+              test::is_message({.text = "Kartoteka dostawców: tabela DST nie jest otwarta."}));
 
   // An empty table: an empty list, no current supplier, blank details.
   test::make_table(s, "DST", "kod N(6), nazwa C(20), stat_acc C(1)");

@@ -10,6 +10,7 @@
 #include "family/core/number_text.h"
 #include "family/tables/table_access.h"
 #include "family/tables/table_registry.h"
+#include "support/message_matcher.h"
 #include "support/test_env.h"
 
 namespace hlv {
@@ -95,7 +96,8 @@ TEST(SupplierTable, ATableOfThatNameWithoutTheRegistersFieldsIsNotOpened) {
   dostawcy(env.rt, screens);
   EXPECT_EQ(screens.opened, 0);
   ASSERT_FALSE(env.ui.messages().empty());
-  EXPECT_EQ(env.ui.messages().back().text, "Kartoteka dostawców: tabela DST nie jest otwarta.");
+  EXPECT_THAT(env.ui.messages().back(),
+              test::is_message({.text = "Kartoteka dostawców: tabela DST nie jest otwarta."}));
 }
 
 }  // namespace

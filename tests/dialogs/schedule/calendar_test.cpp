@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "family/tables/table_errors.h"
+#include "support/message_matcher.h"
 #include "support/schedule_env.h"
 #include "support/table_fixture.h"
 
@@ -86,7 +87,7 @@ TEST(Calendar, ACalendarLockedByAnotherWorkstationGivesNoMonthAndNoHalfRecord) {
   ASSERT_TRUE(other.rt.tables().find("day")->lock_table());
   EXPECT_FALSE(dod_kal_m(env.rt, 2026, 12, "P", 101));
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_NE(env.ui.messages()[0].text.find("2026.12"), std::string::npos);
+  EXPECT_THAT(env.ui.messages()[0], test::is_message({.text = ::testing::HasSubstr("2026.12")}));
   other.rt.tables().find("day")->unlock();
   EXPECT_EQ(env.day->reccount(), 0);
   EXPECT_TRUE(dod_kal_m(env.rt, 2026, 12, "P", 101));

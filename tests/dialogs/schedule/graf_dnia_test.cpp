@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "family/program/installation.h"
+#include "support/message_matcher.h"
 #include "support/schedule_env.h"
 #include "support/table_fixture.h"
 
@@ -131,7 +132,7 @@ TEST(GrafDnia, AMonthHeldByAnotherWorkstationStopsTheSavingWithAMessage) {
   form.save();
   EXPECT_FALSE(form.closed());
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_NE(env.ui.messages()[0].text.find("2026.12.28"), std::string::npos);
+  EXPECT_THAT(env.ui.messages()[0], test::is_message({.text = ::testing::HasSubstr("2026.12.28")}));
   EXPECT_EQ(env.day_of(date{2026, 12, 28}), "R 08:00-16:00");
   theirs.unlock();
   form.save();

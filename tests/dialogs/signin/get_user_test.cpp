@@ -75,7 +75,7 @@ TEST(GetUser, ConfirmingEndsAsThePasswordAndTheIdentifierSay) {
     auto msgs = env.ui.messages();
     if (c.title) {
       ASSERT_EQ(msgs.size(), 1u);
-      EXPECT_EQ(msgs[0].title, c.title);
+      EXPECT_THAT(msgs[0], is_message({.title = c.title}));
     } else {
       EXPECT_TRUE(msgs.empty());
     }
@@ -373,8 +373,9 @@ TEST(GetUser, UnreadableRememberedFileIsToldAndTakenAsAbsent) {
     EXPECT_EQ(d.login(), "");
     EXPECT_EQ(d.password(), "");
     ASSERT_EQ(env.ui.messages().size(), 1u);
-    EXPECT_THAT(env.ui.messages()[0].text,
-                ::testing::StartsWith("Nie mogę odczytać zapamiętanego logowania"));
+    EXPECT_THAT(
+        env.ui.messages()[0],
+        is_message({.text = ::testing::StartsWith("Nie mogę odczytać zapamiętanego logowania")}));
     EXPECT_EQ(test::read_bytes(env.file()), body);
   }
 }
@@ -398,7 +399,8 @@ TEST(GetUser, DamagedStoredPasswordIsRefusedAndLeftAsItIs) {
     EXPECT_FALSE(d.signed_in());
     EXPECT_EQ(env.rt.vars().text("has_user"), "");
     ASSERT_EQ(env.ui.messages().size(), 1u);
-    EXPECT_THAT(env.ui.messages()[0].text, ::testing::HasSubstr("jest nieczytelne"));
+    EXPECT_THAT(env.ui.messages()[0],
+                is_message({.text = ::testing::HasSubstr("jest nieczytelne")}));
     EXPECT_EQ(env.stored("EWA", "pasword"), value);
     EXPECT_TRUE(env.stored_login("EWA").empty());
     EXPECT_EQ(test::read_bytes(env.file()), remembered);
@@ -448,8 +450,9 @@ TEST(GetUser, MissingBaseFolderIsToldAndTheSignInStands) {
   }
   ASSERT_TRUE(env.attempt("ADAM", "tajne").signed_in());
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_THAT(env.ui.messages()[0].text,
-              ::testing::StartsWith("Folder bazowy użytkownika nie istnieje: "));
+  EXPECT_THAT(
+      env.ui.messages()[0],
+      is_message({.text = ::testing::StartsWith("Folder bazowy użytkownika nie istnieje: ")}));
   EXPECT_FALSE(fs::exists(env.tmp / "nie_ma"));
 }
 

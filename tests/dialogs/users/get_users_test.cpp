@@ -102,7 +102,7 @@ TEST(GetUsers, GeneralPasswordMustBeSetAsAHash) {
     }
     EXPECT_TRUE(env.opened().closed());
     ASSERT_EQ(env.ui.messages().size(), 1u);
-    EXPECT_THAT(env.ui.messages()[0].text, ::testing::HasSubstr("HLV_INST.MEM"));
+    EXPECT_THAT(env.ui.messages()[0], is_message({.text = ::testing::HasSubstr("HLV_INST.MEM")}));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/message_matcher.h"
 #include "support/table_fixture.h"
 #include "support/worktime_env.h"
 
@@ -98,7 +99,8 @@ TEST(Presence, ARegisterLockedByAnotherWorkstationLosesNothing) {
   env.at(12, 0, 0);
   EXPECT_EQ(env.reg("ADAM", "O").result, registration::failed);
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_THAT(env.ui.messages()[0].text, ::testing::HasSubstr("zajęty przez inne stanowisko"));
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = ::testing::HasSubstr("zajęty przez inne stanowisko")}));
   EXPECT_EQ(open_lob(env.rt)->reccount(), 1);
   theirs.unlock();
   EXPECT_EQ(env.reg("ADAM", "O").result, registration::registered);

@@ -7,6 +7,7 @@
 
 #include "dialogs/worktime/admin_opc.h"
 #include "family/tables/table_registry.h"
+#include "support/message_matcher.h"
 #include "support/worktime_env.h"
 
 namespace hlv {
@@ -188,8 +189,9 @@ TEST_F(screen_fixture, TheRegisterBrowserIsForAnAdministratorAlone) {
   screen.admin();
   EXPECT_EQ(opened, 0);
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].text,
-            "Podgląd rejestru obecności jest dostępny tylko dla administratora.");
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message(
+                  {.text = "Podgląd rejestru obecności jest dostępny tylko dla administratora."}));
   signin.login = "SZEF";
   signin.password = "s1";
   screen.admin();

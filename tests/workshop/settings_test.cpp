@@ -4,6 +4,7 @@
 
 #include "family/files/mem_file.h"
 #include "family/files/secret.h"
+#include "support/message_matcher.h"
 #include "support/test_env.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
@@ -52,8 +53,8 @@ TEST(Advisors, CodesOutsideTheirDigitsAreNotSet) {
   EXPECT_EQ(advisor(env.rt, 5).advisor.number(), 12);
   ASSERT_EQ(env.ui.messages().size(), 1u);
   EXPECT_EQ(advisor(env.rt, 7).advisor.number(), 0);
-  EXPECT_NE(env.ui.messages()[0].text.find("(doradcy: 1, 2, 3, 4, 7)"), std::string::npos)
-      << env.ui.messages()[0].text;
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = ::testing::HasSubstr("(doradcy: 1, 2, 3, 4, 7)")}));
 
   // Set in the run by other means, the same codes read as not set.
   env.rt.vars().set("dor_d6", std::nan(""));

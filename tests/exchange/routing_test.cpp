@@ -10,6 +10,7 @@
 
 #include "family/core/file_names.h"
 #include "family/net/internet.h"
+#include "support/message_matcher.h"
 #include "support/servers.h"
 #include "support/test_env.h"
 
@@ -161,7 +162,7 @@ TEST_F(Routing, FtpServerUnreachable) {
   EXPECT_EQ(
       message_texts(),
       (std::vector<std::string>{"Nie można nawiązać połączenia z serwerem... / Nic z tego..."}));
-  EXPECT_EQ(env.ui.messages()[0].timeout_ms, 4000);
+  EXPECT_THAT(env.ui.messages()[0], test::is_message({.timeout_ms = 4000}));
   EXPECT_FALSE(env.ui.current_notice());
   EXPECT_EQ(read_bytes(advisor / "zlecenia.txt"), "last list\r\n");
 
@@ -423,7 +424,7 @@ TEST_F(Routing, ShareSendFailuresKeepTheRecord) {
   EXPECT_EQ(message_texts(),
             (std::vector<std::string>{"Spróbuj ponownie... / Transfer nieudany...",
                                       "Spróbuj ponownie... / Transfer nieudany..."}));
-  for (const auto& m : env.ui.messages()) EXPECT_EQ(m.timeout_ms, 4000);
+  EXPECT_THAT(env.ui.messages(), testing::Each(test::is_message({.timeout_ms = 4000})));
 }
 
 TEST_F(Routing, ShareFetchThatCannotBeWrittenKeepsTheEarlierCopy) {

@@ -16,6 +16,7 @@
 #include "dialogs/signin/signed_user.h"
 #include "family/core/codepage.h"
 #include "family/files/mem_file.h"
+#include "support/message_matcher.h"
 #include "support/qt_app.h"
 #include "support/signin_env.h"
 #include "ui/dialogs/console/console_view.h"
@@ -158,8 +159,9 @@ TEST(HostWindow, OpensTheModulesSupplierRegisterWhoseButtonRemovesAndRestores) {
   // Without the module's supplier table the register says so and opens no window.
   button(&window, "Kartoteka dostawców")->click();
   ASSERT_FALSE(env.ui.messages().empty());
-  EXPECT_EQ(env.ui.messages().back().text,
-            from_utf8("Kartoteka dostawców: tabela DST nie jest otwarta."));
+  EXPECT_THAT(
+      env.ui.messages().back(),
+      test::is_message({.text = from_utf8("Kartoteka dostawców: tabela DST nie jest otwarta.")}));
 
   ASSERT_TRUE(create_dst(env.rt, "SKL"));
   {

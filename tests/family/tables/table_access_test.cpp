@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "family/tables/table_errors.h"
+#include "support/message_matcher.h"
 #include "support/table_fixture.h"
 
 namespace hlv {
@@ -132,9 +133,9 @@ TEST(TableAccess, OpenDbcOfAMissingTableSaysSoOnce) {
   EXPECT_FALSE(OPEN_DBC(f.rt, "KPT", "c:\\dane\\brak"));
   auto msgs = f.ui.messages();
   ASSERT_EQ(msgs.size(), 1u);
-  EXPECT_EQ(msgs[0].text, "Brak pliku: c:\\dane\\brak");
-  EXPECT_EQ(msgs[0].title, "Błąd wywołania...");
-  EXPECT_EQ(msgs[0].timeout_ms, 100);
+  EXPECT_THAT(msgs[0], test::is_message({.text = "Brak pliku: c:\\dane\\brak",
+                                         .title = "Błąd wywołania...",
+                                         .timeout_ms = 100}));
   EXPECT_TRUE(log.errors.empty());
 }
 
@@ -185,9 +186,9 @@ TEST(TableAccess, JestPlikLooksForTheTableFile) {
   EXPECT_EQ(f.reg().current_area(), 6);
   auto msgs = f.ui.messages();
   ASSERT_EQ(msgs.size(), 1u);
-  EXPECT_EQ(msgs[0].text, "Brak tabeli: c:\\dane\\brak");
-  EXPECT_EQ(msgs[0].title, "Tabela zostanie pominięta...");
-  EXPECT_EQ(msgs[0].timeout_ms, 4000);
+  EXPECT_THAT(msgs[0], test::is_message({.text = "Brak tabeli: c:\\dane\\brak",
+                                         .title = "Tabela zostanie pominięta...",
+                                         .timeout_ms = 4000}));
 }
 
 TEST(TableAccess, DelFilesDeletesWhatTheMaskMatches) {

@@ -12,6 +12,7 @@
 #include "family/program/error_handler.h"
 #include "family/tables/table_access.h"
 #include "family/tables/table_errors.h"
+#include "support/message_matcher.h"
 #include "support/table_fixture.h"
 
 namespace hlv {
@@ -143,22 +144,26 @@ TEST(TableRepair, LostHeaderAndInnerPagesLeaveEveryRecordReadable) {
   napraw(env.rt, message);
   auto msgs = env.ui.messages();
   ASSERT_EQ(msgs.size(), 2u);
-  EXPECT_EQ(msgs[0].title,
-            "Wymagany wyłączny dostęp do bazy danych i zapas miejsca na dysku w celu zrobienia "
-            "kopii zapasowej uszkodzonej tabeli...");
-  EXPECT_EQ(msgs[0].text,
-            "Prawdopodobnie poważne uszkodzenie jednej z tabel bazy danych - czy mam spróbować "
-            "dokonać naprawy? Bez tego i tak nie da się pracować...\r\r" +
-                message +
-                "\r\rJeśli nie masz w tej chwili wyłączności na dostęp do tej tabeli to odpowiedz "
-                "'NIE' i spróbuj ponownie, po uzyskaniu go...");
-  EXPECT_EQ(msgs[0].buttons, buttons::yes_no);
+  EXPECT_THAT(
+      msgs[0],
+      test::is_message(
+          {.text =
+               "Prawdopodobnie poważne uszkodzenie jednej z tabel bazy danych - czy mam spróbować "
+               "dokonać naprawy? Bez tego i tak nie da się pracować...\r\r" +
+               message +
+               "\r\rJeśli nie masz w tej chwili wyłączności na dostęp do tej tabeli to odpowiedz "
+               "'NIE' i spróbuj ponownie, po uzyskaniu go...",
+           .title =
+               "Wymagany wyłączny dostęp do bazy danych i zapas miejsca na dysku w celu zrobienia "
+               "kopii zapasowej uszkodzonej tabeli...",
+           .buttons = buttons::yes_no}));
   // 09:30:00 is 34200 seconds after midnight.
   std::string backup = (env.tmp / "kody_4200").string();
-  EXPECT_EQ(msgs[1].text, "Plik: " + file.string() +
-                              " został naprawiony, kopia dostępna jest w pliku: " + backup);
-  EXPECT_EQ(msgs[1].title, "Gotowe...");
-  EXPECT_EQ(msgs[1].timeout_ms, 10000);
+  EXPECT_THAT(msgs[1], test::is_message(
+                           {.text = "Plik: " + file.string() +
+                                    " został naprawiony, kopia dostępna jest w pliku: " + backup,
+                            .title = "Gotowe...",
+                            .timeout_ms = 10000}));
   auto notes = env.ui.notices();
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].text, "C Z E K A J . . . trwa synchronizacja danych");
@@ -193,7 +198,7 @@ TEST(TableRepair, RecordsOnADestroyedPageAreTheOnlyOnesLost) {
   ASSERT_FALSE(sqlite_reads(file));
 
   napraw(env.rt, damage_message(env));
-  EXPECT_EQ(env.ui.messages().back().title, "Gotowe...") << env.ui.messages().back().text;
+  EXPECT_THAT(env.ui.messages().back(), test::is_message({.title = "Gotowe..."}));
   auto got = codes_in(env, "kody");
   std::vector<std::string> expected;
   for (const auto& k : kept)
@@ -267,7 +272,7 @@ TEST(TableRepair, DamageOfOtherKinds) {
     EXPECT_FALSE(reads) << k.name;
     ASSERT_EQ(log.numbers(), std::vector<int>{table_err::table_damaged}) << k.name;
     napraw(env.rt, log.errors[0].message);
-    EXPECT_EQ(env.ui.messages().back().title, "Gotowe...") << k.name;
+    EXPECT_THAT(env.ui.messages().back(), test::is_message({.title = "Gotowe..."})) << k.name;
     auto got = codes_in(env, "kody");
     EXPECT_GE(got.size(), k.at_least_kept) << k.name;
     EXPECT_TRUE(std::includes(kept.begin(), kept.end(), got.begin(), got.end())) << k.name;
@@ -314,7 +319,8 @@ TEST(TableRepair, AStructurePastItsBoundsIsADamagedTable) {
     test::write_bytes(env.tmp / "kody.lck", "hlv-table 1\nkod C(6)\nkod: " + key + "\n");
     env.ui.answer_next(answer::yes);
     napraw(env.rt, damage_message(env));
-    EXPECT_THAT(env.ui.messages().back().text, HasSubstr("Nie udało się odczytać struktury"));
+    EXPECT_THAT(env.ui.messages().back(),
+                test::is_message({.text = HasSubstr("Nie udało się odczytać struktury")}));
   }
 }
 
@@ -336,9 +342,11 @@ TEST(TableRepair, TheRepairAsksAndNeedsTheTableForItself) {
     napraw(env.rt, m);
     auto msgs = env.ui.messages();
     ASSERT_EQ(msgs.size(), 2u);
-    EXPECT_EQ(msgs[1].text, "Brak wskazanej tabeli... Skontaktuj się z autorem programu...");
-    EXPECT_EQ(msgs[1].title, "Nic z tego...");
-    EXPECT_EQ(msgs[1].timeout_ms, 4000);
+    EXPECT_THAT(
+        msgs[1],
+        test::is_message({.text = "Brak wskazanej tabeli... Skontaktuj się z autorem programu...",
+                          .title = "Nic z tego...",
+                          .timeout_ms = 4000}));
   }
 
   // Someone else has it open: nothing is touched.
@@ -347,7 +355,8 @@ TEST(TableRepair, TheRepairAsksAndNeedsTheTableForItself) {
   ASSERT_TRUE(held.open(env.tmp / "kody.lck", e) && held.hold_shared());
   env.ui.clear();
   napraw(env.rt, message);
-  EXPECT_THAT(env.ui.messages().back().text, HasSubstr("Inny użytkownik korzysta z tabeli"));
+  EXPECT_THAT(env.ui.messages().back(),
+              test::is_message({.text = HasSubstr("Inny użytkownik korzysta z tabeli")}));
   EXPECT_FALSE(env.ui.current_notice());
   EXPECT_EQ(file_bytes(file), damaged);
   EXPECT_FALSE(fs::exists(env.tmp / "kody_4200.dbf"));
@@ -360,7 +369,7 @@ TEST(TableRepair, TheRepairAsksAndNeedsTheTableForItself) {
   fs::permissions(file, shared);
   env.ui.clear();
   napraw(env.rt, "Plik '" + (env.tmp / "kody.CDX").string() + "' jest uszkodzony.");
-  EXPECT_EQ(env.ui.messages().back().title, "Gotowe...");
+  EXPECT_THAT(env.ui.messages().back(), test::is_message({.title = "Gotowe..."}));
   EXPECT_TRUE(sqlite_reads(file));
   EXPECT_EQ(fs::status(file).permissions(), shared);
 }
@@ -390,9 +399,10 @@ TEST(TableRepair, TheErrorHandlerRepairsAndEndsTheProgram) {
     EXPECT_FALSE(env.rt.tables().used("kody"));
     auto msgs = env.ui.messages();
     ASSERT_GE(msgs.size(), 3u);
-    EXPECT_EQ(msgs[1].title, "Gotowe...");
-    EXPECT_EQ(msgs[2].text, "Teraz program zostanie zamknięty - uruchom go ponownie...");
-    EXPECT_EQ(msgs[2].title, "Zamykanie po awarii...");
+    EXPECT_THAT(msgs[1], test::is_message({.title = "Gotowe..."}));
+    EXPECT_THAT(msgs[2], test::is_message(
+                             {.text = "Teraz program zostanie zamknięty - uruchom go ponownie...",
+                              .title = "Zamykanie po awarii..."}));
     EXPECT_TRUE(sqlite_reads(file)) << at_open;
     EXPECT_GT(codes_in(env, "kody").size(), kept.size() - 40);
   }

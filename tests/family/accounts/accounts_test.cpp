@@ -9,6 +9,7 @@
 #include "family/accounts/vat_summary.h"
 #include "family/core/number_text.h"
 #include "family/tables/table_registry.h"
+#include "support/message_matcher.h"
 #include "support/table_fixture.h"
 
 namespace hlv {
@@ -259,7 +260,7 @@ TEST(AccountingExport, WritesNothingWithoutThePostingsOrWhereItCannotWrite) {
   EXPECT_FALSE(fs::exists(e.tmp / "eksport" / "KP260112.cHDX"));
   EXPECT_FALSE(gen_cHDX(e.rt, "dekrety", "nie_ma\\KP260112", false, "vat"));
   ASSERT_EQ(e.ui.messages().size(), 1u);
-  EXPECT_EQ(e.ui.messages()[0].title, "Nic z tego...");
+  EXPECT_THAT(e.ui.messages()[0], test::is_message({.title = "Nic z tego..."}));
 
   // An empty postings table gives the bare package; without a VAT table no VAT blocks.
   test::make_table(e, "puste", "nr_dok N(6), symbol C(4)");

@@ -175,13 +175,17 @@ TEST(ContractorImport, BadFilesStayWaitingAndChangeNothing) {
                                       "TABS.KOV", "WIDE.KOV"));
   const auto messages = c.ui.messages();
   ASSERT_EQ(messages.size(), std::size(cases) + 1);
-  for (const auto& m : messages) {
-    EXPECT_EQ(m.title, "Nic z tego...");
-    EXPECT_THAT(m.text, HasSubstr("Plik pozostaje w folderze importu.")) << m.text;
-  }
-  EXPECT_THAT(messages[2].text, HasSubstr("HUGE.KOV nie został wczytany: plik jest za duży"));
-  EXPECT_THAT(messages[5].text,  // reported in name order
-              HasSubstr("Plik kontrahenta TABS.KOV nie został wczytany: liczba pól w wierszu 22"));
+  EXPECT_THAT(
+      messages,
+      ::testing::Each(test::is_message(
+          {.text = HasSubstr("Plik pozostaje w folderze importu."), .title = "Nic z tego..."})));
+  EXPECT_THAT(
+      messages[2],
+      test::is_message({.text = HasSubstr("HUGE.KOV nie został wczytany: plik jest za duży")}));
+  EXPECT_THAT(messages[5],  // reported in name order
+              test::is_message(
+                  {.text = HasSubstr(
+                       "Plik kontrahenta TABS.KOV nie został wczytany: liczba pól w wierszu 22")}));
   for (const auto& k : cases) {
     kov_record r;
     std::string error;
@@ -197,13 +201,15 @@ TEST(ContractorImport, AFailedWriteLeavesNoHalfCustomer) {
   EXPECT_EQ(c.odb->reccount(), 0);  // not even the code
   EXPECT_THAT(c.folder(), ElementsAre("A0001.KOV"));
   ASSERT_EQ(c.ui.messages().size(), 1u);
-  EXPECT_THAT(c.ui.messages()[0].text, HasSubstr("Nie można zapisać kontrahenta 123"));
+  EXPECT_THAT(c.ui.messages()[0],
+              test::is_message({.text = HasSubstr("Nie można zapisać kontrahenta 123")}));
 
   // Without the customer table nothing is read either.
   c.rt.tables().close("odb");
   imp_kov(c.rt);
   EXPECT_THAT(c.folder(), ElementsAre("A0001.KOV"));
-  EXPECT_THAT(c.ui.messages().back().text, HasSubstr("Tabela odbiorców nie jest otwarta"));
+  EXPECT_THAT(c.ui.messages().back(),
+              test::is_message({.text = HasSubstr("Tabela odbiorców nie jest otwarta")}));
 }
 
 TEST(ContractorFiles, KovValuesAreCutToTheirWidths) {

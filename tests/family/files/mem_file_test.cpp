@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/message_matcher.h"
 #include "support/test_env.h"
 
 namespace hlv {
@@ -86,7 +87,8 @@ TEST(MemFile, DamagedFileKeepsTheDefaultsAndTellsOnce) {
     EXPECT_EQ(restore_mem(env.rt, "CON_PAR"), mem_load::failed);
     EXPECT_EQ(env.rt.vars().text("con_name"), "default");
     ASSERT_EQ(env.ui.messages().size(), 1u);
-    EXPECT_NE(env.ui.messages()[0].text.find("CON_PAR.MEM"), std::string::npos);
+    EXPECT_THAT(env.ui.messages()[0],
+                test::is_message({.text = ::testing::HasSubstr("CON_PAR.MEM")}));
   }
 }
 
@@ -101,7 +103,7 @@ TEST(MemFile, FailedSaveLeavesTheOldFileWhole) {
   }
   EXPECT_EQ(test::read_bytes(env.tmp / "DOR.MEM"), old);
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].title, "Nic z tego...");
+  EXPECT_THAT(env.ui.messages()[0], test::is_message({.title = "Nic z tego..."}));
   // No temporary file is left behind.
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(env.tmp.path()))

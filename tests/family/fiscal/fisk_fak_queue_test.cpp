@@ -61,8 +61,9 @@ TEST_F(FiskFakQueue, AnUnreachablePrinterIsToldFalseAndAReportRunGoesOnUntouched
   env.lines({{"Olej", 3, 10, 23}});
   EXPECT_FALSE(fisk_fak(env.rt, {.description = "R"}));
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_THAT(env.ui.messages()[0].text,
-              ::testing::StartsWith("Drukarka fiskalna nie_ma_takiej nie przyjęła wydruku:\n"));
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = ::testing::StartsWith(
+                                    "Drukarka fiskalna nie_ma_takiej nie przyjęła wydruku:\n")}));
   ldr(env.rt, "po");
   stop_druk(env.rt);
   EXPECT_EQ(test::read_bytes(env.tmp / "RAPORT.TXT"), "przed\r\npo\r\n");

@@ -17,6 +17,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/message_matcher.h"
 #include "support/servers.h"
 #include "support/test_env.h"
 
@@ -226,7 +227,8 @@ TEST_F(FtpRoutines, HostWithBlanksIsTrimmedOnlyByGetAndPut) {
   env.ui.clear();
   EXPECT_FALSE(connect2ftp(env.rt, padded, ftp.user, ftp.password));
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].text, "Brak dostępu do serwera: " + padded);
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = "Brak dostępu do serwera: " + padded}));
   EXPECT_TRUE(del("a.txt"));
 }
 
@@ -286,13 +288,12 @@ TEST_F(FtpRoutines, WrongPasswordNoServerAndSilentServer) {
     EXPECT_TRUE(FtpCreateDir(env.rt, r.host, ftp.user, r.password, remote("d")));
     auto m = env.ui.messages();
     ASSERT_EQ(m.size(), 3u);
-    EXPECT_EQ(m[0].text, "Brak połączenia z serwerem: " + r.host);
-    EXPECT_EQ(m[1].text, "Brak dostępu do serwera: " + r.host);
-    EXPECT_EQ(m[2].text, "Brak dostępu do serwera FTP...");
+    EXPECT_THAT(m[0], test::is_message({.text = "Brak połączenia z serwerem: " + r.host}));
+    EXPECT_THAT(m[1], test::is_message({.text = "Brak dostępu do serwera: " + r.host}));
+    EXPECT_THAT(m[2], test::is_message({.text = "Brak dostępu do serwera FTP..."}));
     for (const auto& x : m) {
-      EXPECT_EQ(x.title, failed);
-      EXPECT_EQ(x.timeout_ms, 4000);
-      EXPECT_EQ(x.buttons, buttons::ok);
+      EXPECT_THAT(x,
+                  test::is_message({.title = failed, .buttons = buttons::ok, .timeout_ms = 4000}));
     }
     EXPECT_TRUE(env.ui.notices().empty());
     EXPECT_EQ(read_bytes(env.tmp / "keep.txt"), "kept\r\n");
@@ -346,7 +347,8 @@ TEST_F(FtpRoutines, ServerStoppedBetweenTwoOperations) {
   env.ui.clear();
   EXPECT_FALSE(FtpPut(env.rt, t.host, t.user, t.password, "a.txt", t.folder + "a.txt", 1));
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].text, "Brak dostępu do serwera: " + t.host);
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = "Brak dostępu do serwera: " + t.host}));
 }
 
 // A small tree on the server: tree/a.txt, tree/B.ZLC, tree/sub/c.txt, tree/sub/deeper/d.zlc

@@ -66,8 +66,9 @@ TEST_F(PrintQueue, AQueueThatDoesNotExistIsToldAndPrintsNothing) {
   stop_druk(env.rt);
   ASSERT_EQ(env.ui.messages().size(), 1u);
   EXPECT_THAT(env.ui.messages()[0], test::is_message({.title = "Nic z tego..."}));
-  EXPECT_THAT(env.ui.messages()[0].text,
-              ::testing::StartsWith("Wydruk nie został wysłany na no_such_queue:\n"));
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = ::testing::StartsWith(
+                                    "Wydruk nie został wysłany na no_such_queue:\n")}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "family/tables/table_access.h"
 #include "family/tables/table_errors.h"
+#include "support/message_matcher.h"
 #include "support/table_fixture.h"
 
 namespace hlv {
@@ -90,10 +91,11 @@ TEST(ErrorHandler, EachRowOfTheTable) {
     auto msgs = env.ui.messages();
     if (*r.text) {
       ASSERT_EQ(msgs.size(), 1u) << r.number;
-      EXPECT_EQ(msgs[0].text, r.text) << r.number;
-      EXPECT_EQ(msgs[0].title, r.title) << r.number;
-      EXPECT_EQ(msgs[0].timeout_ms, r.timeout) << r.number;
-      EXPECT_EQ(msgs[0].buttons, buttons::ok) << r.number;
+      EXPECT_THAT(
+          msgs[0],
+          test::is_message(
+              {.text = r.text, .title = r.title, .buttons = buttons::ok, .timeout_ms = r.timeout}))
+          << r.number;
     } else {
       EXPECT_TRUE(env.ui.events().empty()) << r.number;
     }
@@ -116,17 +118,21 @@ TEST(ErrorHandler, RowsThatShowTheReportBlock) {
   env.run(39, false);
   auto msgs = env.ui.messages();
   ASSERT_EQ(msgs.size(), 4u);
-  EXPECT_EQ(msgs[0].text,
-            "Error number: Opis\rA form cannot simultaneously be open in design mode and running." +
-                block(env.rt, 3));
-  EXPECT_EQ(msgs[1].text,
-            "Error number: Opis\rJeden z plików jest 'tylko do odczytu'\rUpewnij się, czy masz "
-            "pełny dostęp do plików." +
-                block(env.rt, 1718));
-  EXPECT_EQ(msgs[2].text, "Error number: 1104\rOpis" + block(env.rt, 1104));
-  EXPECT_EQ(msgs[3].text, "Error number: 39\rOpis" + block(env.rt, 39));
-  for (const auto& m : msgs) EXPECT_EQ(m.icon, icon::exclamation);
-  EXPECT_EQ(msgs[2].buttons, buttons::ok_cancel);
+  EXPECT_THAT(msgs[0], test::is_message({.text = "Error number: Opis\rA form cannot simultaneously "
+                                                 "be open in design mode and running." +
+                                                 block(env.rt, 3)}));
+  EXPECT_THAT(
+      msgs[1],
+      test::is_message(
+          {.text =
+               "Error number: Opis\rJeden z plików jest 'tylko do odczytu'\rUpewnij się, czy masz "
+               "pełny dostęp do plików." +
+               block(env.rt, 1718)}));
+  EXPECT_THAT(msgs[2],
+              test::is_message({.text = "Error number: 1104\rOpis" + block(env.rt, 1104)}));
+  EXPECT_THAT(msgs[3], test::is_message({.text = "Error number: 39\rOpis" + block(env.rt, 39)}));
+  EXPECT_THAT(msgs, testing::Each(test::is_message({.icon = icon::exclamation})));
+  EXPECT_THAT(msgs[2], test::is_message({.buttons = buttons::ok_cancel}));
   EXPECT_FALSE(env.rt.end_requested());
   EXPECT_EQ(P_ErrHandle(env.rt, 1718, "x", "", "", 0), error_reaction::retry);
 }
@@ -141,9 +147,9 @@ TEST(ErrorHandler, AliasInUseIsSilentTenTimesInARow) {
   env.run(24);
   auto msgs = env.ui.messages();
   ASSERT_EQ(msgs.size(), 2u);
-  EXPECT_EQ(msgs[0].text, "Błąd wywołania - zgłoś autorowi (KODY/kody.dbf)");
-  EXPECT_EQ(msgs[0].title, "Sugeruję ponowne uruchomienie programu...");
-  EXPECT_EQ(msgs[0].timeout_ms, 4000);
+  EXPECT_THAT(msgs[0], test::is_message({.text = "Błąd wywołania - zgłoś autorowi (KODY/kody.dbf)",
+                                         .title = "Sugeruję ponowne uruchomienie programu...",
+                                         .timeout_ms = 4000}));
   // A successful database table opening starts the count again.
   auto s = test::structure_of("kod C(4)");
   ASSERT_TRUE(create_table(env.rt, "kody", s));
@@ -160,8 +166,8 @@ TEST(ErrorHandler, Error1231ShowsItsNoteOnce) {
   env.run(1231);
   auto msgs = env.ui.messages();
   ASSERT_EQ(msgs.size(), 2u);
-  EXPECT_EQ(msgs[0].text, "Error: 1231 > zapis faktury");
-  EXPECT_EQ(msgs[1].text, "Error: 1231 > error 1231");
+  EXPECT_THAT(msgs[0], test::is_message({.text = "Error: 1231 > zapis faktury"}));
+  EXPECT_THAT(msgs[1], test::is_message({.text = "Error: 1231 > error 1231"}));
 }
 
 TEST(ErrorHandler, AccessDeniedShowsANoticeNamingTheFile) {
@@ -215,7 +221,7 @@ TEST(ErrorHandler, TheLayersFailuresReachTheInstalledHandler) {
   ASSERT_TRUE(o->lock_table());
   EXPECT_FALSE(t->append_blank());
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].title, "Przykro mi...");
+  EXPECT_THAT(env.ui.messages()[0], test::is_message({.title = "Przykro mi..."}));
   // A numeric overflow is silent outside an attempt too.
   o->unlock();
   EXPECT_FALSE(t->replace("n", 100.0));
@@ -264,10 +270,11 @@ TEST(ErrorHandler, ErrFixJoinsItsTwoParts) {
     err_fix(env.rt, c.number, c.text);
     auto msgs = env.ui.messages();
     ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].text, c.shown) << c.number;
-    EXPECT_EQ(msgs[0].title, "Error!");
-    EXPECT_EQ(msgs[0].icon, icon::exclamation);
-    EXPECT_EQ(msgs[0].timeout_ms, 0);
+    EXPECT_THAT(
+        msgs[0],
+        test::is_message(
+            {.text = c.shown, .title = "Error!", .icon = icon::exclamation, .timeout_ms = 0}))
+        << c.number;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "family/files/mem_file.h"
 #include "family/tables/table_access.h"
+#include "support/message_matcher.h"
 #include "support/table_fixture.h"
 
 namespace hlv {
@@ -99,14 +100,15 @@ TEST(FamilyScreen, CheckVerOfTheStoredVersion) {
                     "HLV-MEM 1\nver_nr C \"v.1.07f\"\nver_dat D 2007.01.01\n");
   check_ver(env.rt);
   auto m = env.ui.messages().at(0);
-  EXPECT_EQ(m.title, "NOWA WERSJA PROGRAMU Halvik-HLV_K22");
-  EXPECT_EQ(m.timeout_ms, 10000);
-  EXPECT_EQ(m.text,
-            "Jest to pierwsze uruchomienie nowej wersji programu. Zakres zmian wymaga weryfikacji "
-            "dotychczasowych baz danych.\r"
-            "Uruchom program ponownie i zacznij od opcji 'narzędzia', 'weryfikacja struktur'...\r\r"
-            "Poprzednia wersja: v.1.07f z dnia: 2007.01.01, aktualna: v.1.08f z dnia: 2008.01.10\r"
-            "Folder podstawowy: c:\\serwis\\dane");
+  const std::string first_run =
+      "Jest to pierwsze uruchomienie nowej wersji programu. Zakres zmian wymaga weryfikacji "
+      "dotychczasowych baz danych.\r"
+      "Uruchom program ponownie i zacznij od opcji 'narzędzia', 'weryfikacja struktur'...\r\r"
+      "Poprzednia wersja: v.1.07f z dnia: 2007.01.01, aktualna: v.1.08f z dnia: 2008.01.10\r"
+      "Folder podstawowy: c:\\serwis\\dane";
+  EXPECT_THAT(m, test::is_message({.text = first_run,
+                                   .title = "NOWA WERSJA PROGRAMU Halvik-HLV_K22",
+                                   .timeout_ms = 10000}));
 }
 
 TEST(FamilyScreen, BlokadaAndBldbf) {
@@ -117,12 +119,13 @@ TEST(FamilyScreen, BlokadaAndBldbf) {
   EXPECT_TRUE(env.rt.end_requested());
   auto msgs = env.ui.messages();
   ASSERT_EQ(msgs.size(), 2u);
-  EXPECT_EQ(msgs[0].text, "Wciśnij ENTER ...");
-  EXPECT_EQ(msgs[0].title, "OPCJA CHWILOWO NIEDOSTĘPNA !!!");
-  EXPECT_EQ(msgs[0].timeout_ms, 5000);
-  EXPECT_EQ(msgs[1].text, "Wciśnij ENTER a potem uruchom program ponownie...");
-  EXPECT_EQ(msgs[1].title, "BRAK DOSTĘPU DO PLIKU: kody.dbf");
-  EXPECT_EQ(msgs[1].timeout_ms, 0);
+  EXPECT_THAT(msgs[0], test::is_message({.text = "Wciśnij ENTER ...",
+                                         .title = "OPCJA CHWILOWO NIEDOSTĘPNA !!!",
+                                         .timeout_ms = 5000}));
+  EXPECT_THAT(msgs[1],
+              test::is_message({.text = "Wciśnij ENTER a potem uruchom program ponownie...",
+                                .title = "BRAK DOSTĘPU DO PLIKU: kody.dbf",
+                                .timeout_ms = 0}));
 }
 
 TEST(FamilyScreen, KoniecPracyKeepsTheWindowInScrMem) {

@@ -8,6 +8,7 @@
 
 #include "intake/intake_record.h"
 #include "intake/outbox.h"
+#include "support/message_matcher.h"
 #include "support/test_env.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"
@@ -84,11 +85,13 @@ TEST(Board, InactiveSlotShowsNoNamesAndRefusesTheTap) {
   EXPECT_TRUE(env.nav.lists.empty());
   ASSERT_EQ(env.ui.messages().size(), 1u);
   auto m = env.ui.messages()[0];
-  EXPECT_EQ(m.text,
-            "Wskazany doradca nie ma zdefiniowanych ('opcje') kodów pracownika i doradcy...");
-  EXPECT_EQ(m.title, "Nic z tego...");
-  EXPECT_EQ(m.buttons, buttons::ok);
-  EXPECT_EQ(m.timeout_ms, 4000);
+  EXPECT_THAT(
+      m,
+      test::is_message(
+          {.text = "Wskazany doradca nie ma zdefiniowanych ('opcje') kodów pracownika i doradcy...",
+           .title = "Nic z tego...",
+           .buttons = buttons::ok,
+           .timeout_ms = 4000}));
   EXPECT_FALSE(fs::exists(env.tmp / "doks_000005"));
 }
 
@@ -114,8 +117,9 @@ TEST(Board, FolderThatCannotBeCreatedStopsTheTap) {
   env.board.tap(1);
   EXPECT_TRUE(env.nav.lists.empty());
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].text, "Nie mogę utworzyć foldera: doks_000001");
-  EXPECT_EQ(env.ui.messages()[0].timeout_ms, 4000);
+  EXPECT_THAT(
+      env.ui.messages()[0],
+      test::is_message({.text = "Nie mogę utworzyć foldera: doks_000001", .timeout_ms = 4000}));
 }
 
 TEST(Board, SettingsSavedInOptionsShowAtOnce) {
@@ -141,8 +145,9 @@ TEST(Board, MissingPicturesAreOfferedAndADeclineStillMaximises) {
   env.ui.answer_next(answer::no);
   env.board.activate();
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].text,
-            "Brak plików graficznych, czy mam je pobrać ze strony 127.0.0.1:9?");
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message(
+                  {.text = "Brak plików graficznych, czy mam je pobrać ze strony 127.0.0.1:9?"}));
   EXPECT_TRUE(env.board.maximize());
   // All three present: no question at the next activation.
   test::write_bytes(env.tmp / "pic_o.jpg", "x");
@@ -216,9 +221,11 @@ TEST(Board, EndWritesHeldIntakesOrAsksBeforeLosingThem) {
     env.board.end();  // the recording port answers with the default
     EXPECT_FALSE(env.board.closed());
     ASSERT_EQ(env.ui.messages().size(), 1u);
-    EXPECT_EQ(env.ui.messages()[0].buttons, buttons::yes_no);
-    EXPECT_EQ(env.ui.messages()[0].default_button, 2);
-    EXPECT_TRUE(env.ui.messages()[0].text.starts_with("Przyjęć nie zapisanych na tablecie: 1."));
+    EXPECT_THAT(
+        env.ui.messages()[0],
+        test::is_message({.text = ::testing::StartsWith("Przyjęć nie zapisanych na tablecie: 1."),
+                          .buttons = buttons::yes_no,
+                          .default_button = 2}));
   }
   env.ui.clear();
   env.board.end();

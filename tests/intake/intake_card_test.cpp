@@ -6,6 +6,7 @@
 #include "intake/outbox.h"
 #include "support/intake_env.h"
 #include "support/lines.h"
+#include "support/message_matcher.h"
 
 namespace hlv {
 namespace {
@@ -326,10 +327,10 @@ TEST(IntakeCard, FailedSendKeepsTheRecordAndTheNextOpeningSendsItAgain) {
   EXPECT_TRUE(card.closed());  // closes all the same
   ASSERT_EQ(env.ui.messages().size(), 1u);
   message m = env.ui.messages()[0];
-  EXPECT_EQ(m.text, "Spróbuj ponownie...");
-  EXPECT_EQ(m.title, "Transfer nieudany...");
-  EXPECT_EQ(m.buttons, buttons::ok);
-  EXPECT_EQ(m.timeout_ms, 4000);
+  EXPECT_THAT(m, test::is_message({.text = "Spróbuj ponownie...",
+                                   .title = "Transfer nieudany...",
+                                   .buttons = buttons::ok,
+                                   .timeout_ms = 4000}));
   ASSERT_TRUE(env.in_advisor_folder("z_004711.zlc"));
 
   // Opened while the share is still away: the card starts from the waiting record and says so.
@@ -451,7 +452,8 @@ TEST(IntakeCard, UnsentRecordOutlivesAnOpeningThatCannotWriteTheMergedOne) {
     EXPECT_EQ(card.odometer_text(), "111");
   }
   ASSERT_FALSE(env.ui.messages().empty());
-  EXPECT_TRUE(env.ui.messages().back().text.starts_with("Nie mogę zapisać pliku"));
+  EXPECT_THAT(env.ui.messages().back(),
+              test::is_message({.text = ::testing::StartsWith("Nie mogę zapisać pliku")}));
   // The fetch brought the older record over it; the unsent one must still be there.
   EXPECT_EQ(read_bytes(env.advisor_folder() / "z_004711.zlc"), unsent);
 }
@@ -488,9 +490,10 @@ TEST(IntakeCard, RecordThatCannotBeWrittenIsNotSentAndKeepsTheCardOpen) {
   }
   EXPECT_FALSE(card.closed());
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_TRUE(
-      env.ui.messages()[0].text.starts_with("Nie mogę zapisać pliku doks_000012\\z_004711.zlc:\n"));
-  EXPECT_EQ(env.ui.messages()[0].title, "Nic z tego...");
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = ::testing::StartsWith(
+                                    "Nie mogę zapisać pliku doks_000012\\z_004711.zlc:\n"),
+                                .title = "Nic z tego..."}));
   EXPECT_EQ(env.sent(4711), at_opening);
   card.notes_edited("krótko");
   card.save();
@@ -505,7 +508,8 @@ TEST(IntakeCard, RecordThatCannotBeWrittenIsNotSentAndKeepsTheCardOpen) {
   akt_zlec blocked = env.open_card(4711);
   EXPECT_TRUE(env.in_share("u_004711.zlc"));
   ASSERT_FALSE(env.ui.messages().empty());
-  EXPECT_TRUE(env.ui.messages().back().text.starts_with("Nie mogę zapisać pliku"));
+  EXPECT_THAT(env.ui.messages().back(),
+              test::is_message({.text = ::testing::StartsWith("Nie mogę zapisać pliku")}));
 }
 
 // A record cut in the middle of its last mark, and a notes file whose checksum is wrong: neither
@@ -527,14 +531,19 @@ TEST(IntakeCard, DamagedRecordOrNotesFileIsKeptAsideAndNotRead) {
 
   auto m = env.ui.messages();
   ASSERT_EQ(m.size(), 2u);
-  EXPECT_TRUE(m[0].text.starts_with("Plik z_004711.zlc z wymiany jest uszkodzony"));
-  EXPECT_NE(m[0].text.find("doks_000012\\uszkodzone\\z_004711.zlc.20261222_093000"),
-            std::string::npos);
-  EXPECT_TRUE(m[1].text.starts_with("Plik u_004711.zlc z wymiany jest uszkodzony"));
+  EXPECT_THAT(
+      m[0],
+      test::is_message(
+          {.text = ::testing::AllOf(
+               ::testing::StartsWith("Plik z_004711.zlc z wymiany jest uszkodzony"),
+               ::testing::HasSubstr("doks_000012\\uszkodzone\\z_004711.zlc.20261222_093000"))}));
+  EXPECT_THAT(m[1], test::is_message({.text = ::testing::StartsWith(
+                                          "Plik u_004711.zlc z wymiany jest uszkodzony")}));
   EXPECT_EQ(read_bytes(env.advisor_folder() / "uszkodzone" / "z_004711.zlc.20261222_093000"), cut);
   EXPECT_EQ(read_bytes(env.advisor_folder() / "uszkodzone" / "u_004711.zlc.20261222_093000"),
             notes);
-  EXPECT_NE(m[0].text.find("Zapis w wymianie zostaje bez zmian"), std::string::npos);
+  EXPECT_THAT(
+      m[0], test::is_message({.text = ::testing::HasSubstr("Zapis w wymianie zostaje bez zmian")}));
   EXPECT_TRUE(card.marks().empty());
   EXPECT_EQ(card.notes(), "");
   EXPECT_EQ(env.sent(4711), cut);
@@ -547,7 +556,9 @@ TEST(IntakeCard, DamagedRecordOrNotesFileIsKeptAsideAndNotRead) {
   card.save();
   EXPECT_TRUE(card.closed());
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_TRUE(env.ui.messages()[0].text.starts_with("Plik z_004711.zlc z wymiany jest uszkodzony"));
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message(
+                  {.text = ::testing::StartsWith("Plik z_004711.zlc z wymiany jest uszkodzony")}));
   EXPECT_EQ(env.sent(4711), cut);
   EXPECT_TRUE(env.in_advisor_folder("z_004711.zlc"));
   int copies = 0;
@@ -616,9 +627,9 @@ TEST(IntakeCard, IntakeThatCannotBeWrittenIsKeptAndLeavingAsks) {
     }
     auto m = env.ui.messages();
     ASSERT_EQ(m.size(), 3u);
-    EXPECT_TRUE(m[0].text.starts_with("Nie mogę zapisać pliku"));
-    EXPECT_EQ(m[1].buttons, buttons::yes_no);
-    EXPECT_EQ(m[1].default_button, 2);  // a tap on Enter keeps the card
+    EXPECT_THAT(m[0], test::is_message({.text = ::testing::StartsWith("Nie mogę zapisać pliku")}));
+    // The second asks whether to leave; a tap on Enter keeps the card.
+    EXPECT_THAT(m[1], test::is_message({.buttons = buttons::yes_no, .default_button = 2}));
   }
   EXPECT_EQ(outbox_count(env.rt, 12), 1u);
   EXPECT_FALSE(env.in_advisor_folder("z_004711.zlc"));
@@ -652,7 +663,7 @@ TEST(IntakeCard, ZapiszMergesARecordThatChangedWhileTheCardWasOpen) {
   card.save();
   EXPECT_TRUE(card.closed());
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].title, "Przyjęcie pojazdu");
+  EXPECT_THAT(env.ui.messages()[0], test::is_message({.title = "Przyjęcie pojazdu"}));
   auto lines = split_crlf(env.sent(4711));
   EXPECT_EQ(lines[3], "LICZNIK   |     900");
   EXPECT_EQ(lines[6], "MYCIE_POJA|TAK");

@@ -7,6 +7,7 @@
 #include "family/net/internet.h"
 #include "intake/board.h"
 #include "intake/outbox.h"
+#include "support/message_matcher.h"
 #include "support/servers.h"
 #include "support/typical_intake.h"
 
@@ -67,9 +68,9 @@ TEST(IntakeFtp, ServerDownShowsTheProbeMessageAndTheLastList) {
   list.activate();
   ASSERT_EQ(env.ui.messages().size(), 1u);
   message m = env.ui.messages()[0];
-  EXPECT_EQ(m.text, "Nie można nawiązać połączenia z serwerem...");
-  EXPECT_EQ(m.title, "Nic z tego...");
-  EXPECT_EQ(m.timeout_ms, 4000);
+  EXPECT_THAT(m, test::is_message({.text = "Nie można nawiązać połączenia z serwerem...",
+                                   .title = "Nic z tego...",
+                                   .timeout_ms = 4000}));
   EXPECT_EQ(list.row_count(), 12u);
   EXPECT_EQ(list.info_line(), "");
   EXPECT_FALSE(env.ui.current_notice());
@@ -107,9 +108,9 @@ TEST(IntakeFtp, FailedSendKeepsTheRecordForTheNextOpening) {
     // One message for the whole save: that of the fetch that found the server gone.
     ASSERT_EQ(env.ui.messages().size(), 1u);
     message m = env.ui.messages()[0];
-    EXPECT_EQ(m.text, "Brak połączenia z serwerem: " + first.target().host);
-    EXPECT_EQ(m.title, "Nic z tego...");
-    EXPECT_EQ(m.timeout_ms, 4000);
+    EXPECT_THAT(m, test::is_message({.text = "Brak połączenia z serwerem: " + first.target().host,
+                                     .title = "Nic z tego...",
+                                     .timeout_ms = 4000}));
     ASSERT_TRUE(fs::exists(env.advisor_folder() / "z_004712.zlc"));
   }
   // Another server that holds no record: the card goes on from the one that stayed behind.
@@ -296,7 +297,8 @@ TEST(IntakeFtp, CardOpenedWhileTheServerIsDownLosesNothing) {
   EXPECT_EQ(card.mark_count(), 2);
   EXPECT_TRUE(card.selected(card_toggle::fuel_50));
   ASSERT_EQ(env.ui.messages().size(), 1u);  // one message for the whole opening
-  EXPECT_EQ(env.ui.messages()[0].text, "Brak połączenia z serwerem: " + server.target().host);
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = "Brak połączenia z serwerem: " + server.target().host}));
   bool said = false;
   for (const auto& n : env.ui.notices()) said |= n.text.starts_with("Brak połączenia z wymianą");
   EXPECT_TRUE(said);
@@ -372,7 +374,8 @@ TEST(IntakeFtp, StopEndsTheStepAtOnce) {
   env.ui.stop_next_wait();
   EXPECT_LT(seconds([&] { card.open(); }), 2.0);
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_TRUE(env.ui.messages()[0].text.starts_with("Przerwano wymianę z serwerem."));
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = ::testing::StartsWith("Przerwano wymianę z serwerem.")}));
   EXPECT_EQ(env.ui.waits(), (std::vector<std::string>{ftp_waiting_text(env.rt) + "..."}));
   card.odometer_edited("4321");
   env.ui.clear();
@@ -380,7 +383,8 @@ TEST(IntakeFtp, StopEndsTheStepAtOnce) {
   EXPECT_LT(seconds([&] { card.save(); }), 2.0);
   EXPECT_TRUE(card.closed());
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_TRUE(env.ui.messages()[0].text.starts_with("Przerwano wymianę z serwerem."));
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = ::testing::StartsWith("Przerwano wymianę z serwerem.")}));
   EXPECT_TRUE(fs::exists(env.advisor_folder() / "z_004711.zlc"));
 }
 
@@ -516,8 +520,9 @@ TEST(IntakeFtp, AFailedDownloadNeverReplacesTheOfficesNewerRecord) {
     EXPECT_TRUE(card.closed());
     EXPECT_EQ(*env.on_server(order), office_b);
     ASSERT_EQ(env.ui.messages().size(), 1u);
-    EXPECT_EQ(env.ui.messages()[0].title, "Transfer nieudany...");
-    EXPECT_TRUE(env.ui.messages()[0].text.starts_with("Nie udało się odczytać zapisu"));
+    EXPECT_THAT(env.ui.messages()[0],
+                test::is_message({.text = ::testing::StartsWith("Nie udało się odczytać zapisu"),
+                                  .title = "Transfer nieudany..."}));
 
     // The round meets the same once more, with the office's third version.
     office_writes(env, order, 100, "A\r\nB\r\nC\r\n");
@@ -588,7 +593,7 @@ TEST(IntakeFtp, NotesFileWrittenDuringTheOpeningGoesInWithTheSend) {
   EXPECT_EQ(env.lines_on_server(4711, "UWAGI"), (std::vector<std::string>{"UWAGI     |drugie"}));
   EXPECT_FALSE(fs::exists(notes));
   ASSERT_FALSE(env.ui.messages().empty());
-  EXPECT_EQ(env.ui.messages().back().title, "Przyjęcie pojazdu");
+  EXPECT_THAT(env.ui.messages().back(), test::is_message({.title = "Przyjęcie pojazdu"}));
 }
 
 // A server killed in the middle of a send: the exchange folder keeps the last whole record
@@ -614,7 +619,8 @@ TEST(IntakeFtp, ServerKilledInTheMiddleOfASendLeavesTheLastWholeRecord) {
   EXPECT_EQ(checksum_of_record(whole), checksum_check::matches);
   // One failure, one box.
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].text, "Brak połączenia z serwerem: " + server.target().host);
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = "Brak połączenia z serwerem: " + server.target().host}));
 }
 
 }  // namespace

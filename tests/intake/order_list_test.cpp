@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "support/intake_env.h"
+#include "support/message_matcher.h"
 #include "support/order_list_line.h"
 
 namespace hlv {
@@ -292,10 +293,10 @@ TEST(OrderList, OkWithoutRowSetOrSlot) {
   env.list.ok();
   ASSERT_EQ(env.ui.messages().size(), 1u);
   message m = env.ui.messages()[0];
-  EXPECT_EQ(m.text, "Nie znaleziono bazy zleceń...");
-  EXPECT_EQ(m.title, "Nic z tego...");
-  EXPECT_EQ(m.buttons, buttons::ok);
-  EXPECT_EQ(m.timeout_ms, 4000);
+  EXPECT_THAT(m, test::is_message({.text = "Nie znaleziono bazy zleceń...",
+                                   .title = "Nic z tego...",
+                                   .buttons = buttons::ok,
+                                   .timeout_ms = 4000}));
   EXPECT_TRUE(env.cards.calls.empty());
 
   env.put_in_share("zlecenia.txt", fixture());

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "family/core/codepage.h"
+#include "support/message_matcher.h"
 #include "support/servers.h"
 #include "support/test_env.h"
 
@@ -82,10 +83,12 @@ TEST_F(Pictures, OneMissingAsksAndNoEndsIt) {
   check_pictures(env.rt);
   ASSERT_EQ(env.ui.events().size(), 1u);
   auto q = env.ui.messages().at(0);
-  EXPECT_EQ(q.text, "Brak plików graficznych, czy mam je pobrać ze strony obrazki.example?");
-  EXPECT_EQ(q.title, question_title);
-  EXPECT_EQ(q.buttons, buttons::yes_no);
-  EXPECT_EQ(q.timeout_ms, 0);
+  EXPECT_THAT(q,
+              test::is_message(
+                  {.text = "Brak plików graficznych, czy mam je pobrać ze strony obrazki.example?",
+                   .title = question_title,
+                   .buttons = buttons::yes_no,
+                   .timeout_ms = 0}));
   EXPECT_EQ(files(), (std::vector<std::string>{"pic_c.jpg", "pic_d.jpg"}));
 }
 
@@ -131,16 +134,16 @@ TEST_F(Pictures, DownloadWritesEveryPlainNameInDocumentOrder) {
 
   const auto& ev = env.ui.events();
   ASSERT_EQ(ev.size(), 4u);
-  EXPECT_EQ(ev[0].msg.title, question_title);
+  EXPECT_THAT(ev[0].msg, test::is_message({.title = question_title}));
   EXPECT_EQ(ev[1].note.text, "Importuję dodatkowe elementy programu, czekaj...");
   EXPECT_EQ(ev[1].note.timeout_ms, 0);
   EXPECT_EQ(ev[2].what, recording_port::event::clear_notice);
-  EXPECT_EQ(ev[3].msg.text,
-            "Pliki graficzne zostały pobrane...\npic_o.jpg, pic_ost.JPG, "
-            "only_name.jpg, " +
-                cut + ", twice.jpg, twice.jpg");
-  EXPECT_EQ(ev[3].msg.title, "Gotowe...");
-  EXPECT_EQ(ev[3].msg.timeout_ms, 3000);
+  EXPECT_THAT(ev[3].msg, test::is_message(
+                             {.text = "Pliki graficzne zostały pobrane...\npic_o.jpg, pic_ost.JPG, "
+                                      "only_name.jpg, " +
+                                      cut + ", twice.jpg, twice.jpg",
+                              .title = "Gotowe...",
+                              .timeout_ms = 3000}));
 
   // pic_o.jpg came, but pic_d.jpg and pic_c.jpg did not: the question comes again.
   env.ui.clear();
@@ -186,7 +189,7 @@ TEST_F(Pictures, EveryWindows1250ByteLoads) {
   serve(document("windows-1250", body + content + "</d></b></a>"));
   check_pictures(env.rt);
   EXPECT_EQ(read_bytes(env.rt.resolve("pic_\x81\x83\x88\x90\x98.jpg")), content);
-  EXPECT_EQ(env.ui.messages().back().title, "Gotowe...");
+  EXPECT_THAT(env.ui.messages().back(), test::is_message({.title = "Gotowe..."}));
 }
 
 TEST_F(Pictures, DeclaredEncodingIsHonoured) {
@@ -374,11 +377,12 @@ TEST_F(Pictures, FileThatCannotBeWrittenIsToldAndTheOthersAreWritten) {
   EXPECT_EQ(read_bytes(work / "replaced.jpg"), "last");
   auto m = env.ui.messages();
   ASSERT_EQ(m.size(), 3u);  // the question and one message for each file not written
-  EXPECT_EQ(m[1].text.rfind("Nie mogę zapisać pliku pic_d.jpg:\n", 0), 0u) << m[1].text;
-  EXPECT_EQ(m[2].text.rfind("Nie mogę zapisać pliku chinese.jpg:\n", 0), 0u) << m[2].text;
+  EXPECT_THAT(m[1], test::is_message(
+                        {.text = ::testing::StartsWith("Nie mogę zapisać pliku pic_d.jpg:\n")}));
+  EXPECT_THAT(m[2], test::is_message(
+                        {.text = ::testing::StartsWith("Nie mogę zapisać pliku chinese.jpg:\n")}));
   for (std::size_t i = 1; i < m.size(); ++i) {
-    EXPECT_EQ(m[i].title, "Nic z tego...");
-    EXPECT_EQ(m[i].timeout_ms, 4000);
+    EXPECT_THAT(m[i], test::is_message({.title = "Nic z tego...", .timeout_ms = 4000}));
   }
   EXPECT_EQ(env.ui.events().back().what, recording_port::event::clear_notice);
   EXPECT_EQ(files(),

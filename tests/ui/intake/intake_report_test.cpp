@@ -10,6 +10,7 @@
 
 #include "intake/outbox.h"
 #include "support/intake_report_fixture.h"
+#include "support/message_matcher.h"
 #include "support/qt_app.h"
 #include "ui/intake/intake_report_print.h"
 
@@ -225,9 +226,9 @@ TEST_F(IntakeReport, AReportThatCannotBeWrittenIsToldAndNothingIsLeftBehind) {
   fs::remove_all(card.advisor_folder());
   card.choose(QStringLiteral("Zapisz PDF"));
   ASSERT_EQ(env.ui.messages().size(), 1u);
-  EXPECT_EQ(env.ui.messages()[0].text.rfind(
-                ui::cp(QStringLiteral("Nie mogę zapisać wydruku przyjęcia ")), 0),
-            0u);
+  EXPECT_THAT(env.ui.messages()[0],
+              test::is_message({.text = ::testing::StartsWith(ui::cp(
+                                    QStringLiteral("Nie mogę zapisać wydruku przyjęcia ")))}));
   EXPECT_FALSE(fs::exists(card.advisor_folder()));
 }
 

@@ -68,16 +68,11 @@ TEST_F(view_fixture, QtTimersRunWhileTheModelHasThemRunning) {
   ui::rjc_obj_view view(model);
   view.show();
   view.start();
-  struct want {
-    rjc_timer t;
-    int ms;
-  };
-  for (want w : {want{rjc_timer::clock, 250},
-                 {rjc_timer::refresh, 20'000},
-                 {rjc_timer::idle, 100'000},
-                 {rjc_timer::info, 2'000}}) {
-    EXPECT_TRUE(view.timer(w.t)->isActive());
-    EXPECT_EQ(view.timer(w.t)->interval(), w.ms);
+  // The intervals are the model's (its own test works them out); the view runs them as they are.
+  for (rjc_timer t : {rjc_timer::clock, rjc_timer::refresh, rjc_timer::idle, rjc_timer::info}) {
+    SCOPED_TRACE(static_cast<int>(t));
+    EXPECT_TRUE(view.timer(t)->isActive());
+    EXPECT_EQ(view.timer(t)->interval(), model.timer(t).interval_ms);
   }
   model.ref_tim("STOP");
   view.tick(rjc_timer::info);

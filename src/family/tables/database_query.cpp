@@ -4,7 +4,7 @@
 
 #include "family/core/file_names.h"
 #include "family/core/helpers.h"
-#include "family/tables/detail/table_file.h"
+#include "family/tables/detail/table_sql.h"
 #include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
 #include "family/tables/table_registry.h"

@@ -8,6 +8,7 @@
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
+#include "family/tables/detail/table_lock.h"
 #include "family/tables/detail/table_salvage.h"
 #include "family/tables/table_errors.h"
 #include "family/tables/table_registry.h"

@@ -10,6 +10,7 @@
 #include "family/files/files.h"
 #include "family/tables/detail/catalog.h"
 #include "family/tables/detail/pg_table.h"
+#include "family/tables/detail/table_lock.h"
 #include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
 #include "family/text/letter_case.h"

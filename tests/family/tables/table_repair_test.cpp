@@ -10,6 +10,7 @@
 
 #include "family/core/helpers.h"
 #include "family/program/error_handler.h"
+#include "family/tables/detail/table_lock.h"
 #include "family/tables/table_access.h"
 #include "family/tables/table_errors.h"
 #include "support/message_matcher.h"

@@ -5,6 +5,7 @@
 
 #include "family/core/file_names.h"
 #include "family/core/helpers.h"
+#include "family/tables/detail/table_sql.h"
 #include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
 #include "family/tables/table_server.h"
@@ -20,23 +21,6 @@ constexpr int open_slot = -1, table_slot = 0, append_slot = -2, catalog_slot = -
 
 pg_param int4(long n) {
   return {pg_type::int4, std::to_string(n), false};
-}
-
-const char* column_type(field_type t) {
-  switch (t) {
-    case field_type::text:
-    case field_type::memo:
-      return "text NOT NULL DEFAULT ''";
-    case field_type::number:
-      return "double precision NOT NULL DEFAULT 0";
-    case field_type::logical:
-      return "boolean NOT NULL DEFAULT false";
-    case field_type::date:
-      return "date";
-    case field_type::datetime:
-      return "timestamp(0)";
-  }
-  return "text";
 }
 
 unsigned param_type(field_type t) {
@@ -334,13 +318,9 @@ void pg_table_file::decode(const pg_rows& r, int row, table_row& out, bool with_
     auto bytes = reinterpret_cast<const unsigned char*>(t.data());
     switch (f.type) {
       case field_type::text:
-      case field_type::memo: {
-        auto* s = std::get_if<std::string>(&v);
-        if (!s) s = &v.emplace<std::string>();
-        store_to_cp1250(t, *s);
-        if (f.type == field_type::text) s->resize(static_cast<std::size_t>(f.width), ' ');
+      case field_type::memo:
+        text_from_store(f, t, v);
         break;
-      }
       case field_type::number: {
         double d = 0;
         std::from_chars(t.data(), t.data() + t.size(), d);
@@ -364,36 +344,22 @@ void pg_table_file::decode(const pg_rows& r, int row, table_row& out, bool with_
 }
 
 void pg_table_file::add_values(std::vector<pg_param>& p, const record& r) const {
+  struct param {
+    pg_param q;
+    void text(std::string t) { q.value = std::move(t); }
+    void number(double d) {
+      char buf[40];
+      auto res = std::to_chars(buf, buf + sizeof buf, d);
+      q.value.assign(buf, res.ptr);
+    }
+    void logical(bool b) { q.value = b ? "t" : "f"; }
+    void none() { q.null = true; }
+  };
   const auto& fields = structure_.fields;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const scalar& v = r[i];
-    pg_param q{param_type(fields[i].type), {}, false};
-    switch (fields[i].type) {
-      case field_type::text:
-      case field_type::memo: {
-        auto* whole = std::get_if<std::string>(&v);
-        std::string_view t = whole ? std::string_view(*whole) : std::string_view();
-        if (fields[i].type == field_type::text) t = rtrim(t);
-        q.value = cp1250_to_store(t);
-        break;
-      }
-      case field_type::number: {
-        char buf[40];
-        auto res = std::to_chars(buf, buf + sizeof buf, as_number(v));
-        q.value.assign(buf, res.ptr);
-        break;
-      }
-      case field_type::logical:
-        q.value = as_logical(v) ? "t" : "f";
-        break;
-      case field_type::date:
-      case field_type::datetime:
-        if (auto d = std::get_if<date>(&v)) q.value = date_to_store(*d);
-        if (auto d = std::get_if<datetime>(&v)) q.value = datetime_to_store(*d);
-        q.null = q.value.empty();
-        break;
-    }
-    p.push_back(std::move(q));
+    param out{{param_type(fields[i].type), {}, false}};
+    store_value(fields[i], r[i], out);
+    p.push_back(std::move(out.q));
   }
   for (const auto& k : keys_) p.push_back(pg_param::bytes(k->eval(r)));
 }
@@ -522,8 +488,7 @@ bool pg_table_file::append(const std::vector<record>& rows, long& first, table_e
   add_token(p);
   if (!db_.run(lock_sql, p, r, true, err)) return write_failed(false, err);
   if (!r.truth(0, 1)) {
-    err = {table_err::file_locked,
-           "Plik '" + display_name() + "' jest używany przez innego użytkownika."};
+    err = held_by_other(true, 0);
     return write_failed(false, err);
   }
   record blank;
@@ -547,13 +512,7 @@ bool pg_table_file::append(const std::vector<record>& rows, long& first, table_e
 
 bool pg_table_file::locked_out(long rec, table_error& err) {
   failed_ = write_outcome::not_stored;
-  if (refused_by_table_)
-    err = {table_err::file_locked,
-           "Plik '" + display_name() + "' jest używany przez innego użytkownika."};
-  else
-    err = {table_err::record_locked, "Rekord " + std::to_string(rec) + " tabeli '" +
-                                         display_name() +
-                                         "' jest używany przez innego użytkownika."};
+  err = held_by_other(refused_by_table_, rec);
   return false;
 }
 
@@ -678,7 +637,8 @@ bool pg_write_table(const table_server& srv, const std::string& database, const 
                     "(_rec bigint PRIMARY KEY, _del boolean NOT NULL "
                     "DEFAULT false";
   for (std::size_t i = 0; i < s.fields.size(); ++i)
-    sql += ", c" + std::to_string(i + 1) + " " + column_type(s.fields[i].type);
+    sql +=
+        ", c" + std::to_string(i + 1) + " " + column_type(s.fields[i].type, sql_engine::postgres);
   for (std::size_t o = 1; o <= s.orders.size(); ++o)
     sql += ", _k" + std::to_string(o) + " bytea NOT NULL DEFAULT ''::bytea";
   if (!db.run(sql + ")", {}, true, err)) return give_up();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "family/tables/key_expr.h"
 #include "family/tables/table_structure.h"
 #include "fuzz/fuzz_support.h"
 

@@ -11,12 +11,10 @@
 // length, kept as stored). Field names are letters, digits and "_", beginning with a letter,
 // compared without regard to case.
 //
-// An order's key is an expression over the record that gives text: field names, "+" joining
-// texts, and UPPER, LOWER, STR(n[,w[,d]]), DTOS, DTOC, TTOS, TTOC, LEFT, RIGHT, SUBSTR,
-// PADL, PADR, ALLTRIM, LTRIM, RTRIM. Records with equal keys follow record number order.
+// An order's key is an expression over the record that gives text (key_expr.h). Records with
+// equal keys follow record number order.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +49,6 @@ struct order_def {
 // One record's values in field order. Every value has its field's type: text padded to the
 // width, numbers rounded to the decimals.
 using record = std::vector<scalar>;
-
-class key_expr;
 
 struct table_structure {
   std::vector<field_def> fields;
@@ -99,25 +95,5 @@ std::string table_datetime_digits(const datetime& t);
 // "yyyymmdd" (and "yyyymmddhhmmss") back; anything else is the empty value.
 date table_date_from_digits(std::string_view s);
 datetime table_datetime_from_digits(std::string_view s);
-
-// A compiled order key.
-class key_expr {
- public:
-  static std::shared_ptr<const key_expr> compile(std::string_view text,
-                                                 const std::vector<field_def>& fields,
-                                                 std::string* error);
-  std::string eval(const record& r) const;
-
-  struct node;
-  ~key_expr();
-  key_expr(const key_expr&) = delete;
-  key_expr& operator=(const key_expr&) = delete;
-
- private:
-  key_expr();
-  std::vector<node> nodes_;
-  int root_ = -1;
-  friend class key_parser;
-};
 
 }  // namespace hlv

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "family/tables/key_expr.h"
 #include "family/tables/table_codec.h"
 
 namespace hlv {

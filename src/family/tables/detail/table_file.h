@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "family/tables/key_expr.h"
 #include "family/tables/table_structure.h"
 
 namespace hlv {

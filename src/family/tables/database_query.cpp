@@ -4,6 +4,7 @@
 
 #include "family/core/file_names.h"
 #include "family/core/helpers.h"
+#include "family/tables/detail/disk_looks.h"
 #include "family/tables/detail/table_sql.h"
 #include "family/tables/table_codec.h"
 #include "family/tables/table_errors.h"
@@ -63,7 +64,9 @@ bool read_members(sqlite3* db, const fs::path& catalog, std::vector<member>& out
 std::string read_only_uri(const fs::path& file) {
   static const char hex[] = "0123456789ABCDEF";
   std::string out = "file:";
-  for (unsigned char ch : fs::absolute(file).string()) {
+  std::error_code ec;
+  fs::path whole = fs::absolute(file, ec);
+  for (unsigned char ch : (ec ? file : whole).string()) {
     bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
                  ch == '/' || ch == '.' || ch == '_' || ch == '-';
     if (plain) {
@@ -156,7 +159,7 @@ bool query_database(runtime& rt, std::string_view database, std::string_view sql
   for (std::size_t i = 0; i < members.size(); ++i) {
     const member& m = members[i];
     std::string schema = "t" + std::to_string(i + 1);
-    if (!fs::is_regular_file(m.file))
+    if (!is_file(m.file))
       return fail(table_err::file_missing, "Plik '" + fs_name(m.file) + "' nie istnieje.");
     if (!attach(m.file, schema))
       return fail(table_err::read_error, "Błąd odczytu pliku '" + fs_name(m.file) + "'.");

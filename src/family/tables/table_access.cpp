@@ -1,4 +1,5 @@
 #include "family/tables/table_access.h"
+#include "family/tables/detail/disk_looks.h"
 
 #include <sqlite3.h>
 
@@ -241,9 +242,11 @@ void del_files(runtime& rt, std::string_view folder, std::string_view mask) {
   fs::path dir = rt.resolve(fun_pth(folder));
   std::error_code ec;
   std::vector<fs::path> doomed;
-  for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && mask_matches(mask, fs_name(e.path().filename())))
-      doomed.push_back(e.path());
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_regular_file(kind) && mask_matches(mask, fs_name(it->path().filename())))
+      doomed.push_back(it->path());
+  }
   for (const auto& p : doomed) fs::remove(p, ec);
 }
 
@@ -279,7 +282,7 @@ void napraw(runtime& rt, std::string_view message) {
       upper_1250(table_name.size() >= 3 ? table_name.substr(table_name.size() - 3) : "");
   if (tail == "CDX" || tail == "FPT") table_name.replace(table_name.size() - 3, 3, "dbf");
   auto found = table_name.empty() ? std::nullopt : find_existing(rt.resolve(table_name));
-  if (!found || !fs::is_regular_file(*found)) {
+  if (!found || !is_file(*found)) {
     nothing_doing("Brak wskazanej tabeli... Skontaktuj się z autorem programu...");
     return;
   }

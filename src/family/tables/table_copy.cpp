@@ -1,4 +1,5 @@
 #include "family/tables/table_copy.h"
+#include "family/tables/detail/disk_looks.h"
 
 #include "family/core/existing_file.h"
 #include "family/core/file_names.h"
@@ -84,7 +85,7 @@ bool copy_tables_to_server(runtime& rt, std::string_view database,
   fs::path catalog = reg.database_path(database);
   std::vector<catalog_member> members;
   if (!read_table_server(rt, database, srv, err)) return report(rt, err, routine, database);
-  if (!fs::is_regular_file(catalog)) {
+  if (!is_file(catalog)) {
     err = {table_err::file_missing, "Plik '" + fs_name(catalog) + "' nie istnieje."};
     return report(rt, err, routine, database);
   }
@@ -123,8 +124,8 @@ bool copy_tables_to_files(runtime& rt, std::string_view database,
     }
   fs::path catalog = reg.database_path(database);
   std::vector<catalog_member> members;
-  if (!fs::is_regular_file(catalog) ? !create_catalog_file(catalog, err)
-                                    : !catalog_members(catalog, members, err))
+  if (!is_file(catalog) ? !create_catalog_file(catalog, err)
+                        : !catalog_members(catalog, members, err))
     return report(rt, err, routine, database);
   for (const auto& name : names) {
     // The file the catalog lists for the table, else one beside the catalog.

@@ -1,4 +1,5 @@
 #include "family/tables/table_registry.h"
+#include "family/tables/detail/disk_looks.h"
 
 #include <sqlite3.h>
 
@@ -185,11 +186,10 @@ fs::path table_registry::database_path(std::string_view name) const {
   return file_for(rt_, name, ".dbc");
 }
 bool table_registry::table_exists(std::string_view name) const {
-  return !trim(name).empty() && fs::is_regular_file(table_path(name));
+  return !trim(name).empty() && is_file(table_path(name));
 }
 bool table_registry::database_exists(std::string_view name) const {
-  return !trim(name).empty() &&
-         (fs::is_regular_file(database_path(name)) || has_table_server(rt_, name));
+  return !trim(name).empty() && (is_file(database_path(name)) || has_table_server(rt_, name));
 }
 
 bool table_registry::table_exists(std::string_view name, std::string_view database) {
@@ -222,7 +222,7 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
   } else {
     servers = server_databases_in(file.parent_path());
   }
-  if (servers.empty() && !fs::is_regular_file(file)) {
+  if (servers.empty() && !is_file(file)) {
     err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
     return false;
   }
@@ -258,7 +258,7 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
                                   exclusive, err);
     if (!f && err.number != table_err::file_missing) return false;
   }
-  if (!f && !servers.empty() && !fs::is_regular_file(file)) return false;
+  if (!f && !servers.empty() && !is_file(file)) return false;
   if (!f) f = table_file::open(file, exclusive, err);
   if (!f) return false;
   auto t = std::make_unique<table>(*this, area, alias, std::move(f));
@@ -349,7 +349,7 @@ bool table_registry::open_database(std::string_view name) {
       current_db_ = std::string(trim(name));
       return true;
     }
-  } else if (!fs::is_regular_file(file)) {
+  } else if (!is_file(file)) {
     err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
   } else {
     db_handle h;
@@ -380,7 +380,7 @@ bool create_database(runtime& rt, std::string_view name) {
     if (read_table_server(rt, name, srv, err) && db.connect(srv, err) &&
         pg_prepare_catalog(db, err))
       return true;
-  } else if (fs::is_regular_file(file)) {
+  } else if (is_file(file)) {
     return true;
   } else if (create_catalog_file(file, err)) {
     return true;
@@ -390,7 +390,7 @@ bool create_database(runtime& rt, std::string_view name) {
 }
 
 bool create_catalog_file(const fs::path& file, table_error& err) {
-  if (!fs::is_directory(file.parent_path())) {
+  if (!is_folder(file.parent_path())) {
     err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
     return false;
   }
@@ -523,7 +523,7 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
     err = {table_err::syntax, "Błędna struktura tabeli " + std::string(name) + ": " + why};
     return report();
   }
-  if (!fs::is_directory(file.parent_path())) {
+  if (!is_folder(file.parent_path())) {
     err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
     return report();
   }
@@ -542,7 +542,7 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
   fs::path catalog;
   if (!trim(database).empty()) {
     catalog = reg.database_path(database);
-    if (!fs::is_regular_file(catalog)) {
+    if (!is_file(catalog)) {
       err = {table_err::file_missing, "Plik '" + fs_name(catalog) + "' nie istnieje."};
       return report();
     }

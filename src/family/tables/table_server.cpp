@@ -1,4 +1,5 @@
 #include "family/tables/table_server.h"
+#include "family/tables/detail/disk_looks.h"
 
 #include <algorithm>
 
@@ -31,17 +32,18 @@ fs::path own_table_server_file(const runtime& rt, std::string_view database) {
 }
 
 bool has_table_server(const runtime& rt, std::string_view database) {
-  return !trim(database).empty() && fs::is_regular_file(table_server_file(rt, database));
+  return !trim(database).empty() && is_file(table_server_file(rt, database));
 }
 
 std::vector<std::string> server_databases_in(const fs::path& folder) {
   std::vector<std::string> out;
   std::error_code ec;
   constexpr std::string_view tail = "_SRV.MEM";
-  for (const auto& e : fs::directory_iterator(folder, ec)) {
-    std::string n = fs_name(e.path().filename());
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string n = fs_name(it->path().filename());
+    std::error_code kind;
     if (n.size() > tail.size() && upper_1250(n.substr(n.size() - tail.size())) == tail &&
-        e.is_regular_file(ec))
+        it->is_regular_file(kind))
       out.push_back((folder / n.substr(0, n.size() - tail.size())).string());
   }
   std::sort(out.begin(), out.end());
@@ -57,7 +59,7 @@ std::string server_database_name(std::string_view database) {
 bool read_table_server(runtime& rt, std::string_view database, table_server& out,
                        table_error& err) {
   fs::path file = own_table_server_file(rt, database);
-  bool own = fs::is_regular_file(file);
+  bool own = is_file(file);
   if (!own) file = table_server_file(rt, database);
   std::string shown = "'" + fs_name(file) + "'";
   std::vector<named_value> vars;

@@ -127,6 +127,37 @@ TEST(TableAccess, OpenDbcOpensTheDatabaseAndSelectsTheTable) {
   EXPECT_THAT(log.numbers(), ElementsAre(table_err::invalid_name));
 }
 
+// A name longer than the system takes for one file or folder (255 bytes) names a table or
+// database that is not there: each routine fails with the failure it gives for a missing
+// one, and nothing throws out of the layer.
+TEST(TableAccess, ANameTooLongForTheSystemIsAFailureNotAnException) {
+  family f;
+  auto s = test::structure_of("kod C(4)");
+  std::string part(300, 'n');
+  struct {
+    std::string name;
+    std::vector<int> numbers;  // of open, create_table, create_database, open_database
+  } cases[] = {
+      {part,
+       {table_err::file_missing, table_err::access_denied, table_err::cannot_create,
+        table_err::file_missing}},
+      {part + "\\kody",
+       {table_err::file_missing, table_err::invalid_path, table_err::invalid_path,
+        table_err::file_missing}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    error_recorder log(f.rt);
+    EXPECT_FALSE(f.reg().table_exists(c.name));
+    EXPECT_FALSE(f.reg().database_exists(c.name));
+    EXPECT_EQ(f.reg().open(c.name, {}), nullptr);
+    EXPECT_FALSE(create_table(f.rt, c.name, s));
+    EXPECT_FALSE(create_database(f.rt, c.name));
+    EXPECT_FALSE(f.reg().open_database(c.name));
+    EXPECT_EQ(log.numbers(), c.numbers);
+  }
+}
+
 TEST(TableAccess, OpenDbcOfAMissingTableSaysSoOnce) {
   family f;
   error_recorder log(f.rt);

@@ -35,7 +35,7 @@ struct fixture {
     std::string tmpl = (fs::temp_directory_path() / "hlv_bench_XXXXXX").string();
     folder = ::mkdtemp(tmpl.data());
     s = hlv::bench::bench_structure();
-    hlv::table_error err;
+    hlv::failure err;
     hlv::table_file::write_new(folder / "big.dbf", s, "", hlv::bench::bench_rows(records), err);
     hlv::table_file::write_new(folder / "app.dbf", s, "", {}, err);
     hlv::table_file::write_new(folder / "plain.dbf", s, "", {}, err);

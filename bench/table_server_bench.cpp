@@ -55,7 +55,7 @@ server& the_server() {
 // The server table of the family table `name` ("hlv_t<id>"), for the plain statements.
 std::string data_table(const hlv::table_server& srv, const std::string& name) {
   hlv::pg_connection c;
-  hlv::table_error err;
+  hlv::failure err;
   hlv::pg_rows r;
   if (!c.connect(srv, err) ||
       !c.run("SELECT id FROM hlv_tables WHERE name=$1", {hlv::pg_param::of(name)}, r, false, err) ||
@@ -69,7 +69,7 @@ void make_big(long records) {
   static std::map<long, bool> made;
   if (made[records]) return;
   made[records] = true;
-  hlv::table_error err;
+  hlv::failure err;
   hlv::pg_write_table(the_server().db->settings(), database, "big" + std::to_string(records),
                       the_server().s, hlv::bench::bench_rows(records), nullptr, err);
 }
@@ -161,7 +161,7 @@ constexpr int appends_per_sample = 50;
 
 void BM_ServerAppend(benchmark::State& state) {
   if (!ready(state)) return;
-  hlv::table_error err;
+  hlv::failure err;
   const auto& srv = the_server().db->settings();
   hlv::pg_write_table(srv, database, "app", the_server().s, {}, nullptr, err);
   hlv::pg_write_table(srv, database, "plain", the_server().s, {}, nullptr, err);

@@ -99,13 +99,13 @@ server_database::server_database(const table_server& admin) : admin_(admin), set
   static std::atomic<int> n{0};
   settings_.base = "hlv_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
   pg_connection db;
-  table_error err;
+  failure err;
   ok_ = db.connect(admin_, err) && db.run("CREATE DATABASE " + settings_.base, {}, true, err);
 }
 
 server_database::~server_database() {
   pg_connection db;
-  table_error err;
+  failure err;
   if (db.connect(admin_, err))
     db.run("DROP DATABASE IF EXISTS " + settings_.base + " WITH (FORCE)", {}, true, err);
 }

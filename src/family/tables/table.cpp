@@ -33,7 +33,7 @@ void table::close() {
   if (!reg_->shared_file(file_->path()) || file_->in_memory()) file_->close();
 }
 
-void table::report(table_error err) const {
+void table::report(failure err) const {
   reg_->raise(err, "table", alias_);
 }
 
@@ -41,7 +41,7 @@ bool table::attempt(const char* routine, std::string_view what, table_op op) {
   table_registry::busy hold(*reg_);
   for (int tries = 0;; ++tries) {
     if (closed_) return false;
-    table_error err;
+    failure err;
     if (op(err)) return true;
     if (err.number == 0) return false;
     if (reg_->raise(err, routine, std::string(what) + " (" + alias_ + ")") !=
@@ -76,7 +76,7 @@ void table::follow_others() const {
   std::uint64_t now = file_->version();
   if (now == version_ && now != unknown_version) return;
   table_row r;
-  table_error err;
+  failure err;
   // A failure here shows the record as read; the next move reports it.
   if (file_->reread(rec_, order_, r, err) != 1) return;
   key_.swap(r.key);
@@ -85,7 +85,7 @@ void table::follow_others() const {
 }
 
 // From a row just read (found: 1, or 0 for none), on in `dir` to the first the filter takes.
-bool table::move_to_accepted(table_file::nav dir, int found, table_row& r, table_error& err) {
+bool table::move_to_accepted(table_file::nav dir, int found, table_row& r, failure& err) {
   while (found == 1) {
     long rec = r.rec;
     std::string key = r.key;
@@ -104,14 +104,14 @@ long table::recno() {
 long table::reccount() {
   long n = 0;
   attempt("reccount", "RECCOUNT()",
-          [&](table_error& err) { return (n = file_->record_count(err)) >= 0; });
+          [&](failure& err) { return (n = file_->record_count(err)) >= 0; });
   return std::max(n, 0L);
 }
 
 long table::count() {
   long n = 0;
   if (!filter_) {
-    attempt("count", "COUNT", [&](table_error& err) { return (n = file_->live_count(err)) >= 0; });
+    attempt("count", "COUNT", [&](failure& err) { return (n = file_->live_count(err)) >= 0; });
     return std::max(n, 0L);
   }
   long rec = rec_;
@@ -131,7 +131,7 @@ long table::count() {
 }
 
 bool table::go_end(bool top) {
-  return attempt(top ? "go_top" : "go_bottom", top ? "GO TOP" : "GO BOTTOM", [&](table_error& err) {
+  return attempt(top ? "go_top" : "go_bottom", top ? "GO TOP" : "GO BOTTOM", [&](failure& err) {
     table_row r;
     int f =
         file_->read(top ? table_file::nav::first : table_file::nav::last, order_, {}, 0, r, err);
@@ -146,7 +146,7 @@ bool table::go_end(bool top) {
 }
 
 bool table::go_to(long rec) {
-  return attempt("go_to", "GO", [&](table_error& err) {
+  return attempt("go_to", "GO", [&](failure& err) {
     long n = file_->record_count(err);
     if (n < 0) return false;
     if (rec < 1 || rec > n) {
@@ -167,7 +167,7 @@ bool table::go_to(long rec) {
 }
 
 bool table::skip(long n) {
-  return attempt("skip", "SKIP", [&](table_error& err) {
+  return attempt("skip", "SKIP", [&](failure& err) {
     table_row r;
     if (n == 0) {
       if (eof_) return false;
@@ -214,7 +214,7 @@ bool table::skip(long n) {
 }
 
 bool table::seek(std::string_view key) {
-  return attempt("seek", "SEEK", [&](table_error& err) {
+  return attempt("seek", "SEEK", [&](failure& err) {
     found_ = false;
     if (order_ == 0) {
       err = {table_err::no_order, "Tabela " + alias_ + " nie ma ustawionego porządku."};
@@ -239,7 +239,7 @@ std::string table::order_name() const {
 }
 
 bool table::set_order(int n) {
-  return attempt("set_order", "SET ORDER TO", [&](table_error& err) {
+  return attempt("set_order", "SET ORDER TO", [&](failure& err) {
     if (n < 0 || n > static_cast<int>(structure().orders.size())) {
       err = {table_err::tag_missing,
              "Tabela " + alias_ + " nie ma porządku nr " + std::to_string(n) + "."};
@@ -254,8 +254,8 @@ bool table::set_order(int n) {
 bool table::set_order(std::string_view name) {
   int i = structure().order_index(name);
   if (i < 0) {
-    table_error err{table_err::tag_missing,
-                    "Tabela " + alias_ + " nie ma porządku " + std::string(name) + "."};
+    failure err{table_err::tag_missing,
+                "Tabela " + alias_ + " nie ma porządku " + std::string(name) + "."};
     table_registry::busy hold(*reg_);
     reg_->raise(err, "set_order", "SET ORDER TO " + std::string(name) + " (" + alias_ + ")");
     return false;
@@ -298,7 +298,7 @@ hlv::datetime table::datetime(std::string_view field) const {
 }
 
 bool table::fit_changes(const field_values& in, std::vector<std::pair<int, scalar>>& out,
-                        table_error& err) const {
+                        failure& err) const {
   out.clear();
   for (const auto& [name, v] : in) {
     int i = field_no(name);
@@ -330,7 +330,7 @@ bool table::replace(std::string_view field, scalar v) {
 
 bool table::replace(const field_values& values) {
   if (eof_) return false;
-  return attempt("replace", "REPLACE", [&](table_error& err) {
+  return attempt("replace", "REPLACE", [&](failure& err) {
     std::vector<std::pair<int, scalar>> changes;
     if (!fit_changes(values, changes, err)) return false;
     table_row r;
@@ -345,7 +345,7 @@ bool table::append_blank() {
 }
 
 bool table::append(const field_values& values) {
-  return attempt("append", "APPEND BLANK", [&](table_error& err) {
+  return attempt("append", "APPEND BLANK", [&](failure& err) {
     std::vector<std::pair<int, scalar>> changes;
     if (!fit_changes(values, changes, err)) return false;
     record r = blank_record(structure());
@@ -364,17 +364,17 @@ bool table::append(const field_values& values) {
 bool table::delete_record() {
   if (eof_) return false;
   return attempt("delete_record", "DELETE",
-                 [&](table_error& err) { return file_->mark_deleted(rec_, err); });
+                 [&](failure& err) { return file_->mark_deleted(rec_, err); });
 }
 
-bool table::held_alone(table_error& err) const {
+bool table::held_alone(failure& err) const {
   if (file_->exclusive() || file_->in_memory()) return true;
   err = {table_err::must_be_exclusive, "Tabela " + alias_ + " musi być otwarta na wyłączność."};
   return false;
 }
 
 bool table::pack() {
-  return attempt("pack", "PACK", [&](table_error& err) {
+  return attempt("pack", "PACK", [&](failure& err) {
     if (!held_alone(err) || !file_->pack(err)) return false;
     table_row r;
     int f = file_->read(table_file::nav::first, order_, {}, 0, r, err);
@@ -388,7 +388,7 @@ bool table::pack() {
 }
 
 bool table::zap() {
-  return attempt("zap", "ZAP", [&](table_error& err) {
+  return attempt("zap", "ZAP", [&](failure& err) {
     if (!held_alone(err) || !file_->zap(err)) return false;
     show_end();
     bof_ = true;
@@ -422,7 +422,7 @@ void table::set_filter(std::function<bool(const table&)> accept) {
   filter_ = std::move(accept);
 }
 
-bool table::visit(const std::function<bool()>& body, bool from_current, table_error& err) {
+bool table::visit(const std::function<bool()>& body, bool from_current, failure& err) {
   // The scan keeps the file alive should the body close the table.
   std::shared_ptr<table_file> file = file_;
   int order = order_;
@@ -458,7 +458,7 @@ bool table::visit(const std::function<bool()>& body, bool from_current, table_er
 
 bool table::scan(const std::function<bool()>& body) {
   table_registry::busy hold(*reg_);
-  table_error err;
+  failure err;
   if (visit(body, false, err)) return true;
   if (err.number) report(err);
   return false;
@@ -466,7 +466,7 @@ bool table::scan(const std::function<bool()>& body) {
 
 bool table::scan_rest(const std::function<bool()>& body) {
   table_registry::busy hold(*reg_);
-  table_error err;
+  failure err;
   if (visit(body, true, err)) return true;
   if (err.number) report(err);
   return false;

@@ -39,14 +39,14 @@ class table_op {
   template <class F>
   requires(!std::is_same_v<std::decay_t<F>, table_op>)
       table_op(F&& f)  // NOLINT: made from lambdas at the call
-      : obj_(static_cast<const void*>(&f)), call_([](const void* o, table_error& e) {
+      : obj_(static_cast<const void*>(&f)), call_([](const void* o, failure& e) {
           return (*static_cast<std::remove_reference_t<F>*>(const_cast<void*>(o)))(e);
         }) {}
-  bool operator()(table_error& e) const { return call_(obj_, e); }
+  bool operator()(failure& e) const { return call_(obj_, e); }
 
  private:
   const void* obj_;
-  bool (*call_)(const void*, table_error&);
+  bool (*call_)(const void*, failure&);
 };
 
 class table {
@@ -169,16 +169,16 @@ class table {
   // Runs op, reporting its failure; `what` describes it for the report (built only then).
   bool attempt(const char* routine, std::string_view what, table_op op);
   bool go_end(bool top);
-  bool held_alone(table_error& err) const;  // exclusive or a cursor, as compaction needs
+  bool held_alone(failure& err) const;  // exclusive or a cursor, as compaction needs
   void show(table_row&& r);
   void show_end();
   bool accept();
-  bool move_to_accepted(table_file::nav dir, int found, table_row& r, table_error& err);
+  bool move_to_accepted(table_file::nav dir, int found, table_row& r, failure& err);
   bool fit_changes(const field_values& in, std::vector<std::pair<int, scalar>>& out,
-                   table_error& err) const;
-  bool visit(const std::function<bool()>& body, bool from_current, table_error& err);
-  bool import_rows(std::vector<record>&& rows, table_error& err);
-  void report(table_error err) const;
+                   failure& err) const;
+  bool visit(const std::function<bool()>& body, bool from_current, failure& err);
+  bool import_rows(std::vector<record>&& rows, failure& err);
+  void report(failure err) const;
   // Rereads the current record when another program has written to the file since it was
   // read, so that its fields show every write that has returned.
   void follow_others() const;

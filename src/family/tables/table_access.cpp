@@ -322,7 +322,7 @@ void napraw(runtime& rt, std::string_view message) {
            " - naprawa nie jest możliwa...");
     return;
   }
-  table_error err;
+  failure err;
   if (!table_file::write_new(backup_file, saved.structure, saved.database, saved.records, err)) {
     finish("Nie mogę zapisać kopii zapasowej w pliku: " + backup +
            " - tabela pozostała bez zmian... (" + err.message + ")");

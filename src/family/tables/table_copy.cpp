@@ -21,7 +21,7 @@ namespace {
 // Every record of a table held alone, in record number order, with its deleted mark: the
 // records a scan gives are the live ones, the others are read by their numbers.
 bool read_everything(table_file& f, std::vector<record>& rows, std::vector<bool>& deleted,
-                     table_error& err) {
+                     failure& err) {
   long n = f.record_count(err);
   if (n < 0) return false;
   rows.assign(static_cast<std::size_t>(n), record{});
@@ -51,7 +51,7 @@ bool read_everything(table_file& f, std::vector<record>& rows, std::vector<bool>
 // writes its records elsewhere.
 template <class Open, class Write>
 bool copy_one(const table_registry& reg, const fs::path& file, Open open, Write write,
-              table_error& err) {
+              failure& err) {
   if (reg.shared_file(file)) {
     err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
     return false;
@@ -62,8 +62,7 @@ bool copy_one(const table_registry& reg, const fs::path& file, Open open, Write 
   return f && read_everything(*f, rows, deleted, err) && write(f->structure(), rows, deleted);
 }
 
-bool report(runtime& rt, const table_error& err, std::string_view routine,
-            std::string_view database) {
+bool report(runtime& rt, const failure& err, std::string_view routine, std::string_view database) {
   rt.tables().raise(err, std::string(routine), std::string(routine) + " " + std::string(database));
   return false;
 }
@@ -75,7 +74,7 @@ bool copy_tables_to_server(runtime& rt, std::string_view database,
   constexpr std::string_view routine = "copy_tables_to_server";
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
-  table_error err;
+  failure err;
   table_server srv;
   if (!has_table_server(rt, database)) {
     err = {table_err::file_missing,
@@ -108,7 +107,7 @@ bool copy_tables_to_files(runtime& rt, std::string_view database,
   constexpr std::string_view routine = "copy_tables_to_files";
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
-  table_error err;
+  failure err;
   table_server srv;
   std::vector<std::string> names;
   std::string on_server = server_database_name(database);

@@ -195,19 +195,19 @@ bool table_registry::database_exists(std::string_view name) const {
 bool table_registry::table_exists(std::string_view name, std::string_view database) {
   if (trim(database).empty() || !has_table_server(rt_, database)) return table_exists(name);
   table_server srv;
-  table_error err;
+  failure err;
   if (!read_table_server(rt_, database, srv, err)) return false;
   return pg_has_table(srv, server_database_name(database), fs_name(table_path(name).stem()), err) ==
          1;
 }
 
-error_reaction table_registry::raise(const table_error& err, std::string routine,
+error_reaction table_registry::raise(const failure& err, std::string routine,
                                      std::string line_text) {
   return rt_.raise({err.number, err.message, std::move(line_text), std::move(routine), 0});
 }
 
 bool table_registry::open_checked(std::string_view name, const open_request& req, table*& out,
-                                  table_error& err) {
+                                  failure& err) {
   if (trim(name).empty()) {
     err = {table_err::invalid_name, "Nie podano nazwy tabeli."};
     return false;
@@ -271,7 +271,7 @@ table* table_registry::open(std::string_view name, const open_request& req) {
   table* out = nullptr;
   busy hold(*this);
   for (int tries = 0; tries <= 10; ++tries) {
-    table_error err;
+    failure err;
     if (open_checked(name, req, out, err)) return out;
     std::string line =
         "USE " + std::string(name) + (req.mode == open_mode::exclusive ? " EXCLUSIVE" : " SHARED") +
@@ -283,7 +283,7 @@ table* table_registry::open(std::string_view name, const open_request& req) {
 
 table* table_registry::create_cursor(std::string_view alias, const table_structure& s) {
   busy hold(*this);
-  table_error err;
+  failure err;
   std::string why;
   if (!valid_alias(alias)) {
     err = {table_err::invalid_name, "Błędny alias: '" + std::string(alias) + "'."};
@@ -339,7 +339,7 @@ bool open_catalog(const fs::path& file, bool write, db_handle& h) {
 bool table_registry::open_database(std::string_view name) {
   busy hold(*this);
   fs::path file = database_path(name);
-  table_error err;
+  failure err;
   if (has_table_server(rt_, name)) {
     table_server srv;
     pg_connection db;
@@ -373,7 +373,7 @@ bool create_database(runtime& rt, std::string_view name) {
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
   fs::path file = reg.database_path(name);
-  table_error err;
+  failure err;
   if (has_table_server(rt, name)) {
     table_server srv;
     pg_connection db;
@@ -389,7 +389,7 @@ bool create_database(runtime& rt, std::string_view name) {
   return false;
 }
 
-bool create_catalog_file(const fs::path& file, table_error& err) {
+bool create_catalog_file(const fs::path& file, failure& err) {
   if (!is_folder(file.parent_path())) {
     err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
     return false;
@@ -421,7 +421,7 @@ bool create_catalog_file(const fs::path& file, table_error& err) {
 }
 
 bool register_member(const fs::path& catalog, const fs::path& table_file, const table_structure& s,
-                     table_error& err) {
+                     failure& err) {
   db_handle h;
   if (!open_catalog(catalog, true, h)) {
     err = {table_err::database_damaged,
@@ -459,7 +459,7 @@ bool register_member(const fs::path& catalog, const fs::path& table_file, const 
   return ok;
 }
 
-bool catalog_members(const fs::path& catalog, std::vector<catalog_member>& out, table_error& err) {
+bool catalog_members(const fs::path& catalog, std::vector<catalog_member>& out, failure& err) {
   db_handle h;
   sqlite3_stmt* st = nullptr;
   bool ok = open_catalog(catalog, false, h) &&
@@ -483,7 +483,7 @@ bool catalog_members(const fs::path& catalog, std::vector<catalog_member>& out, 
 
 bool write_table_files(const fs::path& file, const fs::path& catalog, const table_structure& s,
                        const std::string& database, const std::vector<record>& rows,
-                       const std::vector<bool>* deleted, table_error& err) {
+                       const std::vector<bool>* deleted, failure& err) {
   fs::path lck = file;
   lck.replace_extension(".lck");
   lock_file locks;
@@ -509,7 +509,7 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
   fs::path file = reg.table_path(name);
-  table_error err;
+  failure err;
   std::string why;
   auto report = [&]() {
     reg.raise(err, "create_table", "CREATE TABLE " + std::string(name));

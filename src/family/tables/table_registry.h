@@ -93,7 +93,7 @@ class table_registry {
   bool database_exists(std::string_view name) const;
 
   // Reports a failure to the runtime's error handler.
-  error_reaction raise(const table_error& err, std::string routine, std::string line_text);
+  error_reaction raise(const failure& err, std::string routine, std::string line_text);
 
   // Operations of tables hold this while they run, so that a table closed by the error
   // handler meanwhile stays valid until they return.
@@ -109,7 +109,7 @@ class table_registry {
   std::shared_ptr<table_file> shared_file(const std::filesystem::path& path) const;
 
  private:
-  bool open_checked(std::string_view name, const open_request& req, table*& out, table_error& err);
+  bool open_checked(std::string_view name, const open_request& req, table*& out, failure& err);
   void retire(int area);
 
   runtime& rt_;

@@ -56,8 +56,7 @@ std::string server_database_name(std::string_view database) {
   return std::string(cut == std::string_view::npos ? d : d.substr(cut + 1));
 }
 
-bool read_table_server(runtime& rt, std::string_view database, table_server& out,
-                       table_error& err) {
+bool read_table_server(runtime& rt, std::string_view database, table_server& out, failure& err) {
   fs::path file = own_table_server_file(rt, database);
   bool own = is_file(file);
   if (!own) file = table_server_file(rt, database);

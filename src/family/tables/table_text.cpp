@@ -87,7 +87,7 @@ std::vector<std::string_view> split_delimited(std::string_view line, delimited_f
 
 }  // namespace
 
-bool table::import_rows(std::vector<record>&& rows, table_error& err) {
+bool table::import_rows(std::vector<record>&& rows, failure& err) {
   long first = 0;
   if (!rows.empty() && !file_->append(rows, first, err)) return false;
   show_end();
@@ -95,7 +95,7 @@ bool table::import_rows(std::vector<record>&& rows, table_error& err) {
 }
 
 bool table::append_sdf(const std::filesystem::path& file) {
-  return attempt("append_sdf", "APPEND FROM " + fs_name(file) + " SDF", [&](table_error& err) {
+  return attempt("append_sdf", "APPEND FROM " + fs_name(file) + " SDF", [&](failure& err) {
     std::string why;
     auto text = read_file(file, &why);
     if (!text) {
@@ -123,7 +123,7 @@ bool table::append_sdf(const std::filesystem::path& file) {
 
 bool table::append_delimited(const std::filesystem::path& file, delimited_format fmt) {
   return attempt("append_delimited", "APPEND FROM " + fs_name(file) + " DELIMITED",
-                 [&](table_error& err) {
+                 [&](failure& err) {
                    std::string why;
                    auto text = read_file(file, &why);
                    if (!text) {
@@ -184,14 +184,13 @@ bool table::copy_delimited(const std::filesystem::path& file, delimited_format f
     return true;
   });
   if (!read_ok) return false;
-  return attempt("copy_delimited", "COPY TO " + fs_name(file) + " DELIMITED",
-                 [&](table_error& err) {
-                   std::string why;
-                   if (write_file_atomic(file, out, &why)) return true;
-                   err = {table_err::cannot_create,
-                          "Nie mogę utworzyć pliku '" + fs_name(file) + "' (" + why + ")."};
-                   return false;
-                 });
+  return attempt("copy_delimited", "COPY TO " + fs_name(file) + " DELIMITED", [&](failure& err) {
+    std::string why;
+    if (write_file_atomic(file, out, &why)) return true;
+    err = {table_err::cannot_create,
+           "Nie mogę utworzyć pliku '" + fs_name(file) + "' (" + why + ")."};
+    return false;
+  });
 }
 
 }  // namespace hlv

@@ -99,7 +99,7 @@ class peer {
   static void ended() {
     if (test::current_engine() != test::engine::server) return;
     pg_connection db;
-    table_error err;
+    failure err;
     pg_rows r;
     ASSERT_TRUE(db.connect(test::server_settings(), err)) << err.message;
     for (int i = 0; i < 5000; ++i) {

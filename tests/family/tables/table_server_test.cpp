@@ -61,7 +61,7 @@ TEST(TableServerSettings, ThePasswordIsNeverInClearInTheFile) {
   fs::path file = table_server_file(env.rt, "KPT");
   EXPECT_THAT(test::read_bytes(file), Not(HasSubstr(password)));
   table_server back;
-  table_error err;
+  failure err;
   ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err)) << err.message;
   EXPECT_EQ(back.password, password);
   EXPECT_EQ(back.shown(), "127.0.0.1:5433/warsztat");
@@ -122,7 +122,7 @@ TEST(TableServerSettings, AServerThatCannotBeReachedIsAClearErrorWithoutThePassw
 TEST(TableServerSettings, EveryCommitOfTheLayerWaitsForTheServersDisk) {
   HLV_NEED_TABLE_SERVER(admin);
   pg_rows r;
-  table_error err;
+  failure err;
   {
     std::string port = std::to_string(admin->port);
     const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
@@ -235,7 +235,7 @@ TEST(TableServerCopy, ATableNameFromTheServerStaysInTheDatabasesFolder) {
   for (const char* hostile : {"../wyciek", "/tmp/wyciek", "a\\b"}) {
     SCOPED_TRACE(hostile);
     pg_connection conn;
-    table_error err;
+    failure err;
     ASSERT_TRUE(conn.connect(db.settings(), err)) << err.message;
     pg_rows r;
     ASSERT_TRUE(conn.run("UPDATE hlv_tables SET name=$1 WHERE lower(name)=$2 RETURNING id",
@@ -264,7 +264,7 @@ TEST(TableServerSettings, APortOutsideThePortNumbersIsTheDefault) {
       if (name == "srv_port") v = value(port);
     ASSERT_TRUE(save_mem_values(env.rt, table_server_file(env.rt, "KPT").string(), vars));
     table_server back;
-    table_error err;
+    failure err;
     ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err)) << err.message;
     EXPECT_EQ(back.port, port == 5433.0 ? 5433 : 5432);
   }
@@ -305,7 +305,7 @@ TEST(TableServerStop, AServerStoppedInTheMiddleOfAWriteLeavesNothingHalfWritten)
 
   // Another session's unfinished insert of record 4 holds the fifty new records back.
   pg_connection holder;
-  table_error err;
+  failure err;
   pg_rows r;
   ASSERT_TRUE(holder.connect(db.settings(), err)) << err.message;
   ASSERT_TRUE(holder.run("SELECT id FROM hlv_tables WHERE name='KODY'", {}, r, false, err));
@@ -356,7 +356,7 @@ const table_server* admin_of_commits = nullptr;
 // gone, as a server or network that fails at that moment would end it.
 void end_session(const table_server& admin, int pid) {
   pg_connection other;
-  table_error err;
+  failure err;
   pg_rows r;
   ASSERT_TRUE(other.connect(admin, err)) << err.message;
   ASSERT_TRUE(other.run("SELECT pg_terminate_backend($1, 10000)",
@@ -373,7 +373,7 @@ void end_session_before_commit(const pg_connection& c) {
 // (0: none within ten seconds).
 int waiting_for_answer(const table_server& admin, const std::string& base) {
   pg_connection look;
-  table_error err;
+  failure err;
   pg_rows r;
   if (!look.connect(admin, err)) return 0;
   for (int i = 0; i < 10000; ++i) {
@@ -409,7 +409,7 @@ TEST(TableServerStop, AWriteWhoseCommitGotNoAnswerIsFoundOutOnTheServer) {
 
   auto admin = [&](const std::string& sql) {
     pg_connection c;
-    table_error err;
+    failure err;
     ASSERT_TRUE(c.connect(server.settings(), err)) << err.message;
     ASSERT_TRUE(c.run(sql, {}, false, err)) << err.message;
   };

@@ -108,7 +108,7 @@ class append_holder {
           SQLITE_OK);
       return;
     }
-    table_error err;
+    failure err;
     pg_rows r;
     EXPECT_TRUE(db_.connect(test::server_settings(), err)) << err.message;
     EXPECT_TRUE(db_.run("SELECT id FROM hlv_tables WHERE name='KODY'", {}, r, false, err));
@@ -120,7 +120,7 @@ class append_holder {
   bool writing() {
     if (reader_) return std::filesystem::exists(file_.string() + "-journal");
     pg_connection other;
-    table_error err;
+    failure err;
     pg_rows r;
     return other.connect(test::server_settings(), err) &&
            other.run("SELECT count(*) FROM pg_locks WHERE NOT granted", {}, r, false, err) &&

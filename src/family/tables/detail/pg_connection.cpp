@@ -74,7 +74,7 @@ int pg_connection::backend_pid() const {
   return conn_ ? PQbackendPID(conn_) : 0;
 }
 
-bool pg_connection::connect(const table_server& s, table_error& err) {
+bool pg_connection::connect(const table_server& s, failure& err) {
   close();
   shown_ = s.shown();
   std::string port = std::to_string(s.port);
@@ -124,7 +124,7 @@ bool pg_connection::connect(const table_server& s, table_error& err) {
   return true;
 }
 
-bool pg_connection::fail(pg_result* r, bool writing, table_error& err) {
+bool pg_connection::fail(pg_result* r, bool writing, failure& err) {
   std::string why = r ? PQresultErrorMessage(r) : "";
   if (why.empty() && conn_) why = PQerrorMessage(conn_);
   while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
@@ -161,7 +161,7 @@ bool pg_connection::fail(pg_result* r, bool writing, table_error& err) {
 }
 
 bool pg_connection::run(const std::string& sql, const std::vector<pg_param>& params, pg_rows& out,
-                        bool writing, table_error& err) {
+                        bool writing, failure& err) {
   if (!conn_) {
     err = {table_err::no_table, "Tabela jest zamknięta."};
     return false;
@@ -192,7 +192,7 @@ bool pg_connection::run(const std::string& sql, const std::vector<pg_param>& par
   return true;
 }
 
-bool pg_connection::begin(table_error& err) {
+bool pg_connection::begin(failure& err) {
   if (!conn_) return run("BEGIN", {}, true, err);
   PGresult* r = PQexec(conn_, "BEGIN");
   if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) return fail(r, true, err);
@@ -200,7 +200,7 @@ bool pg_connection::begin(table_error& err) {
   return true;
 }
 
-bool pg_connection::commit(table_error& err) {
+bool pg_connection::commit(failure& err) {
   if (!conn_) return run("COMMIT", {}, true, err);
   if (before_commit) before_commit(*this);
   PGresult* r = PQexec(conn_, "COMMIT");

@@ -63,7 +63,7 @@ class pg_connection {
   // Signs in. Every write the server confirms is on its disk (synchronous commit), waits for
   // another user's row lock end after five seconds, and a workstation that disappears is
   // noticed by the server's keepalives, which then drops its locks.
-  bool connect(const table_server& s, table_error& err);
+  bool connect(const table_server& s, failure& err);
   void close();
   bool is_open() const { return conn_ != nullptr; }
   // The connection is gone (its session, with its locks, ended or is ending on the server).
@@ -78,22 +78,22 @@ class pg_connection {
   // Runs one of the layer's statements (prepared on first use); false with the error, the
   // number chosen for a read or a write.
   bool run(const std::string& sql, const std::vector<pg_param>& params, pg_rows& out, bool writing,
-           table_error& err);
+           failure& err);
   bool run(const std::string& sql, const std::vector<pg_param>& params, bool writing,
-           table_error& err) {
+           failure& err) {
     pg_rows ignored;
     return run(sql, params, ignored, writing, err);
   }
   // BEGIN, COMMIT (true only when the server committed), ROLLBACK.
-  bool begin(table_error& err);
-  bool commit(table_error& err);
+  bool begin(failure& err);
+  bool commit(failure& err);
   void rollback();
 
   // Tests alone set it: called just before COMMIT goes to the server.
   static inline void (*before_commit)(const pg_connection&) = nullptr;
 
  private:
-  bool fail(pg_result* r, bool writing, table_error& err);
+  bool fail(pg_result* r, bool writing, failure& err);
   pg_conn* conn_ = nullptr;
   std::string shown_;
   std::string last_state_;                                 // SQLSTATE of the last failure

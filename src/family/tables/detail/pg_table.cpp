@@ -62,7 +62,7 @@ class pg_row_stream final : public row_stream {
  public:
   pg_row_stream(pg_table_file& f, int order, bool after, std::string key, long rec)
       : f_(f), order_(order), after_(after), key_(std::move(key)), rec_(rec) {}
-  int next(table_row*& out, table_error& err) override {
+  int next(table_row*& out, failure& err) override {
     if (f_.closed()) return 0;
     if (given_ >= ahead_.size() || writes_ != f_.own_writes()) {
       writes_ = f_.own_writes();
@@ -111,7 +111,7 @@ void pg_table_file::close() {
   if (wrote_ && db_.is_open() && !db_.broken()) {
     // No write of this opening can be in doubt any more: its token goes. That need not wait
     // for the disk; a token left behind goes with the old ones.
-    table_error ignored;
+    failure ignored;
     if (db_.run("SELECT set_config('synchronous_commit', 'off', false)", {}, false, ignored))
       db_.run("DELETE FROM hlv_writes WHERE writer=$1", {pg_param::of(writer_)}, true, ignored);
   }
@@ -122,7 +122,7 @@ void pg_table_file::close() {
   table_ = false;
 }
 
-bool pg_prepare_catalog(pg_connection& db, table_error& err) {
+bool pg_prepare_catalog(pg_connection& db, failure& err) {
   if (!db.begin(err)) return false;
   bool ok =
       db.run("SELECT pg_advisory_xact_lock(0, $1)", {int4(catalog_slot)}, true, err) &&
@@ -141,7 +141,7 @@ bool pg_prepare_catalog(pg_connection& db, table_error& err) {
   return ok;
 }
 
-bool pg_table_file::prepare(long id, table_structure st, table_error& err) {
+bool pg_table_file::prepare(long id, table_structure st, failure& err) {
   id_ = id;
   data_ = "hlv_t" + std::to_string(id);
   take_structure(std::move(st));
@@ -204,7 +204,7 @@ std::shared_ptr<pg_table_file> pg_table_file::open_table(const table_server& srv
                                                          const std::string& database,
                                                          const std::string& name,
                                                          const std::filesystem::path& shown_as,
-                                                         bool exclusive, table_error& err) {
+                                                         bool exclusive, failure& err) {
   std::shared_ptr<pg_table_file> t(new pg_table_file());
   t->path_ = shown_as;
   t->exclusive_ = exclusive;
@@ -250,7 +250,7 @@ std::shared_ptr<pg_table_file> pg_table_file::open_table(const table_server& srv
 
 bool pg_table_file::try_lock(int slot, bool shared) {
   pg_rows r;
-  table_error ignored;
+  failure ignored;
   const char* sql =
       shared ? "SELECT pg_try_advisory_lock_shared($1, $2)" : "SELECT pg_try_advisory_lock($1, $2)";
   return db_.run(sql, {int4(id_), int4(slot)}, r, false, ignored) && r.count() == 1 &&
@@ -258,7 +258,7 @@ bool pg_table_file::try_lock(int slot, bool shared) {
 }
 
 void pg_table_file::unlock(int slot, bool shared) {
-  table_error ignored;
+  failure ignored;
   db_.run(shared ? "SELECT pg_advisory_unlock_shared($1, $2)" : "SELECT pg_advisory_unlock($1, $2)",
           {int4(id_), int4(slot)}, false, ignored);
 }
@@ -365,7 +365,7 @@ void pg_table_file::add_values(std::vector<pg_param>& p, const record& r) const 
 }
 
 int pg_table_file::read(nav how, int order, const std::string& key, long rec, table_row& out,
-                        table_error& err) {
+                        failure& err) {
   pg_rows r;
   const std::string& sql =
       read_sql_[static_cast<std::size_t>(order)][static_cast<std::size_t>(how)];
@@ -376,7 +376,7 @@ int pg_table_file::read(nav how, int order, const std::string& key, long rec, ta
 }
 
 int pg_table_file::read_after(int order, bool after, const std::string& key, long rec,
-                              std::size_t limit, std::vector<table_row>& out, table_error& err) {
+                              std::size_t limit, std::vector<table_row>& out, failure& err) {
   pg_rows r;
   if (!db_.run(read_sql_[static_cast<std::size_t>(order)][after ? 8 : 7],
                {pg_param::bytes(key), pg_param::of(rec), pg_param::of(static_cast<long>(limit))}, r,
@@ -387,7 +387,7 @@ int pg_table_file::read_after(int order, bool after, const std::string& key, lon
   return r.count() > 0 ? 1 : 0;
 }
 
-int pg_table_file::reread(long rec, int order, table_row& out, table_error& err) {
+int pg_table_file::reread(long rec, int order, table_row& out, failure& err) {
   pg_rows r;
   if (!db_.run(read_sql_[static_cast<std::size_t>(order)][6],
                {pg_param::bytes({}), pg_param::of(rec)}, r, false, err))
@@ -397,19 +397,19 @@ int pg_table_file::reread(long rec, int order, table_row& out, table_error& err)
   return 1;
 }
 
-long pg_table_file::record_count(table_error& err) {
+long pg_table_file::record_count(failure& err) {
   pg_rows r;
   if (!db_.run("SELECT coalesce(max(_rec), 0) FROM " + data_, {}, r, false, err)) return -1;
   return r.number(0, 0);
 }
 
-long pg_table_file::live_count(table_error& err) {
+long pg_table_file::live_count(failure& err) {
   pg_rows r;
   if (!db_.run("SELECT count(*) FROM " + data_ + " WHERE NOT _del", {}, r, false, err)) return -1;
   return r.number(0, 0);
 }
 
-bool pg_table_file::start_write(table_error& err) {
+bool pg_table_file::start_write(failure& err) {
   if (db_.broken()) {
     // Nothing is sent: whatever is known of the write that broke the connection stays so.
     err = {table_err::write_error, "Połączenie z serwerem bazy danych " + db_.shown() +
@@ -432,7 +432,7 @@ void pg_table_file::add_token(std::vector<pg_param>& p) const {
   p.push_back(pg_param::of(writes_));
 }
 
-bool pg_table_file::write_failed(bool at_commit, table_error& err) {
+bool pg_table_file::write_failed(bool at_commit, failure& err) {
   bool doubtful = at_commit && db_.session_lost();
   db_.rollback();
   failed_ = doubtful ? write_outcome::unknown : write_outcome::not_stored;
@@ -452,7 +452,7 @@ bool pg_table_file::write_done() {
 write_outcome pg_table_file::last_failed_write() {
   if (failed_ != write_outcome::unknown) return failed_;
   pg_connection look;
-  table_error err;
+  failure err;
   pg_rows r;
   // The session that wrote holds its writer's lock until it ends, and it ends with the write
   // settled, committed or undone for good. Until then, or while the server cannot be reached,
@@ -470,7 +470,7 @@ write_outcome pg_table_file::last_failed_write() {
   return failed_;
 }
 
-bool pg_table_file::append(const std::vector<record>& rows, long& first, table_error& err) {
+bool pg_table_file::append(const std::vector<record>& rows, long& first, failure& err) {
   if (rows.empty()) {
     first = record_count(err) + 1;
     return first > 0;
@@ -510,14 +510,14 @@ bool pg_table_file::append(const std::vector<record>& rows, long& first, table_e
   return write_done();
 }
 
-bool pg_table_file::locked_out(long rec, table_error& err) {
+bool pg_table_file::locked_out(long rec, failure& err) {
   failed_ = write_outcome::not_stored;
   err = held_by_other(refused_by_table_, rec);
   return false;
 }
 
 bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-                           table_row& out, table_error& err) {
+                           table_row& out, failure& err) {
   if (!start_write(err)) return false;
   bool had_lock = owns_record(rec);
   if (!had_lock && !lock_record(rec)) return locked_out(rec, err);
@@ -551,7 +551,7 @@ bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& 
   return write_done();
 }
 
-bool pg_table_file::mark_deleted(long rec, table_error& err) {
+bool pg_table_file::mark_deleted(long rec, failure& err) {
   if (!start_write(err)) return false;
   bool had_lock = owns_record(rec);
   if (!had_lock && !lock_record(rec)) return locked_out(rec, err);
@@ -565,7 +565,7 @@ bool pg_table_file::mark_deleted(long rec, table_error& err) {
   return ok && write_done();
 }
 
-bool pg_table_file::pack(table_error& err) {
+bool pg_table_file::pack(failure& err) {
   if (!start_write(err)) return false;
   if (!db_.begin(err)) return write_failed(false, err);
   std::vector<pg_param> p;
@@ -583,7 +583,7 @@ bool pg_table_file::pack(table_error& err) {
   return write_done();
 }
 
-bool pg_table_file::zap(table_error& err) {
+bool pg_table_file::zap(failure& err) {
   if (!start_write(err)) return false;
   std::vector<pg_param> p;
   add_token(p);
@@ -594,7 +594,7 @@ bool pg_table_file::zap(table_error& err) {
 
 bool pg_write_table(const table_server& srv, const std::string& database, const std::string& name,
                     const table_structure& s, const std::vector<record>& rows,
-                    const std::vector<bool>* deleted, table_error& err) {
+                    const std::vector<bool>* deleted, failure& err) {
   std::shared_ptr<pg_table_file> t(new pg_table_file());
   pg_connection& db = t->db_;
   if (!db.connect(srv, err) || !pg_prepare_catalog(db, err) || !db.begin(err)) return false;
@@ -664,7 +664,7 @@ bool pg_write_table(const table_server& srv, const std::string& database, const 
 }
 
 int pg_has_table(const table_server& srv, const std::string& database, const std::string& name,
-                 table_error& err) {
+                 failure& err) {
   pg_connection db;
   pg_rows r;
   if (!db.connect(srv, err) || !pg_prepare_catalog(db, err) ||
@@ -676,7 +676,7 @@ int pg_has_table(const table_server& srv, const std::string& database, const std
 }
 
 bool pg_table_names(const table_server& srv, const std::string& database,
-                    std::vector<std::string>& names, table_error& err) {
+                    std::vector<std::string>& names, failure& err) {
   pg_connection db;
   pg_rows r;
   if (!db.connect(srv, err) || !pg_prepare_catalog(db, err) ||

@@ -41,28 +41,28 @@ class pg_table_file final : public table_file {
                                                    const std::string& database,
                                                    const std::string& name,
                                                    const std::filesystem::path& shown_as,
-                                                   bool exclusive, table_error& err);
+                                                   bool exclusive, failure& err);
   ~pg_table_file() override;
 
   void close() override;
   bool closed() const override { return !db_.is_open(); }
   int read(nav how, int order, const std::string& key, long rec, table_row& out,
-           table_error& err) override;
-  long record_count(table_error& err) override;
-  long live_count(table_error& err) override;
-  bool append(const std::vector<record>& rows, long& first, table_error& err) override;
+           failure& err) override;
+  long record_count(failure& err) override;
+  long live_count(failure& err) override;
+  bool append(const std::vector<record>& rows, long& first, failure& err) override;
   bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-              table_row& out, table_error& err) override;
-  bool mark_deleted(long rec, table_error& err) override;
-  bool pack(table_error& err) override;
-  bool zap(table_error& err) override;
+              table_row& out, failure& err) override;
+  bool mark_deleted(long rec, failure& err) override;
+  bool pack(failure& err) override;
+  bool zap(failure& err) override;
   // Asks the server when the last failed write's end was not seen: unknown while the server
   // cannot be reached or the session that wrote has not ended yet (five seconds at most).
   write_outcome last_failed_write() override;
   // The server has no cheap counter of other users' writes: the record is read again at
   // every look (constant for exclusive use).
   std::uint64_t version() const override { return exclusive_ ? 0 : unknown_version; }
-  int reread(long rec, int order, table_row& out, table_error& err) override;
+  int reread(long rec, int order, table_row& out, failure& err) override;
   bool lock_record(long rec) override;
   bool lock_table() override;
   bool owns_record(long rec) const override { return table_ || records_.count(rec) > 0; }
@@ -73,32 +73,32 @@ class pg_table_file final : public table_file {
   // Up to `limit` rows of an order from the first, or after (key, rec) when `after` is set:
   // 1 some, 0 none, -1 failure. `out` keeps its storage for the next batch.
   int read_after(int order, bool after, const std::string& key, long rec, std::size_t limit,
-                 std::vector<table_row>& out, table_error& err);
+                 std::vector<table_row>& out, failure& err);
   // Moves on with every write this program makes through the table.
   std::uint64_t own_writes() const { return own_writes_; }
 
  private:
   friend bool pg_write_table(const table_server&, const std::string&, const std::string&,
                              const table_structure&, const std::vector<record>&,
-                             const std::vector<bool>*, table_error&);
+                             const std::vector<bool>*, failure&);
   pg_table_file() = default;
-  bool prepare(long id, table_structure st, table_error& err);
+  bool prepare(long id, table_structure st, failure& err);
   bool try_lock(int slot, bool shared);
   void unlock(int slot, bool shared);
   std::string read_sql(nav how, int order) const;
   std::string by_number_sql(int order) const;
   void decode(const pg_rows& r, int row, table_row& out, bool with_key) const;
   void add_values(std::vector<pg_param>& p, const record& r) const;
-  bool locked_out(long rec, table_error& err);
+  bool locked_out(long rec, failure& err);
   // At the start of each write: false (and nothing changes) when the connection broke before.
-  bool start_write(table_error& err);
+  bool start_write(failure& err);
   // `sql` with this write's token stored beside it; the token's parameters come after the
   // statement's own `params` (add_token).
   static std::string with_token(const std::string& sql, std::size_t params);
   void add_token(std::vector<pg_param>& p) const;
   // A write that went wrong: its transaction is undone. `at_commit`: the failure met its commit
   // (or the statement that is its own commit), whose end is unknown if the session was lost.
-  bool write_failed(bool at_commit, table_error& err);
+  bool write_failed(bool at_commit, failure& err);
   bool write_done();
 
   mutable pg_connection db_;
@@ -120,17 +120,17 @@ class pg_table_file final : public table_file {
 };
 
 // The catalog of the server database, made when missing.
-bool pg_prepare_catalog(pg_connection& db, table_error& err);
+bool pg_prepare_catalog(pg_connection& db, failure& err);
 // Creates (or replaces, when nobody has it open) a table of the family database with these
 // records; `deleted`, when given, marks records deleted.
 bool pg_write_table(const table_server& srv, const std::string& database, const std::string& name,
                     const table_structure& s, const std::vector<record>& rows,
-                    const std::vector<bool>* deleted, table_error& err);
+                    const std::vector<bool>* deleted, failure& err);
 // Whether the family database has that table on the server (-1: the server failed).
 int pg_has_table(const table_server& srv, const std::string& database, const std::string& name,
-                 table_error& err);
+                 failure& err);
 // The names of the family database's tables on the server.
 bool pg_table_names(const table_server& srv, const std::string& database,
-                    std::vector<std::string>& names, table_error& err);
+                    std::vector<std::string>& names, failure& err);
 
 }  // namespace hlv

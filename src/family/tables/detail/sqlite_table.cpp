@@ -115,7 +115,7 @@ std::unique_ptr<row_stream> sqlite_table_file::stream(int order, bool after, std
   return std::make_unique<sqlite_row_stream>(*this, order, after, std::move(key), rec);
 }
 
-bool sqlite_table_file::fail(int rc, bool writing, table_error& err) {
+bool sqlite_table_file::fail(int rc, bool writing, failure& err) {
   err.number = map_result(rc, writing);
   std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   std::string name = "'" + display_name() + "'";
@@ -145,12 +145,12 @@ bool sqlite_table_file::fail(int rc, bool writing, table_error& err) {
   return false;
 }
 
-bool sqlite_table_file::exec(const char* sql, table_error& err) {
+bool sqlite_table_file::exec(const char* sql, failure& err) {
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK || fail(rc, true, err);
 }
 
-sqlite3_stmt* sqlite_table_file::stmt(const std::string& sql, table_error& err) {
+sqlite3_stmt* sqlite_table_file::stmt(const std::string& sql, failure& err) {
   if (!db_) {
     err = {table_err::no_table, "Tabela jest zamknięta."};
     return nullptr;
@@ -196,7 +196,7 @@ sqlite_table_file::write_scope::~write_scope() {
   f.writing_ = was;
 }
 
-bool sqlite_table_file::configure(bool memory, table_error& err) {
+bool sqlite_table_file::configure(bool memory, failure& err) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_handler(db_, on_busy, this);
   // A table file comes from the shared folder: nothing in it may run code of its own.
@@ -212,7 +212,7 @@ bool sqlite_table_file::configure(bool memory, table_error& err) {
   return exec("PRAGMA journal_mode=DELETE", err);
 }
 
-bool sqlite_table_file::load_meta(table_error& err) {
+bool sqlite_table_file::load_meta(failure& err) {
   sqlite3_stmt* s = stmt("SELECT name, value FROM meta", err);
   if (!s) return false;
   in_use u{s};
@@ -261,7 +261,7 @@ bool sqlite_table_file::load_meta(table_error& err) {
 }
 
 std::shared_ptr<sqlite_table_file> sqlite_table_file::open_file(const fs::path& file,
-                                                                bool exclusive, table_error& err) {
+                                                                bool exclusive, failure& err) {
   std::shared_ptr<sqlite_table_file> t(new sqlite_table_file());
   t->path_ = file;
   t->exclusive_ = exclusive;
@@ -303,7 +303,7 @@ std::shared_ptr<sqlite_table_file> sqlite_table_file::open_file(const fs::path& 
 }
 
 std::shared_ptr<sqlite_table_file> sqlite_table_file::in_memory_table(const table_structure& s,
-                                                                      table_error& err) {
+                                                                      failure& err) {
   std::shared_ptr<sqlite_table_file> t(new sqlite_table_file());
   int rc =
       sqlite3_open_v2(":memory:", &t->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -334,7 +334,7 @@ std::shared_ptr<sqlite_table_file> sqlite_table_file::in_memory_table(const tabl
 
 bool sqlite_table_file::write_file(const fs::path& file, const table_structure& s,
                                    const std::string& database, const std::vector<record>& rows,
-                                   table_error& err, const std::vector<bool>* deleted) {
+                                   failure& err, const std::vector<bool>* deleted) {
   fs::path tmp = temp_name_beside(file);
   {
     sqlite_table_file t;
@@ -483,7 +483,7 @@ namespace {
 constexpr int next_within_key = 6, prev_within_key = 7, row_by_number = 8, move_kinds = 9;
 }  // namespace
 
-sqlite3_stmt* sqlite_table_file::nav_stmt(int order, int kind, table_error& err) {
+sqlite3_stmt* sqlite_table_file::nav_stmt(int order, int kind, failure& err) {
   if (nav_.empty())
     nav_.assign(structure_.orders.size() + 1, std::vector<sqlite3_stmt*>(move_kinds));
   sqlite3_stmt*& slot = nav_[static_cast<std::size_t>(order)][static_cast<std::size_t>(kind)];
@@ -520,7 +520,7 @@ std::uint64_t sqlite_table_file::counter_from_file() const {
          b[3];
 }
 
-int sqlite_table_file::reread(long rec, int order, table_row& out, table_error& err) {
+int sqlite_table_file::reread(long rec, int order, table_row& out, failure& err) {
   read_scope scope{*this};
   std::uint64_t v = version();
   sqlite3_stmt* s = nav_stmt(order, row_by_number, err);
@@ -538,7 +538,7 @@ int sqlite_table_file::reread(long rec, int order, table_row& out, table_error& 
 }
 
 int sqlite_table_file::read(nav how, int order, const std::string& key, long rec, table_row& out,
-                            table_error& err) {
+                            failure& err) {
   read_scope scope{*this};
   std::uint64_t v = version();
   auto run = [&](int kind) -> int {
@@ -564,7 +564,7 @@ int sqlite_table_file::read(nav how, int order, const std::string& key, long rec
   return run(static_cast<int>(how));
 }
 
-long sqlite_table_file::record_count(table_error& err) {
+long sqlite_table_file::record_count(failure& err) {
   read_scope scope{*this};
   sqlite3_stmt* s = stmt("SELECT coalesce(max(_rec), 0) FROM data", err);
   if (!s) return -1;
@@ -574,7 +574,7 @@ long sqlite_table_file::record_count(table_error& err) {
   return static_cast<long>(sqlite3_column_int64(s, 0));
 }
 
-long sqlite_table_file::live_count(table_error& err) {
+long sqlite_table_file::live_count(failure& err) {
   read_scope scope{*this};
   sqlite3_stmt* s = stmt("SELECT count(*) FROM data WHERE _del=0", err);
   if (!s) return -1;
@@ -588,7 +588,7 @@ void sqlite_table_file::before_write() {
   for (auto* s : streams_) s->drop_ahead();
 }
 
-bool sqlite_table_file::locks_usable(table_error& err) const {
+bool sqlite_table_file::locks_usable(failure& err) const {
   if (locks_.read_only()) {
     err = {table_err::read_only, "Plik blokad tabeli '" + display_name() +
                                      "' jest tylko do odczytu: tabelę można tylko czytać."};
@@ -603,7 +603,7 @@ bool sqlite_table_file::locks_usable(table_error& err) const {
   return true;
 }
 
-bool sqlite_table_file::write_guard(long rec, table_error& err) {
+bool sqlite_table_file::write_guard(long rec, failure& err) {
   if (in_memory()) return true;
   if (!locks_usable(err)) return false;
   if (locks_.owns_record(rec)) return true;
@@ -612,7 +612,7 @@ bool sqlite_table_file::write_guard(long rec, table_error& err) {
   return false;
 }
 
-bool sqlite_table_file::begin_write(table_error& err) {
+bool sqlite_table_file::begin_write(failure& err) {
   sqlite3_stmt* s = stmt("BEGIN IMMEDIATE", err);
   if (!s) return false;
   in_use u{s};
@@ -620,7 +620,7 @@ bool sqlite_table_file::begin_write(table_error& err) {
   return rc == SQLITE_DONE || fail(rc, true, err);
 }
 
-bool sqlite_table_file::end_write(bool ok, table_error& err) {
+bool sqlite_table_file::end_write(bool ok, failure& err) {
   if (ok) {
     sqlite3_stmt* s = stmt("COMMIT", err);
     if (s) {
@@ -630,7 +630,7 @@ bool sqlite_table_file::end_write(bool ok, table_error& err) {
       fail(rc, true, err);
     }
   }
-  table_error ignored;
+  failure ignored;
   if (sqlite3_stmt* s = stmt("ROLLBACK", ignored)) {
     in_use u{s};
     sqlite3_step(s);
@@ -638,7 +638,7 @@ bool sqlite_table_file::end_write(bool ok, table_error& err) {
   return false;
 }
 
-bool sqlite_table_file::append(const std::vector<record>& rows, long& first, table_error& err) {
+bool sqlite_table_file::append(const std::vector<record>& rows, long& first, failure& err) {
   write_scope scope{*this};
   before_write();
   sqlite3_stmt* ins = stmt(insert_sql_, err);
@@ -679,7 +679,7 @@ bool sqlite_table_file::append(const std::vector<record>& rows, long& first, tab
 }
 
 bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes,
-                               int order, table_row& out, table_error& err) {
+                               int order, table_row& out, failure& err) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
   if (!write_guard(rec, err)) return false;
   write_scope scope{*this};
@@ -721,7 +721,7 @@ bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar
   return true;
 }
 
-bool sqlite_table_file::mark_deleted(long rec, table_error& err) {
+bool sqlite_table_file::mark_deleted(long rec, failure& err) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
   if (!write_guard(rec, err)) return false;
   write_scope scope{*this};
@@ -738,7 +738,7 @@ bool sqlite_table_file::mark_deleted(long rec, table_error& err) {
   return ok;
 }
 
-bool sqlite_table_file::pack(table_error& err) {
+bool sqlite_table_file::pack(failure& err) {
   write_scope scope{*this};
   before_write();
   std::string cols = column_list(structure_);
@@ -757,7 +757,7 @@ bool sqlite_table_file::pack(table_error& err) {
   return in_memory() || exec("VACUUM", err);
 }
 
-bool sqlite_table_file::zap(table_error& err) {
+bool sqlite_table_file::zap(failure& err) {
   write_scope scope{*this};
   before_write();
   if (!exec("DELETE FROM data", err)) return false;
@@ -808,7 +808,7 @@ bool sqlite_row_stream::unchanged() const {
   return version_ != unknown_version && f_.version() == version_;
 }
 
-int sqlite_row_stream::read_rows(part which, table_error& err) {
+int sqlite_row_stream::read_rows(part which, failure& err) {
   sqlite3_stmt*& s = s_[static_cast<std::size_t>(which)];
   if (!s) {
     // The part after a position is a plain range of the order's index, so that no row is
@@ -860,7 +860,7 @@ int sqlite_row_stream::read_rows(part which, table_error& err) {
   return 0;
 }
 
-int sqlite_row_stream::read_ahead(table_error& err) {
+int sqlite_row_stream::read_ahead(failure& err) {
   sqlite_table_file::read_scope scope{f_};
   given_ = read_ = 0;
   // The last batch's look at the row after it holds only while nobody has written since: a
@@ -883,7 +883,7 @@ int sqlite_row_stream::read_ahead(table_error& err) {
   return 0;
 }
 
-int sqlite_row_stream::next(table_row*& out, table_error& err) {
+int sqlite_row_stream::next(table_row*& out, failure& err) {
   if (f_.closed()) return 0;
   // Rows read ahead of an earlier call are given only while nobody has written since.
   if (given_ < read_ && !unchanged()) drop_ahead();

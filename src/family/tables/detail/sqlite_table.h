@@ -32,29 +32,28 @@ class sqlite_table_file final : public table_file {
   ~sqlite_table_file() override;
 
   static std::shared_ptr<sqlite_table_file> open_file(const std::filesystem::path& file,
-                                                      bool exclusive, table_error& err);
-  static std::shared_ptr<sqlite_table_file> in_memory_table(const table_structure& s,
-                                                            table_error& err);
+                                                      bool exclusive, failure& err);
+  static std::shared_ptr<sqlite_table_file> in_memory_table(const table_structure& s, failure& err);
   static bool write_file(const std::filesystem::path& file, const table_structure& s,
-                         const std::string& database, const std::vector<record>& rows,
-                         table_error& err, const std::vector<bool>* deleted = nullptr);
+                         const std::string& database, const std::vector<record>& rows, failure& err,
+                         const std::vector<bool>* deleted = nullptr);
 
   lock_file& locks() { return locks_; }
   void close() override;
   bool closed() const override { return db_ == nullptr; }
   int read(nav how, int order, const std::string& key, long rec, table_row& out,
-           table_error& err) override;
-  long record_count(table_error& err) override;
-  long live_count(table_error& err) override;
-  bool append(const std::vector<record>& rows, long& first, table_error& err) override;
+           failure& err) override;
+  long record_count(failure& err) override;
+  long live_count(failure& err) override;
+  bool append(const std::vector<record>& rows, long& first, failure& err) override;
   bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-              table_row& out, table_error& err) override;
-  bool mark_deleted(long rec, table_error& err) override;
-  bool pack(table_error& err) override;
-  bool zap(table_error& err) override;
+              table_row& out, failure& err) override;
+  bool mark_deleted(long rec, failure& err) override;
+  bool pack(failure& err) override;
+  bool zap(failure& err) override;
   // The change counter in the file's header, read without locking.
   std::uint64_t version() const override;
-  int reread(long rec, int order, table_row& out, table_error& err) override;
+  int reread(long rec, int order, table_row& out, failure& err) override;
   bool lock_record(long rec) override { return in_memory() || locks_.lock_record(rec); }
   bool lock_table() override { return in_memory() || locks_.lock_table(); }
   bool owns_record(long rec) const override { return in_memory() || locks_.owns_record(rec); }
@@ -65,11 +64,11 @@ class sqlite_table_file final : public table_file {
  private:
   friend class sqlite_row_stream;
   sqlite_table_file() = default;
-  bool configure(bool memory, table_error& err);
-  bool load_meta(table_error& err);
-  sqlite3_stmt* stmt(const std::string& sql, table_error& err);
-  bool exec(const char* sql, table_error& err);
-  bool fail(int rc, bool writing, table_error& err);
+  bool configure(bool memory, failure& err);
+  bool load_meta(failure& err);
+  sqlite3_stmt* stmt(const std::string& sql, failure& err);
+  bool exec(const char* sql, failure& err);
+  bool fail(int rc, bool writing, failure& err);
   void before_write();
   void decode(sqlite3_stmt* s, table_row& out, bool with_key) const;
   void bind_values(sqlite3_stmt* s, int first_param, const record& r) const;
@@ -77,12 +76,12 @@ class sqlite_table_file final : public table_file {
   std::string order_sql(int order, nav how) const;
   // False, with the error, when the locks cannot keep other users out: the lock file is
   // read-only, or no longer the one on disk.
-  bool locks_usable(table_error& err) const;
-  bool write_guard(long rec, table_error& err);
+  bool locks_usable(failure& err) const;
+  bool write_guard(long rec, failure& err);
   // A write transaction that waits for other writers; end_write commits when `ok`, else
   // rolls back, and says whether the write is on disk.
-  bool begin_write(table_error& err);
-  bool end_write(bool ok, table_error& err);
+  bool begin_write(failure& err);
+  bool end_write(bool ok, failure& err);
   // Another program's write in the way: SQLite asks again every moment (count: how often it
   // has asked in this wait). A read that waits joins the readers' line of the lock file.
   static int on_busy(void* self, int count);
@@ -110,7 +109,7 @@ class sqlite_table_file final : public table_file {
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   // The moves' statements by order and kind, looked up without building their text.
   std::vector<std::vector<sqlite3_stmt*>> nav_;
-  sqlite3_stmt* nav_stmt(int order, int kind, table_error& err);
+  sqlite3_stmt* nav_stmt(int order, int kind, failure& err);
   void forget_statements();
   std::vector<sqlite_row_stream*> streams_;
   lock_file locks_;
@@ -133,7 +132,7 @@ class sqlite_row_stream final : public row_stream {
   sqlite_row_stream& operator=(const sqlite_row_stream&) = delete;
   // The next row, read ahead: the caller may take its storage (swap it with its own, which
   // then serves a later batch) until the next call.
-  int next(table_row*& out, table_error& err) override;
+  int next(table_row*& out, failure& err) override;
   // Go on after another position (the caller moved meanwhile).
   void restart_after(std::string key, long rec) override;
   // The rows read ahead may be out of date (this program wrote): the next is read afresh.
@@ -145,11 +144,11 @@ class sqlite_row_stream final : public row_stream {
   // The rows from the first on; the rest of the key after (key_, rec_); the keys beyond it
   // (in record number order: the records after rec_).
   enum class part { from_top, rest_of_key, beyond };
-  int read_ahead(table_error& err);
+  int read_ahead(failure& err);
   // Nobody has written since the last batch was read.
   bool unchanged() const;
   // Reads rows of one part until the batch is full (1) or the part ends (0), or fails (-1).
-  int read_rows(part which, table_error& err);
+  int read_rows(part which, failure& err);
   sqlite_table_file& f_;
   int order_;
   bool after_;

@@ -19,7 +19,7 @@ void table_file::as_written(table_row& out, long rec, int order) const {
       order > 0 ? keys_[static_cast<std::size_t>(order - 1)]->eval(out.values) : std::string();
 }
 
-table_error table_file::held_by_other(bool by_table, long rec) const {
+failure table_file::held_by_other(bool by_table, long rec) const {
   if (by_table)
     return {table_err::file_locked,
             "Plik '" + display_name() + "' jest używany przez innego użytkownika."};
@@ -38,18 +38,17 @@ void table_file::take_structure(table_structure st) {
     keys_.push_back(key_expr::compile(o.key, structure_.fields, nullptr));
 }
 
-std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusive,
-                                             table_error& err) {
+std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusive, failure& err) {
   return sqlite_table_file::open_file(file, exclusive, err);
 }
 
-std::shared_ptr<table_file> table_file::memory(const table_structure& s, table_error& err) {
+std::shared_ptr<table_file> table_file::memory(const table_structure& s, failure& err) {
   return sqlite_table_file::in_memory_table(s, err);
 }
 
 bool table_file::write_new(const fs::path& file, const table_structure& s,
                            const std::string& database, const std::vector<record>& rows,
-                           table_error& err, const std::vector<bool>* deleted) {
+                           failure& err, const std::vector<bool>* deleted) {
   return sqlite_table_file::write_file(file, s, database, rows, err, deleted);
 }
 

@@ -10,15 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "family/core/result.h"
 #include "family/tables/key_expr.h"
 #include "family/tables/table_structure.h"
 
 namespace hlv {
-
-struct table_error {
-  int number = 0;
-  std::string message;
-};
 
 // The file's change counter, which every write to disk moves on; unknown after this
 // program's own writes.
@@ -49,14 +45,14 @@ class table_file {
 
   // Opens a table file the layer made, holding it shared or exclusively for this program.
   static std::shared_ptr<table_file> open(const std::filesystem::path& file, bool exclusive,
-                                          table_error& err);
-  static std::shared_ptr<table_file> memory(const table_structure& s, table_error& err);
+                                          failure& err);
+  static std::shared_ptr<table_file> memory(const table_structure& s, failure& err);
   // Writes a complete table file with `rows` (record n the n-th; those `deleted` marks, when
   // given, marked deleted) under a temporary name and renames it over `file`; the caller sees
   // to it that nobody has `file` open.
   static bool write_new(const std::filesystem::path& file, const table_structure& s,
-                        const std::string& database, const std::vector<record>& rows,
-                        table_error& err, const std::vector<bool>* deleted = nullptr);
+                        const std::string& database, const std::vector<record>& rows, failure& err,
+                        const std::vector<bool>* deleted = nullptr);
 
   const table_structure& structure() const { return structure_; }
   const key_expr& key(int order) const { return *keys_[static_cast<std::size_t>(order - 1)]; }
@@ -73,23 +69,23 @@ class table_file {
   // prev), the key looked for (seek) or the record wanted (by_rec). Order 0 is record number
   // order. Records marked deleted are never returned.
   virtual int read(nav how, int order, const std::string& key, long rec, table_row& out,
-                   table_error& err) = 0;
+                   failure& err) = 0;
   // Record count including records marked deleted; the non-deleted ones.
-  virtual long record_count(table_error& err) = 0;
-  virtual long live_count(table_error& err) = 0;
+  virtual long record_count(failure& err) = 0;
+  virtual long live_count(failure& err) = 0;
 
   // Appends records (blank ones by default) in one write on disk; `first` is the first new
   // record number. Fails with 108 while another user has the table locked.
-  virtual bool append(const std::vector<record>& rows, long& first, table_error& err) = 0;
+  virtual bool append(const std::vector<record>& rows, long& first, failure& err) = 0;
   // Replaces fields of one record, rereading it inside the write so that another user's
   // change of the other fields is kept; `out` is the record as written, read in `order`.
   // Fails with 109 (108) while another user holds the record (the table).
   virtual bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-                      table_row& out, table_error& err) = 0;
-  virtual bool mark_deleted(long rec, table_error& err) = 0;
+                      table_row& out, failure& err) = 0;
+  virtual bool mark_deleted(long rec, failure& err) = 0;
   // Removes the records marked deleted and numbers the others 1..n again.
-  virtual bool pack(table_error& err) = 0;
-  virtual bool zap(table_error& err) = 0;
+  virtual bool pack(failure& err) = 0;
+  virtual bool zap(failure& err) = 0;
   // What became of the last write that failed. A write on a file that fails leaves nothing;
   // on a server, so does one that fails before its commit is sent, but one whose connection
   // broke while its commit was on its way, or its answer, may be there: the engine then asks
@@ -102,7 +98,7 @@ class table_file {
   // where nobody else can write.
   virtual std::uint64_t version() const = 0;
   // The record as stored now, whatever its deleted mark.
-  virtual int reread(long rec, int order, table_row& out, table_error& err) = 0;
+  virtual int reread(long rec, int order, table_row& out, failure& err) = 0;
 
   // The locks other users respect (single attempts); locks taken through one table_file never
   // conflict with each other.
@@ -124,7 +120,7 @@ class table_file {
   void take_structure(table_structure st);
   // The failure of a write that another user keeps out: by their table lock (`by_table`), or
   // by their lock of record `rec`.
-  table_error held_by_other(bool by_table, long rec) const;
+  failure held_by_other(bool by_table, long rec) const;
   // `out`, holding the values just written to record `rec`, as update returns it.
   void as_written(table_row& out, long rec, int order) const;
   std::filesystem::path path_;
@@ -140,7 +136,7 @@ class row_stream {
   virtual ~row_stream() = default;
   // The next row: the caller may take its storage (swap it with its own, which then serves a
   // later batch) until the next call. 1 a row, 0 the end, -1 failure.
-  virtual int next(table_row*& out, table_error& err) = 0;
+  virtual int next(table_row*& out, failure& err) = 0;
   // Go on after another position (the caller moved meanwhile).
   virtual void restart_after(std::string key, long rec) = 0;
 };

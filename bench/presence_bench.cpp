@@ -38,8 +38,7 @@ struct fixture {
       rows.push_back({user, hlv::datetime{d, 6 + (i % 200) / 40 * 2, i % 60, 0},
                       std::string((i / 40) % 2 ? "O" : "I")});
     }
-    hlv::failure err;
-    hlv::table_file::write_new(folder / "lob.dbf", hlv::lob_structure(), "", rows, err);
+    hlv::table_file::write_new(folder / "lob.dbf", hlv::lob_structure(), "", rows);
   }
   ~fixture() {
     std::error_code ec;

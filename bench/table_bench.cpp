@@ -35,10 +35,9 @@ struct fixture {
     std::string tmpl = (fs::temp_directory_path() / "hlv_bench_XXXXXX").string();
     folder = ::mkdtemp(tmpl.data());
     s = hlv::bench::bench_structure();
-    hlv::failure err;
-    hlv::table_file::write_new(folder / "big.dbf", s, "", hlv::bench::bench_rows(records), err);
-    hlv::table_file::write_new(folder / "app.dbf", s, "", {}, err);
-    hlv::table_file::write_new(folder / "plain.dbf", s, "", {}, err);
+    hlv::table_file::write_new(folder / "big.dbf", s, "", hlv::bench::bench_rows(records));
+    hlv::table_file::write_new(folder / "app.dbf", s, "", {});
+    hlv::table_file::write_new(folder / "plain.dbf", s, "", {});
   }
   ~fixture() { fs::remove_all(folder); }
   long records;

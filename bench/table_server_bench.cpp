@@ -55,13 +55,10 @@ server& the_server() {
 // The server table of the family table `name` ("hlv_t<id>"), for the plain statements.
 std::string data_table(const hlv::table_server& srv, const std::string& name) {
   hlv::pg_connection c;
-  hlv::failure err;
-  hlv::pg_rows r;
-  if (!c.connect(srv, err) ||
-      !c.run("SELECT id FROM hlv_tables WHERE name=$1", {hlv::pg_param::of(name)}, r, false, err) ||
-      r.count() != 1)
-    return {};
-  return "hlv_t" + std::string(r.text(0, 0));
+  if (!c.connect(srv)) return {};
+  auto r = c.run("SELECT id FROM hlv_tables WHERE name=$1", {hlv::pg_param::of(name)}, false);
+  if (!r || r->count() != 1) return {};
+  return "hlv_t" + std::string(r->text(0, 0));
 }
 
 // The table "big<records>" (table_samples.h).
@@ -69,9 +66,8 @@ void make_big(long records) {
   static std::map<long, bool> made;
   if (made[records]) return;
   made[records] = true;
-  hlv::failure err;
   hlv::pg_write_table(the_server().db->settings(), database, "big" + std::to_string(records),
-                      the_server().s, hlv::bench::bench_rows(records), nullptr, err);
+                      the_server().s, hlv::bench::bench_rows(records), nullptr);
 }
 
 // A workstation with the database's settings in its folder.
@@ -161,10 +157,9 @@ constexpr int appends_per_sample = 50;
 
 void BM_ServerAppend(benchmark::State& state) {
   if (!ready(state)) return;
-  hlv::failure err;
   const auto& srv = the_server().db->settings();
-  hlv::pg_write_table(srv, database, "app", the_server().s, {}, nullptr, err);
-  hlv::pg_write_table(srv, database, "plain", the_server().s, {}, nullptr, err);
+  hlv::pg_write_table(srv, database, "app", the_server().s, {}, nullptr);
+  hlv::pg_write_table(srv, database, "plain", the_server().s, {}, nullptr);
   layer l;
   hlv::table* t = l.rt.tables().open("app", {});
   if (!t) return state.SkipWithError("open");

@@ -99,15 +99,13 @@ server_database::server_database(const table_server& admin) : admin_(admin), set
   static std::atomic<int> n{0};
   settings_.base = "hlv_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
   pg_connection db;
-  failure err;
-  ok_ = db.connect(admin_, err) && db.run("CREATE DATABASE " + settings_.base, {}, true, err);
+  ok_ = db.connect(admin_) && db.exec("CREATE DATABASE " + settings_.base, {}, true);
 }
 
 server_database::~server_database() {
   pg_connection db;
-  failure err;
-  if (db.connect(admin_, err))
-    db.run("DROP DATABASE IF EXISTS " + settings_.base + " WITH (FORCE)", {}, true, err);
+  if (db.connect(admin_))
+    db.exec("DROP DATABASE IF EXISTS " + settings_.base + " WITH (FORCE)", {}, true);
 }
 
 }  // namespace hlv::test

@@ -41,10 +41,10 @@ bool table::attempt(const char* routine, std::string_view what, table_op op) {
   table_registry::busy hold(*reg_);
   for (int tries = 0;; ++tries) {
     if (closed_) return false;
-    failure err;
-    if (op(err)) return true;
-    if (err.number == 0) return false;
-    if (reg_->raise(err, routine, std::string(what) + " (" + alias_ + ")") !=
+    result<bool> r = op();
+    if (r) return *r;
+    if (r.error().number == 0) return false;
+    if (reg_->raise(r.error(), routine, std::string(what) + " (" + alias_ + ")") !=
             error_reaction::retry ||
         tries >= max_retries)
       return false;
@@ -76,24 +76,22 @@ void table::follow_others() const {
   std::uint64_t now = file_->version();
   if (now == version_ && now != unknown_version) return;
   table_row r;
-  failure err;
   // A failure here shows the record as read; the next move reports it.
-  if (file_->reread(rec_, order_, r, err) != 1) return;
+  if (auto found = file_->reread(rec_, order_, r); !found || !*found) return;
   key_.swap(r.key);
   values_.swap(r.values);
   version_ = r.version;
 }
 
-// From a row just read (found: 1, or 0 for none), on in `dir` to the first the filter takes.
-bool table::move_to_accepted(table_file::nav dir, int found, table_row& r, failure& err) {
-  while (found == 1) {
+result<bool> table::move_to_accepted(table_file::nav dir, result<bool> found, table_row& r) {
+  while (found && *found) {
     long rec = r.rec;
     std::string key = r.key;
     show(std::move(r));
     if (accept()) return true;
-    found = file_->read(dir, order_, key, rec, r, err);
+    found = file_->read(dir, order_, key, rec, r);
   }
-  return false;
+  return found;
 }
 
 long table::recno() {
@@ -103,15 +101,24 @@ long table::recno() {
 
 long table::reccount() {
   long n = 0;
-  attempt("reccount", "RECCOUNT()",
-          [&](failure& err) { return (n = file_->record_count(err)) >= 0; });
+  attempt("reccount", "RECCOUNT()", [&]() -> result<bool> {
+    auto r = file_->record_count();
+    if (!r) return std::move(r).error();
+    n = *r;
+    return true;
+  });
   return std::max(n, 0L);
 }
 
 long table::count() {
   long n = 0;
   if (!filter_) {
-    attempt("count", "COUNT", [&](failure& err) { return (n = file_->live_count(err)) >= 0; });
+    attempt("count", "COUNT", [&]() -> result<bool> {
+      auto r = file_->live_count();
+      if (!r) return std::move(r).error();
+      n = *r;
+      return true;
+    });
     return std::max(n, 0L);
   }
   long rec = rec_;
@@ -131,33 +138,31 @@ long table::count() {
 }
 
 bool table::go_end(bool top) {
-  return attempt(top ? "go_top" : "go_bottom", top ? "GO TOP" : "GO BOTTOM", [&](failure& err) {
+  return attempt(top ? "go_top" : "go_bottom", top ? "GO TOP" : "GO BOTTOM", [&]() -> result<bool> {
     table_row r;
-    int f =
-        file_->read(top ? table_file::nav::first : table_file::nav::last, order_, {}, 0, r, err);
-    if (f < 0) return false;
-    if (!move_to_accepted(top ? table_file::nav::next : table_file::nav::prev, f, r, err)) {
+    auto f = file_->read(top ? table_file::nav::first : table_file::nav::last, order_, {}, 0, r);
+    if (!f) return f;
+    auto m = move_to_accepted(top ? table_file::nav::next : table_file::nav::prev, f, r);
+    if (!m || !*m) {
       show_end();
       bof_ = true;
-      return false;
     }
-    return true;
+    return m;
   });
 }
 
 bool table::go_to(long rec) {
-  return attempt("go_to", "GO", [&](failure& err) {
-    long n = file_->record_count(err);
-    if (n < 0) return false;
-    if (rec < 1 || rec > n) {
-      err = {table_err::record_out_of_range,
-             "Rekord " + std::to_string(rec) + " jest poza zakresem tabeli " + alias_ + "."};
-      return false;
-    }
+  return attempt("go_to", "GO", [&]() -> result<bool> {
+    auto n = file_->record_count();
+    if (!n) return std::move(n).error();
+    if (rec < 1 || rec > *n)
+      return failure{
+          table_err::record_out_of_range,
+          "Rekord " + std::to_string(rec) + " jest poza zakresem tabeli " + alias_ + "."};
     table_row r;
-    int f = file_->read(table_file::nav::by_rec, order_, {}, rec, r, err);
-    if (f < 0) return false;
-    if (f == 0) {
+    auto f = file_->read(table_file::nav::by_rec, order_, {}, rec, r);
+    if (!f) return f;
+    if (!*f) {
       show_end();
       return false;
     }
@@ -167,34 +172,32 @@ bool table::go_to(long rec) {
 }
 
 bool table::skip(long n) {
-  return attempt("skip", "SKIP", [&](failure& err) {
+  return attempt("skip", "SKIP", [&]() -> result<bool> {
     table_row r;
     if (n == 0) {
       if (eof_) return false;
-      int f = file_->read(table_file::nav::by_rec, order_, {}, rec_, r, err);
-      if (f < 0) return false;
-      if (f == 0)
+      auto f = file_->read(table_file::nav::by_rec, order_, {}, rec_, r);
+      if (!f) return f;
+      if (!*f)
         show_end();
       else
         show(std::move(r));
-      return f == 1;
+      return f;
     }
     auto dir = n > 0 ? table_file::nav::next : table_file::nav::prev;
     for (long step = 0; step < (n > 0 ? n : -n); ++step) {
       if (n > 0 && eof_) return false;
-      int f;
-      if (n < 0 && eof_)
-        f = file_->read(table_file::nav::last, order_, {}, 0, r, err);
-      else
-        f = file_->read(dir, order_, key_, rec_, r, err);
-      if (f < 0) return false;
+      result<bool> f = n < 0 && eof_ ? file_->read(table_file::nav::last, order_, {}, 0, r)
+                                     : file_->read(dir, order_, key_, rec_, r);
+      if (!f) return f;
       // The record to come back to when nothing lies before this one.
       long from = rec_;
       std::string from_key = key_;
       record from_values = values_;
       bool at_end = eof_;
-      if (move_to_accepted(dir, f, r, err)) continue;
-      if (err.number) return false;
+      auto m = move_to_accepted(dir, f, r);
+      if (!m) return m;
+      if (*m) continue;
       if (n > 0) {
         show_end();
       } else if (at_end) {
@@ -214,21 +217,20 @@ bool table::skip(long n) {
 }
 
 bool table::seek(std::string_view key) {
-  return attempt("seek", "SEEK", [&](failure& err) {
+  return attempt("seek", "SEEK", [&]() -> result<bool> {
     found_ = false;
-    if (order_ == 0) {
-      err = {table_err::no_order, "Tabela " + alias_ + " nie ma ustawionego porządku."};
-      return false;
-    }
+    if (order_ == 0)
+      return failure{table_err::no_order, "Tabela " + alias_ + " nie ma ustawionego porządku."};
     table_row r;
     std::string k(key);
-    int f = file_->read(table_file::nav::seek, order_, k, 0, r, err);
-    if (f < 0) return false;
-    if (move_to_accepted(table_file::nav::next, f, r, err) && key_.compare(0, k.size(), k) == 0) {
+    auto f = file_->read(table_file::nav::seek, order_, k, 0, r);
+    if (!f) return f;
+    auto m = move_to_accepted(table_file::nav::next, f, r);
+    if (!m) return m;
+    if (*m && key_.compare(0, k.size(), k) == 0) {
       found_ = true;
       return true;
     }
-    if (err.number) return false;
     show_end();
     return false;
   });
@@ -239,12 +241,10 @@ std::string table::order_name() const {
 }
 
 bool table::set_order(int n) {
-  return attempt("set_order", "SET ORDER TO", [&](failure& err) {
-    if (n < 0 || n > static_cast<int>(structure().orders.size())) {
-      err = {table_err::tag_missing,
-             "Tabela " + alias_ + " nie ma porządku nr " + std::to_string(n) + "."};
-      return false;
-    }
+  return attempt("set_order", "SET ORDER TO", [&]() -> result<bool> {
+    if (n < 0 || n > static_cast<int>(structure().orders.size()))
+      return failure{table_err::tag_missing,
+                     "Tabela " + alias_ + " nie ma porządku nr " + std::to_string(n) + "."};
     order_ = n;
     key_ = (n > 0 && !eof_) ? file_->key(n).eval(values_) : std::string();
     return true;
@@ -297,31 +297,28 @@ hlv::datetime table::datetime(std::string_view field) const {
   return {};
 }
 
-bool table::fit_changes(const field_values& in, std::vector<std::pair<int, scalar>>& out,
-                        failure& err) const {
-  out.clear();
+result<std::vector<std::pair<int, scalar>>> table::fit_changes(const field_values& in) const {
+  std::vector<std::pair<int, scalar>> out;
   for (const auto& [name, v] : in) {
     int i = field_no(name);
-    if (i < 0) {
-      err = {table_err::field_missing, "Pole '" + name + "' nie istnieje w tabeli " + alias_ + "."};
-      return false;
-    }
+    if (i < 0)
+      return failure{table_err::field_missing,
+                     "Pole '" + name + "' nie istnieje w tabeli " + alias_ + "."};
     scalar fitted = v;
     switch (fit_value(structure().fields[static_cast<std::size_t>(i)], fitted)) {
       case fit::ok:
         break;
       case fit::overflow:
-        err = {table_err::numeric_overflow, "Przepełnienie pola numerycznego " + name + " tabeli " +
-                                                alias_ + " - wartość nie została zapisana."};
-        return false;
+        return failure{table_err::numeric_overflow, "Przepełnienie pola numerycznego " + name +
+                                                        " tabeli " + alias_ +
+                                                        " - wartość nie została zapisana."};
       case fit::mismatch:
-        err = {table_err::type_mismatch,
-               "Niezgodny typ danych pola " + name + " tabeli " + alias_ + "."};
-        return false;
+        return failure{table_err::type_mismatch,
+                       "Niezgodny typ danych pola " + name + " tabeli " + alias_ + "."};
     }
     out.emplace_back(i, std::move(fitted));
   }
-  return true;
+  return out;
 }
 
 bool table::replace(std::string_view field, scalar v) {
@@ -330,11 +327,11 @@ bool table::replace(std::string_view field, scalar v) {
 
 bool table::replace(const field_values& values) {
   if (eof_) return false;
-  return attempt("replace", "REPLACE", [&](failure& err) {
-    std::vector<std::pair<int, scalar>> changes;
-    if (!fit_changes(values, changes, err)) return false;
+  return attempt("replace", "REPLACE", [&]() -> result<bool> {
+    auto changes = fit_changes(values);
+    if (!changes) return std::move(changes).error();
     table_row r;
-    if (!file_->update(rec_, changes, order_, r, err)) return false;
+    if (auto u = file_->update(rec_, *changes, order_, r); !u) return std::move(u).error();
     show(std::move(r));
     return true;
   });
@@ -345,15 +342,15 @@ bool table::append_blank() {
 }
 
 bool table::append(const field_values& values) {
-  return attempt("append", "APPEND BLANK", [&](failure& err) {
-    std::vector<std::pair<int, scalar>> changes;
-    if (!fit_changes(values, changes, err)) return false;
+  return attempt("append", "APPEND BLANK", [&]() -> result<bool> {
+    auto changes = fit_changes(values);
+    if (!changes) return std::move(changes).error();
     record r = blank_record(structure());
-    for (auto& [i, v] : changes) r[static_cast<std::size_t>(i)] = std::move(v);
-    long first = 0;
-    if (!file_->append({r}, first, err)) return false;
+    for (auto& [i, v] : *changes) r[static_cast<std::size_t>(i)] = std::move(v);
+    auto first = file_->append({r});
+    if (!first) return std::move(first).error();
     table_row row;
-    row.rec = first;
+    row.rec = *first;
     row.key = order_ > 0 ? file_->key(order_).eval(r) : std::string();
     row.values = std::move(r);
     show(std::move(row));
@@ -363,23 +360,26 @@ bool table::append(const field_values& values) {
 
 bool table::delete_record() {
   if (eof_) return false;
-  return attempt("delete_record", "DELETE",
-                 [&](failure& err) { return file_->mark_deleted(rec_, err); });
+  return attempt("delete_record", "DELETE", [&]() -> result<bool> {
+    if (auto r = file_->mark_deleted(rec_); !r) return std::move(r).error();
+    return true;
+  });
 }
 
-bool table::held_alone(failure& err) const {
-  if (file_->exclusive() || file_->in_memory()) return true;
-  err = {table_err::must_be_exclusive, "Tabela " + alias_ + " musi być otwarta na wyłączność."};
-  return false;
+result<> table::held_alone() const {
+  if (file_->exclusive() || file_->in_memory()) return ok();
+  return failure{table_err::must_be_exclusive,
+                 "Tabela " + alias_ + " musi być otwarta na wyłączność."};
 }
 
 bool table::pack() {
-  return attempt("pack", "PACK", [&](failure& err) {
-    if (!held_alone(err) || !file_->pack(err)) return false;
+  return attempt("pack", "PACK", [&]() -> result<bool> {
+    if (auto r = held_alone(); !r) return std::move(r).error();
+    if (auto r = file_->pack(); !r) return std::move(r).error();
     table_row r;
-    int f = file_->read(table_file::nav::first, order_, {}, 0, r, err);
-    if (f < 0) return false;
-    if (f == 1)
+    auto f = file_->read(table_file::nav::first, order_, {}, 0, r);
+    if (!f) return f;
+    if (*f)
       show(std::move(r));
     else
       show_end();
@@ -388,8 +388,9 @@ bool table::pack() {
 }
 
 bool table::zap() {
-  return attempt("zap", "ZAP", [&](failure& err) {
-    if (!held_alone(err) || !file_->zap(err)) return false;
+  return attempt("zap", "ZAP", [&]() -> result<bool> {
+    if (auto r = held_alone(); !r) return std::move(r).error();
+    if (auto r = file_->zap(); !r) return std::move(r).error();
     show_end();
     bof_ = true;
     return true;
@@ -422,7 +423,7 @@ void table::set_filter(std::function<bool(const table&)> accept) {
   filter_ = std::move(accept);
 }
 
-bool table::visit(const std::function<bool()>& body, bool from_current, failure& err) {
+result<bool> table::visit(const std::function<bool()>& body, bool from_current) {
   // The scan keeps the file alive should the body close the table.
   std::shared_ptr<table_file> file = file_;
   int order = order_;
@@ -431,14 +432,14 @@ bool table::visit(const std::function<bool()>& body, bool from_current, failure&
   std::string key;  // of the record the body was given; its storage serves every record
   for (bool current_first = from_current;; current_first = false) {
     if (!current_first) {
-      table_row* r = nullptr;
-      int f = stream->next(r, err);
-      if (closed_ || f < 0) return false;
-      if (f == 0) {
+      auto r = stream->next();
+      if (!r) return std::move(r).error();
+      if (closed_) return false;
+      if (!*r) {
         show_end();
         return true;
       }
-      show(std::move(*r));
+      show(std::move(**r));
     }
     if (!accept()) continue;
     long rec = rec_;
@@ -458,17 +459,17 @@ bool table::visit(const std::function<bool()>& body, bool from_current, failure&
 
 bool table::scan(const std::function<bool()>& body) {
   table_registry::busy hold(*reg_);
-  failure err;
-  if (visit(body, false, err)) return true;
-  if (err.number) report(err);
+  auto r = visit(body, false);
+  if (r && *r) return true;
+  if (!r && r.error().number) report(r.error());
   return false;
 }
 
 bool table::scan_rest(const std::function<bool()>& body) {
   table_registry::busy hold(*reg_);
-  failure err;
-  if (visit(body, true, err)) return true;
-  if (err.number) report(err);
+  auto r = visit(body, true);
+  if (r && *r) return true;
+  if (!r && r.error().number) report(r.error());
   return false;
 }
 

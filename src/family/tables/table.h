@@ -33,20 +33,21 @@ struct delimited_format {
 
 using field_values = std::vector<std::pair<std::string, scalar>>;
 
-// A callable passed down without copying it (the operations that may be retried).
+// A callable passed down without copying it (the operations that may be retried): true or
+// false, what the routine answers, or the failure to report.
 class table_op {
  public:
   template <class F>
   requires(!std::is_same_v<std::decay_t<F>, table_op>)
       table_op(F&& f)  // NOLINT: made from lambdas at the call
-      : obj_(static_cast<const void*>(&f)), call_([](const void* o, failure& e) {
-          return (*static_cast<std::remove_reference_t<F>*>(const_cast<void*>(o)))(e);
+      : obj_(static_cast<const void*>(&f)), call_([](const void* o) -> result<bool> {
+          return (*static_cast<std::remove_reference_t<F>*>(const_cast<void*>(o)))();
         }) {}
-  bool operator()(failure& e) const { return call_(obj_, e); }
+  result<bool> operator()() const { return call_(obj_); }
 
  private:
   const void* obj_;
-  bool (*call_)(const void*, failure&);
+  result<bool> (*call_)(const void*);
 };
 
 class table {
@@ -169,15 +170,17 @@ class table {
   // Runs op, reporting its failure; `what` describes it for the report (built only then).
   bool attempt(const char* routine, std::string_view what, table_op op);
   bool go_end(bool top);
-  bool held_alone(failure& err) const;  // exclusive or a cursor, as compaction needs
+  result<> held_alone() const;  // exclusive or a cursor, as compaction needs
   void show(table_row&& r);
   void show_end();
   bool accept();
-  bool move_to_accepted(table_file::nav dir, int found, table_row& r, failure& err);
-  bool fit_changes(const field_values& in, std::vector<std::pair<int, scalar>>& out,
-                   failure& err) const;
-  bool visit(const std::function<bool()>& body, bool from_current, failure& err);
-  bool import_rows(std::vector<record>&& rows, failure& err);
+  // From the row just read into `r` (when `found`), on in `dir` to the first row the filter
+  // takes: false when there is none.
+  result<bool> move_to_accepted(table_file::nav dir, result<bool> found, table_row& r);
+  result<std::vector<std::pair<int, scalar>>> fit_changes(const field_values& in) const;
+  // True when the scan ran to its end or the body stopped it, false when the table closed.
+  result<bool> visit(const std::function<bool()>& body, bool from_current);
+  result<bool> import_rows(std::vector<record>&& rows);
   void report(failure err) const;
   // Rereads the current record when another program has written to the file since it was
   // read, so that its fields show every write that has returned.

@@ -1,5 +1,4 @@
 #include "family/tables/table_access.h"
-#include "family/tables/detail/disk_looks.h"
 
 #include <sqlite3.h>
 
@@ -9,6 +8,7 @@
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
+#include "family/tables/detail/disk_looks.h"
 #include "family/tables/detail/table_lock.h"
 #include "family/tables/detail/table_salvage.h"
 #include "family/tables/table_errors.h"
@@ -322,15 +322,15 @@ void napraw(runtime& rt, std::string_view message) {
            " - naprawa nie jest możliwa...");
     return;
   }
-  failure err;
-  if (!table_file::write_new(backup_file, saved.structure, saved.database, saved.records, err)) {
+  if (auto r = table_file::write_new(backup_file, saved.structure, saved.database, saved.records);
+      !r) {
     finish("Nie mogę zapisać kopii zapasowej w pliku: " + backup +
-           " - tabela pozostała bez zmian... (" + err.message + ")");
+           " - tabela pozostała bez zmian... (" + r.error().message + ")");
     return;
   }
-  if (!table_file::write_new(file, saved.structure, saved.database, saved.records, err)) {
+  if (auto r = table_file::write_new(file, saved.structure, saved.database, saved.records); !r) {
     finish("Nie udało się odbudować tabeli: " + fs_name(file) +
-           ", kopia dostępna jest w pliku: " + backup + " (" + err.message + ")");
+           ", kopia dostępna jest w pliku: " + backup + " (" + r.error().message + ")");
     return;
   }
   locks.write_note(std::string("hlv-table 1\n") + format_fields(saved.structure.fields) + "\n" +

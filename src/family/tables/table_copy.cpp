@@ -1,11 +1,11 @@
 #include "family/tables/table_copy.h"
-#include "family/tables/detail/disk_looks.h"
 
 #include "family/core/existing_file.h"
 #include "family/core/file_names.h"
 #include "family/core/helpers.h"
 #include "family/files/files.h"
 #include "family/tables/detail/catalog.h"
+#include "family/tables/detail/disk_looks.h"
 #include "family/tables/detail/pg_table.h"
 #include "family/tables/table_errors.h"
 #include "family/tables/table_registry.h"
@@ -20,46 +20,45 @@ namespace {
 
 // Every record of a table held alone, in record number order, with its deleted mark: the
 // records a scan gives are the live ones, the others are read by their numbers.
-bool read_everything(table_file& f, std::vector<record>& rows, std::vector<bool>& deleted,
-                     failure& err) {
-  long n = f.record_count(err);
-  if (n < 0) return false;
-  rows.assign(static_cast<std::size_t>(n), record{});
-  deleted.assign(static_cast<std::size_t>(n), true);
+result<> read_everything(table_file& f, std::vector<record>& rows, std::vector<bool>& deleted) {
+  auto n = f.record_count();
+  if (!n) return std::move(n).error();
+  rows.assign(static_cast<std::size_t>(*n), record{});
+  deleted.assign(static_cast<std::size_t>(*n), true);
   auto live = f.stream(0, false, {}, 0);
-  table_row* r = nullptr;
-  int got = 0;
-  while ((got = live->next(r, err)) == 1) {
-    if (r->rec < 1 || r->rec > n) continue;
-    auto i = static_cast<std::size_t>(r->rec - 1);
-    rows[i].swap(r->values);
+  for (;;) {
+    auto r = live->next();
+    if (!r) return std::move(r).error();
+    if (!*r) break;
+    table_row& row = **r;
+    if (row.rec < 1 || row.rec > *n) continue;
+    auto i = static_cast<std::size_t>(row.rec - 1);
+    rows[i].swap(row.values);
     deleted[i] = false;
   }
-  if (got < 0) return false;
   table_row row;
-  for (long rec = 1; rec <= n; ++rec) {
+  for (long rec = 1; rec <= *n; ++rec) {
     auto i = static_cast<std::size_t>(rec - 1);
     if (!deleted[i]) continue;
-    int found = f.reread(rec, 0, row, err);
-    if (found < 0) return false;
-    rows[i] = found == 1 ? row.values : blank_record(f.structure());
+    auto found = f.reread(rec, 0, row);
+    if (!found) return std::move(found).error();
+    rows[i] = *found ? row.values : blank_record(f.structure());
   }
-  return true;
+  return ok();
 }
 
 // Copies one table that this program does not have open: `open` holds it alone, `write`
 // writes its records elsewhere.
 template <class Open, class Write>
-bool copy_one(const table_registry& reg, const fs::path& file, Open open, Write write,
-              failure& err) {
-  if (reg.shared_file(file)) {
-    err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
-    return false;
-  }
+result<> copy_one(const table_registry& reg, const fs::path& file, Open open, Write write) {
+  if (reg.shared_file(file))
+    return failure{table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
   auto f = open();
+  if (!f) return std::move(f).error();
   std::vector<record> rows;
   std::vector<bool> deleted;
-  return f && read_everything(*f, rows, deleted, err) && write(f->structure(), rows, deleted);
+  if (auto r = read_everything(**f, rows, deleted); !r) return r;
+  return write((*f)->structure(), rows, deleted);
 }
 
 bool report(runtime& rt, const failure& err, std::string_view routine, std::string_view database) {
@@ -74,29 +73,28 @@ bool copy_tables_to_server(runtime& rt, std::string_view database,
   constexpr std::string_view routine = "copy_tables_to_server";
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
-  failure err;
-  table_server srv;
-  if (!has_table_server(rt, database)) {
-    err = {table_err::file_missing,
-           "Plik '" + fs_name(table_server_file(rt, database)) + "' nie istnieje."};
-    return report(rt, err, routine, database);
-  }
+  if (!has_table_server(rt, database))
+    return report(rt,
+                  {table_err::file_missing,
+                   "Plik '" + fs_name(table_server_file(rt, database)) + "' nie istnieje."},
+                  routine, database);
   fs::path catalog = reg.database_path(database);
-  std::vector<catalog_member> members;
-  if (!read_table_server(rt, database, srv, err)) return report(rt, err, routine, database);
-  if (!is_file(catalog)) {
-    err = {table_err::file_missing, "Plik '" + fs_name(catalog) + "' nie istnieje."};
-    return report(rt, err, routine, database);
-  }
-  if (!catalog_members(catalog, members, err)) return report(rt, err, routine, database);
-  for (const auto& m : members) {
-    auto open = [&] { return table_file::open(m.file, true, err); };
+  auto srv = read_table_server(rt, database);
+  if (!srv) return report(rt, srv.error(), routine, database);
+  if (!is_file(catalog))
+    return report(rt, {table_err::file_missing, "Plik '" + fs_name(catalog) + "' nie istnieje."},
+                  routine, database);
+  auto members = catalog_members(catalog);
+  if (!members) return report(rt, members.error(), routine, database);
+  for (const auto& m : *members) {
+    auto open = [&] { return table_file::open(m.file, true); };
     auto write = [&](const table_structure& s, const std::vector<record>& rows,
                      const std::vector<bool>& deleted) {
-      return pg_write_table(srv, server_database_name(database), fs_name(m.file.stem()), s, rows,
-                            &deleted, err);
+      return pg_write_table(*srv, server_database_name(database), fs_name(m.file.stem()), s, rows,
+                            &deleted);
     };
-    if (!copy_one(reg, m.file, open, write, err)) return report(rt, err, routine, database);
+    if (auto r = copy_one(reg, m.file, open, write); !r)
+      return report(rt, r.error(), routine, database);
     if (copied) copied->push_back(fs_name(m.file.stem()));
   }
   return true;
@@ -107,26 +105,29 @@ bool copy_tables_to_files(runtime& rt, std::string_view database,
   constexpr std::string_view routine = "copy_tables_to_files";
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
-  failure err;
-  table_server srv;
-  std::vector<std::string> names;
   std::string on_server = server_database_name(database);
-  if (!read_table_server(rt, database, srv, err) || !pg_table_names(srv, on_server, names, err))
-    return report(rt, err, routine, database);
+  auto srv = read_table_server(rt, database);
+  if (!srv) return report(rt, srv.error(), routine, database);
+  auto names = pg_table_names(*srv, on_server);
+  if (!names) return report(rt, names.error(), routine, database);
   // The names come from the server and become files beside the catalog: one that would
   // leave that folder stops the copy before anything is written.
-  for (const auto& name : names)
-    if (!plain_file_name(name + ".dbf")) {
-      err = {table_err::invalid_name,
-             "Tabela \"" + name + "\" z serwera nie może być plikiem bazy danych."};
-      return report(rt, err, routine, database);
-    }
+  for (const auto& name : *names)
+    if (!plain_file_name(name + ".dbf"))
+      return report(rt,
+                    {table_err::invalid_name,
+                     "Tabela \"" + name + "\" z serwera nie może być plikiem bazy danych."},
+                    routine, database);
   fs::path catalog = reg.database_path(database);
   std::vector<catalog_member> members;
-  if (!is_file(catalog) ? !create_catalog_file(catalog, err)
-                        : !catalog_members(catalog, members, err))
-    return report(rt, err, routine, database);
-  for (const auto& name : names) {
+  if (!is_file(catalog)) {
+    if (auto r = create_catalog_file(catalog); !r) return report(rt, r.error(), routine, database);
+  } else {
+    auto listed = catalog_members(catalog);
+    if (!listed) return report(rt, listed.error(), routine, database);
+    members = std::move(*listed);
+  }
+  for (const auto& name : *names) {
     // The file the catalog lists for the table, else one beside the catalog.
     fs::path file;
     for (const auto& m : members)
@@ -135,12 +136,13 @@ bool copy_tables_to_files(runtime& rt, std::string_view database,
       file = catalog.parent_path() / (lower_1250(name) + ".dbf");
       if (auto found = find_existing(file)) file = *found;
     }
-    auto open = [&] { return pg_table_file::open_table(srv, on_server, name, file, true, err); };
+    auto open = [&] { return pg_table_file::open_table(*srv, on_server, name, file, true); };
     auto write = [&](const table_structure& s, const std::vector<record>& rows,
                      const std::vector<bool>& deleted) {
-      return write_table_files(file, catalog, s, std::string(trim(database)), rows, &deleted, err);
+      return write_table_files(file, catalog, s, std::string(trim(database)), rows, &deleted);
     };
-    if (!copy_one(reg, file, open, write, err)) return report(rt, err, routine, database);
+    if (auto r = copy_one(reg, file, open, write); !r)
+      return report(rt, r.error(), routine, database);
     if (copied) copied->push_back(fs_name(file.stem()));
   }
   return true;

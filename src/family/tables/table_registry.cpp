@@ -1,5 +1,4 @@
 #include "family/tables/table_registry.h"
-#include "family/tables/detail/disk_looks.h"
 
 #include <sqlite3.h>
 
@@ -10,6 +9,7 @@
 #include "family/core/runtime.h"
 #include "family/files/files.h"
 #include "family/tables/detail/catalog.h"
+#include "family/tables/detail/disk_looks.h"
 #include "family/tables/detail/pg_table.h"
 #include "family/tables/detail/table_lock.h"
 #include "family/tables/table_codec.h"
@@ -194,11 +194,10 @@ bool table_registry::database_exists(std::string_view name) const {
 
 bool table_registry::table_exists(std::string_view name, std::string_view database) {
   if (trim(database).empty() || !has_table_server(rt_, database)) return table_exists(name);
-  table_server srv;
-  failure err;
-  if (!read_table_server(rt_, database, srv, err)) return false;
-  return pg_has_table(srv, server_database_name(database), fs_name(table_path(name).stem()), err) ==
-         1;
+  auto srv = read_table_server(rt_, database);
+  if (!srv) return false;
+  auto has = pg_has_table(*srv, server_database_name(database), fs_name(table_path(name).stem()));
+  return has && *has;
 }
 
 error_reaction table_registry::raise(const failure& err, std::string routine,
@@ -206,12 +205,8 @@ error_reaction table_registry::raise(const failure& err, std::string routine,
   return rt_.raise({err.number, err.message, std::move(line_text), std::move(routine), 0});
 }
 
-bool table_registry::open_checked(std::string_view name, const open_request& req, table*& out,
-                                  failure& err) {
-  if (trim(name).empty()) {
-    err = {table_err::invalid_name, "Nie podano nazwy tabeli."};
-    return false;
-  }
+result<table*> table_registry::open_checked(std::string_view name, const open_request& req) {
+  if (trim(name).empty()) return failure{table_err::invalid_name, "Nie podano nazwy tabeli."};
   fs::path file = table_path(name);
   // The databases on a server that may hold the table: the one named, or those whose server
   // settings lie in the table's folder. Their tables come before files of the same names,
@@ -222,61 +217,59 @@ bool table_registry::open_checked(std::string_view name, const open_request& req
   } else {
     servers = server_databases_in(file.parent_path());
   }
-  if (servers.empty() && !is_file(file)) {
-    err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
-    return false;
-  }
+  if (servers.empty() && !is_file(file))
+    return failure{table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje."};
   std::string alias = req.alias.empty() ? fs_name(file.stem()) : req.alias;
-  if (!valid_alias(alias)) {
-    err = {table_err::invalid_name, "Błędny alias: '" + alias + "'."};
-    return false;
-  }
+  if (!valid_alias(alias))
+    return failure{table_err::invalid_name, "Błędny alias: '" + alias + "'."};
   int area = req.area == 0 ? lowest_free() : req.area < 0 ? current_ : req.area;
-  if (area < 1 || area > max_area) {
-    err = {table_err::invalid_name,
-           "Błędny numer obszaru roboczego: " + std::to_string(area) + "."};
-    return false;
-  }
+  if (area < 1 || area > max_area)
+    return failure{table_err::invalid_name,
+                   "Błędny numer obszaru roboczego: " + std::to_string(area) + "."};
   int holder = area_of(alias);
-  if (holder != 0 && holder != area) {
-    err = {table_err::alias_in_use, "Alias '" + alias + "' jest już w użyciu."};
-    return false;
-  }
+  if (holder != 0 && holder != area)
+    return failure{table_err::alias_in_use, "Alias '" + alias + "' jest już w użyciu."};
   // Whatever the area holds gives way to the new table.
   retire(area);
   std::shared_ptr<table_file> f = shared_file(file);
-  if (f && !req.again) {
-    err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
-    return false;
-  }
+  if (f && !req.again)
+    return failure{table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
   bool exclusive = req.mode == open_mode::exclusive;
+  failure missing;  // on the last server asked
   for (const auto& db : servers) {
     if (f) break;
-    table_server srv;
-    if (!read_table_server(rt_, db, srv, err)) return false;
-    f = pg_table_file::open_table(srv, server_database_name(db), fs_name(file.stem()), file,
-                                  exclusive, err);
-    if (!f && err.number != table_err::file_missing) return false;
+    auto srv = read_table_server(rt_, db);
+    if (!srv) return std::move(srv).error();
+    auto opened = pg_table_file::open_table(*srv, server_database_name(db), fs_name(file.stem()),
+                                            file, exclusive);
+    if (opened)
+      f = std::move(*opened);
+    else if (opened.error().number != table_err::file_missing)
+      return std::move(opened).error();
+    else
+      missing = std::move(opened).error();
   }
-  if (!f && !servers.empty() && !is_file(file)) return false;
-  if (!f) f = table_file::open(file, exclusive, err);
-  if (!f) return false;
+  if (!f && !servers.empty() && !is_file(file)) return missing;
+  if (!f) {
+    auto opened = table_file::open(file, exclusive);
+    if (!opened) return std::move(opened).error();
+    f = std::move(*opened);
+  }
   auto t = std::make_unique<table>(*this, area, alias, std::move(f));
-  out = t.get();
+  table* out = t.get();
   areas_[area] = std::move(t);
-  return true;
+  return out;
 }
 
 table* table_registry::open(std::string_view name, const open_request& req) {
-  table* out = nullptr;
   busy hold(*this);
   for (int tries = 0; tries <= 10; ++tries) {
-    failure err;
-    if (open_checked(name, req, out, err)) return out;
+    auto opened = open_checked(name, req);
+    if (opened) return *opened;
     std::string line =
         "USE " + std::string(name) + (req.mode == open_mode::exclusive ? " EXCLUSIVE" : " SHARED") +
         (req.again ? " AGAIN" : "") + (req.alias.empty() ? "" : " ALIAS " + req.alias);
-    if (raise(err, "open", line) != error_reaction::retry) return nullptr;
+    if (raise(opened.error(), "open", line) != error_reaction::retry) return nullptr;
   }
   return nullptr;
 }
@@ -291,10 +284,11 @@ table* table_registry::create_cursor(std::string_view alias, const table_structu
     err = {table_err::syntax, "Błędna struktura kursora " + std::string(alias) + ": " + why};
   } else {
     close(alias);
-    auto f = table_file::memory(s, err);
+    auto f = table_file::memory(s);
+    if (!f) err = std::move(f).error();
     if (f) {
       int area = lowest_free();
-      auto t = std::make_unique<table>(*this, area, std::string(alias), std::move(f));
+      auto t = std::make_unique<table>(*this, area, std::string(alias), std::move(*f));
       table* out = t.get();
       areas_[area] = std::move(t);
       current_ = area;
@@ -336,15 +330,28 @@ bool open_catalog(const fs::path& file, bool write, db_handle& h) {
 
 }  // namespace
 
+namespace {
+
+// A database on its server reached, its catalog made when missing.
+result<> reach_server_database(runtime& rt, std::string_view name) {
+  auto srv = read_table_server(rt, name);
+  if (!srv) return std::move(srv).error();
+  pg_connection db;
+  if (auto r = db.connect(*srv); !r) return r;
+  return pg_prepare_catalog(db);
+}
+
+}  // namespace
+
 bool table_registry::open_database(std::string_view name) {
   busy hold(*this);
   fs::path file = database_path(name);
   failure err;
   if (has_table_server(rt_, name)) {
-    table_server srv;
-    pg_connection db;
-    if (read_table_server(rt_, name, srv, err) && db.connect(srv, err) &&
-        pg_prepare_catalog(db, err)) {
+    auto reached = reach_server_database(rt_, name);
+    if (!reached) {
+      err = std::move(reached).error();
+    } else {
       databases_[upper_1250(trim(name))] = table_server_file(rt_, name);
       current_db_ = std::string(trim(name));
       return true;
@@ -373,28 +380,20 @@ bool create_database(runtime& rt, std::string_view name) {
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
   fs::path file = reg.database_path(name);
-  failure err;
-  if (has_table_server(rt, name)) {
-    table_server srv;
-    pg_connection db;
-    if (read_table_server(rt, name, srv, err) && db.connect(srv, err) &&
-        pg_prepare_catalog(db, err))
-      return true;
-  } else if (is_file(file)) {
-    return true;
-  } else if (create_catalog_file(file, err)) {
-    return true;
-  }
-  reg.raise(err, "create_database", "CREATE DATABASE " + std::string(name));
+  result<> made = has_table_server(rt, name) ? reach_server_database(rt, name)
+                  : is_file(file)            ? ok()
+                                             : create_catalog_file(file);
+  if (made) return true;
+  reg.raise(made.error(), "create_database", "CREATE DATABASE " + std::string(name));
   return false;
 }
 
-bool create_catalog_file(const fs::path& file, failure& err) {
-  if (!is_folder(file.parent_path())) {
-    err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
-    return false;
-  }
+result<> create_catalog_file(const fs::path& file) {
+  if (!is_folder(file.parent_path()))
+    return failure{table_err::invalid_path,
+                   "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
   fs::path tmp = temp_name_beside(file);
+  bool made = false;
   {
     db_handle h;
     std::string sql =
@@ -405,29 +404,27 @@ bool create_catalog_file(const fs::path& file, failure& err) {
         "');"
         "CREATE TABLE members(name TEXT NOT NULL, file TEXT NOT NULL,"
         " fields TEXT NOT NULL, orders TEXT NOT NULL); COMMIT";
-    bool ok = sqlite3_open_v2(tmp.c_str(), &h.db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                              nullptr) == SQLITE_OK &&
-              sqlite3_exec(h.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "'."};
+    made = sqlite3_open_v2(tmp.c_str(), &h.db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr) == SQLITE_OK &&
+           sqlite3_exec(h.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   }
   std::string why;
-  if (!err.number && replace_file(tmp, file, &why)) return true;
+  if (made && replace_file(tmp, file, &why)) return ok();
   std::error_code ec;
   fs::remove(tmp, ec);
-  if (!err.number)
-    err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
-  return false;
+  if (!made)
+    return failure{table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "'."};
+  return failure{table_err::cannot_create,
+                 "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
 }
 
-bool register_member(const fs::path& catalog, const fs::path& table_file, const table_structure& s,
-                     failure& err) {
+result<> register_member(const fs::path& catalog, const fs::path& table_file,
+                         const table_structure& s) {
   db_handle h;
-  if (!open_catalog(catalog, true, h)) {
-    err = {table_err::database_damaged,
-           "Plik bazy danych '" + fs_name(catalog) + "' jest uszkodzony."};
-    return false;
-  }
+  if (!open_catalog(catalog, true, h))
+    return failure{table_err::database_damaged,
+                   "Plik bazy danych '" + fs_name(catalog) + "' jest uszkodzony."};
   std::error_code ec;
   fs::path rel = fs::relative(table_file, catalog.parent_path(), ec);
   std::string file = cp1250_to_store(fs_name(ec || rel.empty() ? table_file : rel));
@@ -452,14 +449,13 @@ bool register_member(const fs::path& catalog, const fs::path& table_file, const 
   sqlite3_finalize(del);
   sqlite3_finalize(ins);
   ok = ok && sqlite3_exec(h.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (!ok) {
-    sqlite3_exec(h.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    err = {table_err::write_error, "Błąd zapisu pliku '" + fs_name(catalog) + "'."};
-  }
-  return ok;
+  if (ok) return hlv::ok();
+  sqlite3_exec(h.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return failure{table_err::write_error, "Błąd zapisu pliku '" + fs_name(catalog) + "'."};
 }
 
-bool catalog_members(const fs::path& catalog, std::vector<catalog_member>& out, failure& err) {
+result<std::vector<catalog_member>> catalog_members(const fs::path& catalog) {
+  std::vector<catalog_member> out;
   db_handle h;
   sqlite3_stmt* st = nullptr;
   bool ok = open_catalog(catalog, false, h) &&
@@ -475,33 +471,29 @@ bool catalog_members(const fs::path& catalog, std::vector<catalog_member>& out, 
     out.push_back({text(0), file.is_absolute() ? file : catalog.parent_path() / file});
   }
   sqlite3_finalize(st);
-  if (ok && rc == SQLITE_DONE) return true;
-  err = {table_err::database_damaged,
-         "Plik bazy danych '" + fs_name(catalog) + "' jest uszkodzony."};
-  return false;
+  if (ok && rc == SQLITE_DONE) return out;
+  return failure{table_err::database_damaged,
+                 "Plik bazy danych '" + fs_name(catalog) + "' jest uszkodzony."};
 }
 
-bool write_table_files(const fs::path& file, const fs::path& catalog, const table_structure& s,
-                       const std::string& database, const std::vector<record>& rows,
-                       const std::vector<bool>* deleted, failure& err) {
+result<> write_table_files(const fs::path& file, const fs::path& catalog, const table_structure& s,
+                           const std::string& database, const std::vector<record>& rows,
+                           const std::vector<bool>* deleted) {
   fs::path lck = file;
   lck.replace_extension(".lck");
   lock_file locks;
   int e = 0;
-  if (!locks.open(lck, e)) {
-    err = {table_err::access_denied,
-           "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
-    return false;
-  }
-  if (!locks.hold_exclusive()) {
-    err = {table_err::access_denied,
-           "Plik '" + fs_name(file) + "' jest używany przez innego użytkownika."};
-    return false;
-  }
-  if (!table_file::write_new(file, s, database, rows, err, deleted)) return false;
+  if (!locks.open(lck, e))
+    return failure{table_err::access_denied,
+                   "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
+  if (!locks.hold_exclusive())
+    return failure{table_err::access_denied,
+                   "Plik '" + fs_name(file) + "' jest używany przez innego użytkownika."};
+  if (auto r = table_file::write_new(file, s, database, rows, deleted); !r) return r;
   locks.write_note(std::string("hlv-table 1\n") + format_fields(s.fields) + "\n" +
                    format_orders(s.orders));
-  return catalog.empty() || register_member(catalog, file, s, err);
+  if (catalog.empty()) return ok();
+  return register_member(catalog, file, s);
 }
 
 bool create_table(runtime& rt, std::string_view name, const table_structure& s,
@@ -509,50 +501,42 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
   fs::path file = reg.table_path(name);
-  failure err;
   std::string why;
-  auto report = [&]() {
+  auto report = [&](const failure& err) {
     reg.raise(err, "create_table", "CREATE TABLE " + std::string(name));
     return false;
   };
-  if (trim(name).empty()) {
-    err = {table_err::invalid_name, "Nie podano nazwy tabeli."};
-    return report();
-  }
-  if (!check_structure(s, &why)) {
-    err = {table_err::syntax, "Błędna struktura tabeli " + std::string(name) + ": " + why};
-    return report();
-  }
-  if (!is_folder(file.parent_path())) {
-    err = {table_err::invalid_path, "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."};
-    return report();
-  }
+  if (trim(name).empty())
+    return report(failure{table_err::invalid_name, "Nie podano nazwy tabeli."});
+  if (!check_structure(s, &why))
+    return report(
+        failure{table_err::syntax, "Błędna struktura tabeli " + std::string(name) + ": " + why});
+  if (!is_folder(file.parent_path()))
+    return report(failure{table_err::invalid_path,
+                          "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."});
   if (has_table_server(rt, database)) {
-    table_server srv;
-    if (reg.shared_file(file)) {
-      err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
-      return report();
-    }
-    if (!read_table_server(rt, database, srv, err) ||
-        !pg_write_table(srv, server_database_name(database), fs_name(file.stem()), s, {}, nullptr,
-                        err))
-      return report();
+    if (reg.shared_file(file))
+      return report(
+          failure{table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."});
+    auto srv = read_table_server(rt, database);
+    if (!srv) return report(srv.error());
+    auto written =
+        pg_write_table(*srv, server_database_name(database), fs_name(file.stem()), s, {}, nullptr);
+    if (!written) return report(written.error());
     return true;
   }
   fs::path catalog;
   if (!trim(database).empty()) {
     catalog = reg.database_path(database);
-    if (!is_file(catalog)) {
-      err = {table_err::file_missing, "Plik '" + fs_name(catalog) + "' nie istnieje."};
-      return report();
-    }
+    if (!is_file(catalog))
+      return report(
+          failure{table_err::file_missing, "Plik '" + fs_name(catalog) + "' nie istnieje."});
   }
-  if (reg.shared_file(file)) {
-    err = {table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."};
-    return report();
-  }
-  if (!write_table_files(file, catalog, s, std::string(trim(database)), {}, nullptr, err))
-    return report();
+  if (reg.shared_file(file))
+    return report(
+        failure{table_err::file_in_use, "Plik '" + fs_name(file) + "' jest już otwarty."});
+  auto written = write_table_files(file, catalog, s, std::string(trim(database)), {}, nullptr);
+  if (!written) return report(written.error());
   return true;
 }
 

@@ -109,7 +109,7 @@ class table_registry {
   std::shared_ptr<table_file> shared_file(const std::filesystem::path& path) const;
 
  private:
-  bool open_checked(std::string_view name, const open_request& req, table*& out, failure& err);
+  result<table*> open_checked(std::string_view name, const open_request& req);
   void retire(int area);
 
   runtime& rt_;

@@ -1,5 +1,4 @@
 #include "family/tables/table_server.h"
-#include "family/tables/detail/disk_looks.h"
 
 #include <algorithm>
 
@@ -8,6 +7,7 @@
 #include "family/core/helpers.h"
 #include "family/files/mem_file.h"
 #include "family/files/secret.h"
+#include "family/tables/detail/disk_looks.h"
 #include "family/tables/table_errors.h"
 #include "family/text/letter_case.h"
 
@@ -56,16 +56,15 @@ std::string server_database_name(std::string_view database) {
   return std::string(cut == std::string_view::npos ? d : d.substr(cut + 1));
 }
 
-bool read_table_server(runtime& rt, std::string_view database, table_server& out, failure& err) {
+result<table_server> read_table_server(runtime& rt, std::string_view database) {
   fs::path file = own_table_server_file(rt, database);
   bool own = is_file(file);
   if (!own) file = table_server_file(rt, database);
   std::string shown = "'" + fs_name(file) + "'";
   std::vector<named_value> vars;
-  if (read_mem(rt, file.string(), vars) != mem_load::loaded) {
-    err = {table_err::read_error, "Nie mogę odczytać ustawień serwera z pliku " + shown + "."};
-    return false;
-  }
+  if (read_mem(rt, file.string(), vars) != mem_load::loaded)
+    return failure{table_err::read_error,
+                   "Nie mogę odczytać ustawień serwera z pliku " + shown + "."};
   table_server s;
   std::string stored_pwd;
   for (const auto& [name, v] : vars) {
@@ -84,23 +83,18 @@ bool read_table_server(runtime& rt, std::string_view database, table_server& out
       stored_pwd = as_text(v);
   }
   if (s.port <= 0 || s.port > 65535) s.port = 5432;
-  if (s.host.empty() || s.base.empty() || s.user.empty()) {
-    err = {table_err::database_damaged,
-           "Plik " + shown + " nie podaje serwera, bazy danych albo użytkownika."};
-    return false;
-  }
+  if (s.host.empty() || s.base.empty() || s.user.empty())
+    return failure{table_err::database_damaged,
+                   "Plik " + shown + " nie podaje serwera, bazy danych albo użytkownika."};
   std::string why;
   auto clear = unprotect_value(rt, stored_pwd, &why);
-  if (!clear) {
-    err = {table_err::access_denied,
-           "Hasła do serwera z pliku " + shown + " nie można odczytać (" + why + ")."};
-    return false;
-  }
+  if (!clear)
+    return failure{table_err::access_denied,
+                   "Hasła do serwera z pliku " + shown + " nie można odczytać (" + why + ")."};
   s.password = *clear;
-  out = s;
   // A password written in clear by hand is protected from now on.
   if (!stored_pwd.empty() && !is_protected(stored_pwd)) save_table_server(rt, database, s, own);
-  return true;
+  return s;
 }
 
 bool save_table_server(runtime& rt, std::string_view database, const table_server& s, bool own) {

@@ -48,7 +48,7 @@ std::string server_database_name(std::string_view database);
 
 // The settings of the database; false (with the error) when its file cannot be read, lacks
 // the host, base or user, or holds a password this user's key does not open.
-bool read_table_server(runtime& rt, std::string_view database, table_server& out, failure& err);
+result<table_server> read_table_server(runtime& rt, std::string_view database);
 // Writes the settings file (the user's own when `own`) with the password protected.
 bool save_table_server(runtime& rt, std::string_view database, const table_server& s,
                        bool own = false);

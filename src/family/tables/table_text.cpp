@@ -87,21 +87,20 @@ std::vector<std::string_view> split_delimited(std::string_view line, delimited_f
 
 }  // namespace
 
-bool table::import_rows(std::vector<record>&& rows, failure& err) {
-  long first = 0;
-  if (!rows.empty() && !file_->append(rows, first, err)) return false;
+result<bool> table::import_rows(std::vector<record>&& rows) {
+  if (!rows.empty())
+    if (auto r = file_->append(rows); !r) return std::move(r).error();
   show_end();
   return true;
 }
 
 bool table::append_sdf(const std::filesystem::path& file) {
-  return attempt("append_sdf", "APPEND FROM " + fs_name(file) + " SDF", [&](failure& err) {
+  return attempt("append_sdf", "APPEND FROM " + fs_name(file) + " SDF", [&]() -> result<bool> {
     std::string why;
     auto text = read_file(file, &why);
-    if (!text) {
-      err = {table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje (" + why + ")."};
-      return false;
-    }
+    if (!text)
+      return failure{table_err::file_missing,
+                     "Plik '" + fs_name(file) + "' nie istnieje (" + why + ")."};
     const auto& fields = structure().fields;
     std::vector<record> rows;
     for (std::string_view line : text_lines(*text)) {
@@ -117,20 +116,18 @@ bool table::append_sdf(const std::filesystem::path& file) {
       }
       rows.push_back(std::move(r));
     }
-    return import_rows(std::move(rows), err);
+    return import_rows(std::move(rows));
   });
 }
 
 bool table::append_delimited(const std::filesystem::path& file, delimited_format fmt) {
   return attempt("append_delimited", "APPEND FROM " + fs_name(file) + " DELIMITED",
-                 [&](failure& err) {
+                 [&]() -> result<bool> {
                    std::string why;
                    auto text = read_file(file, &why);
-                   if (!text) {
-                     err = {table_err::file_missing,
-                            "Plik '" + fs_name(file) + "' nie istnieje (" + why + ")."};
-                     return false;
-                   }
+                   if (!text)
+                     return failure{table_err::file_missing,
+                                    "Plik '" + fs_name(file) + "' nie istnieje (" + why + ")."};
                    const auto& fields = structure().fields;
                    std::vector<record> rows;
                    for (std::string_view line : text_lines(*text)) {
@@ -143,7 +140,7 @@ bool table::append_delimited(const std::filesystem::path& file, delimited_format
                      }
                      rows.push_back(std::move(r));
                    }
-                   return import_rows(std::move(rows), err);
+                   return import_rows(std::move(rows));
                  });
 }
 
@@ -184,13 +181,13 @@ bool table::copy_delimited(const std::filesystem::path& file, delimited_format f
     return true;
   });
   if (!read_ok) return false;
-  return attempt("copy_delimited", "COPY TO " + fs_name(file) + " DELIMITED", [&](failure& err) {
-    std::string why;
-    if (write_file_atomic(file, out, &why)) return true;
-    err = {table_err::cannot_create,
-           "Nie mogę utworzyć pliku '" + fs_name(file) + "' (" + why + ")."};
-    return false;
-  });
+  return attempt("copy_delimited", "COPY TO " + fs_name(file) + " DELIMITED",
+                 [&]() -> result<bool> {
+                   std::string why;
+                   if (write_file_atomic(file, out, &why)) return true;
+                   return failure{table_err::cannot_create,
+                                  "Nie mogę utworzyć pliku '" + fs_name(file) + "' (" + why + ")."};
+                 });
 }
 
 }  // namespace hlv

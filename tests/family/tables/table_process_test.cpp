@@ -99,15 +99,15 @@ class peer {
   static void ended() {
     if (test::current_engine() != test::engine::server) return;
     pg_connection db;
-    failure err;
-    pg_rows r;
-    ASSERT_TRUE(db.connect(test::server_settings(), err)) << err.message;
+    auto connected = db.connect(test::server_settings());
+    ASSERT_TRUE(connected) << connected.error().message;
     for (int i = 0; i < 5000; ++i) {
-      ASSERT_TRUE(
-          db.run("SELECT count(*) FROM pg_stat_activity WHERE application_name="
-                 "'hlv_peer' AND datname=current_database()",
-                 {}, r, false, err));
-      if (r.number(0, 0) == 0) return;
+      auto r = db.run(
+          "SELECT count(*) FROM pg_stat_activity WHERE application_name="
+          "'hlv_peer' AND datname=current_database()",
+          {}, false);
+      ASSERT_TRUE(r);
+      if (r->number(0, 0) == 0) return;
       ::usleep(1000);
     }
     FAIL() << "the other program's sessions did not end";

@@ -62,7 +62,15 @@ TEST(TableServerSettings, ThePasswordIsNeverInClearInTheFile) {
   EXPECT_THAT(test::read_bytes(file), Not(HasSubstr(password)));
   table_server back;
   failure err;
-  ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err)) << err.message;
+  auto read = [&](runtime& rt) {
+    auto got = read_table_server(rt, "KPT");
+    if (got)
+      back = *got;
+    else
+      err = got.error();
+    return got.has_value();
+  };
+  ASSERT_TRUE(read(env.rt)) << err.message;
   EXPECT_EQ(back.password, password);
   EXPECT_EQ(back.shown(), "127.0.0.1:5433/warsztat");
 
@@ -73,32 +81,32 @@ TEST(TableServerSettings, ThePasswordIsNeverInClearInTheFile) {
                                {"srv_user", value(std::string("kierownik"))},
                                {"srv_pwd", value(password)}}));
   ASSERT_THAT(test::read_bytes(file), HasSubstr(password));
-  ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err)) << err.message;
+  ASSERT_TRUE(read(env.rt)) << err.message;
   EXPECT_EQ(back.password, password);
   EXPECT_EQ(back.port, 5432);
   EXPECT_THAT(test::read_bytes(file), Not(HasSubstr(password)));
-  ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err));
+  ASSERT_TRUE(read(env.rt));
   EXPECT_EQ(back.password, password);
 
   // Another user's key does not open it; a file without the server is no settings.
   runtime other(env.ui, env.clk, env.tmp.path());
   fs::create_directories(env.tmp / "other");
   other.set_family_folder(env.tmp / "other");
-  EXPECT_FALSE(read_table_server(other, "KPT", back, err));
+  EXPECT_FALSE(read(other));
   EXPECT_EQ(err.number, table_err::access_denied);
   // Until that user keeps settings of their own, which the others never read.
   table_server theirs = some_server();
   theirs.user = "recepcja";
   ASSERT_TRUE(save_table_server(other, "KPT", theirs, true));
   EXPECT_THAT(test::read_bytes(own_table_server_file(other, "KPT")), Not(HasSubstr(password)));
-  ASSERT_TRUE(read_table_server(other, "KPT", back, err)) << err.message;
+  ASSERT_TRUE(read(other)) << err.message;
   EXPECT_EQ(back.user, "recepcja");
   EXPECT_EQ(back.password, password);
-  ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err));
+  ASSERT_TRUE(read(env.rt));
   EXPECT_EQ(back.user, "kierownik");
   fs::remove(own_table_server_file(other, "KPT"));
   ASSERT_TRUE(save_mem_values(env.rt, file.string(), {{"srv_user", value(std::string("ktoś"))}}));
-  EXPECT_FALSE(read_table_server(env.rt, "KPT", back, err));
+  EXPECT_FALSE(read(env.rt));
   EXPECT_EQ(err.number, table_err::database_damaged);
 }
 
@@ -121,8 +129,6 @@ TEST(TableServerSettings, AServerThatCannotBeReachedIsAClearErrorWithoutThePassw
 // so that a write is on the server's disk when the routine returns.
 TEST(TableServerSettings, EveryCommitOfTheLayerWaitsForTheServersDisk) {
   HLV_NEED_TABLE_SERVER(admin);
-  pg_rows r;
-  failure err;
   {
     std::string port = std::to_string(admin->port);
     const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
@@ -136,9 +142,11 @@ TEST(TableServerSettings, EveryCommitOfTheLayerWaitsForTheServersDisk) {
     PQfinish(plain);
   }
   pg_connection db;
-  ASSERT_TRUE(db.connect(*admin, err)) << err.message;
-  ASSERT_TRUE(db.run("SHOW synchronous_commit", {}, r, false, err));
-  EXPECT_EQ(r.text(0, 0), "on");
+  auto connected = db.connect(*admin);
+  ASSERT_TRUE(connected) << connected.error().message;
+  auto r = db.run("SHOW synchronous_commit", {}, false);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text(0, 0), "on");
 }
 
 // The records of a table in record number order, each as "number kod [deleted]".
@@ -235,13 +243,12 @@ TEST(TableServerCopy, ATableNameFromTheServerStaysInTheDatabasesFolder) {
   for (const char* hostile : {"../wyciek", "/tmp/wyciek", "a\\b"}) {
     SCOPED_TRACE(hostile);
     pg_connection conn;
-    failure err;
-    ASSERT_TRUE(conn.connect(db.settings(), err)) << err.message;
-    pg_rows r;
-    ASSERT_TRUE(conn.run("UPDATE hlv_tables SET name=$1 WHERE lower(name)=$2 RETURNING id",
-                         {pg_param::of(hostile), pg_param::of(was)}, r, true, err))
-        << err.message;
-    ASSERT_EQ(r.count(), 1);
+    auto connected = conn.connect(db.settings());
+    ASSERT_TRUE(connected) << connected.error().message;
+    auto r = conn.run("UPDATE hlv_tables SET name=$1 WHERE lower(name)=$2 RETURNING id",
+                      {pg_param::of(hostile), pg_param::of(was)}, true);
+    ASSERT_TRUE(r) << r.error().message;
+    ASSERT_EQ(r->count(), 1);
     was = hostile;
     error_recorder log(env.rt);
     EXPECT_FALSE(copy_tables_to_files(env.rt, "KPT"));
@@ -263,10 +270,9 @@ TEST(TableServerSettings, APortOutsideThePortNumbersIsTheDefault) {
     for (auto& [name, v] : vars)
       if (name == "srv_port") v = value(port);
     ASSERT_TRUE(save_mem_values(env.rt, table_server_file(env.rt, "KPT").string(), vars));
-    table_server back;
-    failure err;
-    ASSERT_TRUE(read_table_server(env.rt, "KPT", back, err)) << err.message;
-    EXPECT_EQ(back.port, port == 5433.0 ? 5433 : 5432);
+    auto back = read_table_server(env.rt, "KPT");
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_EQ(back->port, port == 5433.0 ? 5433 : 5432);
   }
 }
 
@@ -305,13 +311,13 @@ TEST(TableServerStop, AServerStoppedInTheMiddleOfAWriteLeavesNothingHalfWritten)
 
   // Another session's unfinished insert of record 4 holds the fifty new records back.
   pg_connection holder;
-  failure err;
-  pg_rows r;
-  ASSERT_TRUE(holder.connect(db.settings(), err)) << err.message;
-  ASSERT_TRUE(holder.run("SELECT id FROM hlv_tables WHERE name='KODY'", {}, r, false, err));
-  std::string data = "hlv_t" + std::string(r.text(0, 0));
-  ASSERT_TRUE(holder.begin(err));
-  ASSERT_TRUE(holder.run("INSERT INTO " + data + "(_rec) VALUES(4)", {}, true, err));
+  auto connected = holder.connect(db.settings());
+  ASSERT_TRUE(connected) << connected.error().message;
+  auto id = holder.run("SELECT id FROM hlv_tables WHERE name='KODY'", {}, false);
+  ASSERT_TRUE(id);
+  std::string data = "hlv_t" + std::string(id->text(0, 0));
+  ASSERT_TRUE(holder.begin());
+  ASSERT_TRUE(holder.exec("INSERT INTO " + data + "(_rec) VALUES(4)", {}, true));
 
   error_recorder log(env.rt);
   bool appended = true;
@@ -319,9 +325,10 @@ TEST(TableServerStop, AServerStoppedInTheMiddleOfAWriteLeavesNothingHalfWritten)
   bool waiting = false;
   for (int i = 0; i < 4000 && !waiting; ++i) {
     pg_connection look;
-    waiting = look.connect(db.settings(), err) &&
-              look.run("SELECT count(*) FROM pg_locks WHERE NOT granted", {}, r, false, err) &&
-              r.number(0, 0) > 0;
+    if (look.connect(db.settings())) {
+      auto r = look.run("SELECT count(*) FROM pg_locks WHERE NOT granted", {}, false);
+      waiting = r && r->number(0, 0) > 0;
+    }
     if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(waiting);
@@ -356,13 +363,12 @@ const table_server* admin_of_commits = nullptr;
 // gone, as a server or network that fails at that moment would end it.
 void end_session(const table_server& admin, int pid) {
   pg_connection other;
-  failure err;
-  pg_rows r;
-  ASSERT_TRUE(other.connect(admin, err)) << err.message;
-  ASSERT_TRUE(other.run("SELECT pg_terminate_backend($1, 10000)",
-                        {{pg_type::int4, std::to_string(pid), false}}, r, false, err))
-      << err.message;
-  EXPECT_TRUE(r.truth(0, 0));
+  auto connected = other.connect(admin);
+  ASSERT_TRUE(connected) << connected.error().message;
+  auto r = other.run("SELECT pg_terminate_backend($1, 10000)",
+                     {{pg_type::int4, std::to_string(pid), false}}, false);
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_TRUE(r->truth(0, 0));
 }
 
 void end_session_before_commit(const pg_connection& c) {
@@ -373,14 +379,12 @@ void end_session_before_commit(const pg_connection& c) {
 // (0: none within ten seconds).
 int waiting_for_answer(const table_server& admin, const std::string& base) {
   pg_connection look;
-  failure err;
-  pg_rows r;
-  if (!look.connect(admin, err)) return 0;
+  if (!look.connect(admin)) return 0;
   for (int i = 0; i < 10000; ++i) {
-    if (!look.run("SELECT pid FROM pg_stat_activity WHERE wait_event='SyncRep' AND datname=$1",
-                  {pg_param::of(base)}, r, false, err))
-      return 0;
-    if (r.count() == 1) return static_cast<int>(r.number(0, 0));
+    auto r = look.run("SELECT pid FROM pg_stat_activity WHERE wait_event='SyncRep' AND datname=$1",
+                      {pg_param::of(base)}, false);
+    if (!r) return 0;
+    if (r->count() == 1) return static_cast<int>(r->number(0, 0));
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return 0;
@@ -409,9 +413,10 @@ TEST(TableServerStop, AWriteWhoseCommitGotNoAnswerIsFoundOutOnTheServer) {
 
   auto admin = [&](const std::string& sql) {
     pg_connection c;
-    failure err;
-    ASSERT_TRUE(c.connect(server.settings(), err)) << err.message;
-    ASSERT_TRUE(c.run(sql, {}, false, err)) << err.message;
+    auto connected = c.connect(server.settings());
+    ASSERT_TRUE(connected) << connected.error().message;
+    auto r = c.exec(sql, {}, false);
+    ASSERT_TRUE(r) << r.error().message;
   };
   // From its start on, the server waits for the standby at every commit.
   admin("ALTER SYSTEM SET synchronous_standby_names = 'nikt'");

@@ -108,23 +108,21 @@ class append_holder {
           SQLITE_OK);
       return;
     }
-    failure err;
-    pg_rows r;
-    EXPECT_TRUE(db_.connect(test::server_settings(), err)) << err.message;
-    EXPECT_TRUE(db_.run("SELECT id FROM hlv_tables WHERE name='KODY'", {}, r, false, err));
-    data_ = "hlv_t" + std::string(r.text(0, 0));
-    EXPECT_TRUE(db_.begin(err));
-    EXPECT_TRUE(db_.run("INSERT INTO " + data_ + "(_rec) VALUES(4)", {}, true, err));
+    auto connected = db_.connect(test::server_settings());
+    EXPECT_TRUE(connected) << connected.error().message;
+    auto r = db_.run("SELECT id FROM hlv_tables WHERE name='KODY'", {}, false);
+    EXPECT_TRUE(r);
+    data_ = r ? "hlv_t" + std::string(r->text(0, 0)) : std::string();
+    EXPECT_TRUE(db_.begin());
+    EXPECT_TRUE(db_.exec("INSERT INTO " + data_ + "(_rec) VALUES(4)", {}, true));
   }
   // Whether A's append has its record number and waits to write.
   bool writing() {
     if (reader_) return std::filesystem::exists(file_.string() + "-journal");
     pg_connection other;
-    failure err;
-    pg_rows r;
-    return other.connect(test::server_settings(), err) &&
-           other.run("SELECT count(*) FROM pg_locks WHERE NOT granted", {}, r, false, err) &&
-           r.number(0, 0) > 0;
+    if (!other.connect(test::server_settings())) return false;
+    auto r = other.run("SELECT count(*) FROM pg_locks WHERE NOT granted", {}, false);
+    return r && r->number(0, 0) > 0;
   }
   void release() {
     if (reader_) {

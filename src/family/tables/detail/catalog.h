@@ -17,19 +17,17 @@ struct catalog_member {
 };
 
 // A new empty catalog file, written whole under a temporary name.
-bool create_catalog_file(const std::filesystem::path& file, failure& err);
+result<> create_catalog_file(const std::filesystem::path& file);
 // Lists (or lists anew) a table file in the catalog.
-bool register_member(const std::filesystem::path& catalog, const std::filesystem::path& table_file,
-                     const table_structure& s, failure& err);
+result<> register_member(const std::filesystem::path& catalog,
+                         const std::filesystem::path& table_file, const table_structure& s);
 // The tables the catalog lists, their files resolved from the catalog's folder.
-bool catalog_members(const std::filesystem::path& catalog, std::vector<catalog_member>& out,
-                     failure& err);
+result<std::vector<catalog_member>> catalog_members(const std::filesystem::path& catalog);
 // Writes a complete table file (table_file::write_new) while holding its lock file
 // exclusively, leaves the structure in the lock file's note, and lists the table in
 // `catalog` unless that is empty. Fails with 1705 while anyone has the table open.
-bool write_table_files(const std::filesystem::path& file, const std::filesystem::path& catalog,
-                       const table_structure& s, const std::string& database,
-                       const std::vector<record>& rows, const std::vector<bool>* deleted,
-                       failure& err);
+result<> write_table_files(const std::filesystem::path& file, const std::filesystem::path& catalog,
+                           const table_structure& s, const std::string& database,
+                           const std::vector<record>& rows, const std::vector<bool>* deleted);
 
 }  // namespace hlv

@@ -74,7 +74,7 @@ int pg_connection::backend_pid() const {
   return conn_ ? PQbackendPID(conn_) : 0;
 }
 
-bool pg_connection::connect(const table_server& s, failure& err) {
+result<> pg_connection::connect(const table_server& s) {
   close();
   shown_ = s.shown();
   std::string port = std::to_string(s.port);
@@ -116,15 +116,14 @@ bool pg_connection::connect(const table_server& s, failure& err) {
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
     std::string why = conn_ ? PQerrorMessage(conn_) : "brak pamięci";
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
-    err = {table_err::access_denied,
-           "Brak połączenia z serwerem bazy danych " + shown_ + " (" + why + ")."};
     close();
-    return false;
+    return failure{table_err::access_denied,
+                   "Brak połączenia z serwerem bazy danych " + shown_ + " (" + why + ")."};
   }
-  return true;
+  return ok();
 }
 
-bool pg_connection::fail(pg_result* r, bool writing, failure& err) {
+failure pg_connection::fail(pg_result* r, bool writing) {
   std::string why = r ? PQresultErrorMessage(r) : "";
   if (why.empty() && conn_) why = PQerrorMessage(conn_);
   while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
@@ -135,37 +134,31 @@ bool pg_connection::fail(pg_result* r, bool writing, failure& err) {
   if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
     // Nothing of a write whose connection broke is on the server but what it committed; the
     // locks went with the connection, so the table has to be opened again.
-    err = {writing ? table_err::write_error : table_err::read_error,
-           "Połączenie z serwerem bazy danych " + shown_ + " zostało przerwane (" + why +
-               "): zamknij tabelę i otwórz ją ponownie."};
-    return false;
+    return {writing ? table_err::write_error : table_err::read_error,
+            "Połączenie z serwerem bazy danych " + shown_ + " zostało przerwane (" + why +
+                "): zamknij tabelę i otwórz ją ponownie."};
   }
   std::string cls = code.substr(0, 2);
   if (code == "55P03" || code == "40P01" || code == "40001")
-    err = {table_err::file_locked, "Tabela na serwerze " + shown_ +
-                                       " jest używana przez innego użytkownika (" + why + ")."};
-  else if (code == "42501" || cls == "28")
-    err = {table_err::access_denied, "Brak dostępu do serwera " + shown_ + " (" + why + ")."};
-  else if (code == "25006")
-    err = {table_err::read_only, "Baza danych " + shown_ + " jest tylko do odczytu."};
-  else if (code == "53100" || cls == "53")
-    err = {table_err::write_error, "Błąd zapisu na serwerze " + shown_ + " (" + why + ")."};
-  else if (code == "42P01" || code == "42703")
-    err = {table_err::table_damaged,
-           "Tabela na serwerze " + shown_ + " jest uszkodzona (" + why + ")."};
-  else
-    err = {writing ? table_err::write_error : table_err::read_error,
-           std::string(writing ? "Błąd zapisu" : "Błąd odczytu") + " na serwerze " + shown_ + " (" +
-               why + ")."};
-  return false;
+    return {table_err::file_locked, "Tabela na serwerze " + shown_ +
+                                        " jest używana przez innego użytkownika (" + why + ")."};
+  if (code == "42501" || cls == "28")
+    return {table_err::access_denied, "Brak dostępu do serwera " + shown_ + " (" + why + ")."};
+  if (code == "25006")
+    return {table_err::read_only, "Baza danych " + shown_ + " jest tylko do odczytu."};
+  if (code == "53100" || cls == "53")
+    return {table_err::write_error, "Błąd zapisu na serwerze " + shown_ + " (" + why + ")."};
+  if (code == "42P01" || code == "42703")
+    return {table_err::table_damaged,
+            "Tabela na serwerze " + shown_ + " jest uszkodzona (" + why + ")."};
+  return {writing ? table_err::write_error : table_err::read_error,
+          std::string(writing ? "Błąd zapisu" : "Błąd odczytu") + " na serwerze " + shown_ + " (" +
+              why + ")."};
 }
 
-bool pg_connection::run(const std::string& sql, const std::vector<pg_param>& params, pg_rows& out,
-                        bool writing, failure& err) {
-  if (!conn_) {
-    err = {table_err::no_table, "Tabela jest zamknięta."};
-    return false;
-  }
+result<pg_rows> pg_connection::run(const std::string& sql, const std::vector<pg_param>& params,
+                                   bool writing) {
+  if (!conn_) return failure{table_err::no_table, "Tabela jest zamknięta."};
   auto it = prepared_.find(sql);
   if (it == prepared_.end()) {
     std::string name = "h" + std::to_string(prepared_.size() + 1);
@@ -173,7 +166,7 @@ bool pg_connection::run(const std::string& sql, const std::vector<pg_param>& par
     for (const auto& p : params) types.push_back(p.type);
     PGresult* r =
         PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()), types.data());
-    if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) return fail(r, writing, err);
+    if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) return fail(r, writing);
     PQclear(r);
     it = prepared_.emplace(sql, name).first;
   }
@@ -187,29 +180,28 @@ bool pg_connection::run(const std::string& sql, const std::vector<pg_param>& par
   PGresult* r = PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()),
                                values.data(), lengths.data(), formats.data(), 0);
   auto st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-  if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) return fail(r, writing, err);
-  out = pg_rows(r);
-  return true;
+  if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) return fail(r, writing);
+  return pg_rows(r);
 }
 
-bool pg_connection::begin(failure& err) {
-  if (!conn_) return run("BEGIN", {}, true, err);
+result<> pg_connection::begin() {
+  if (!conn_) return run("BEGIN", {}, true).error();
   PGresult* r = PQexec(conn_, "BEGIN");
-  if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) return fail(r, true, err);
+  if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) return fail(r, true);
   PQclear(r);
-  return true;
+  return ok();
 }
 
-bool pg_connection::commit(failure& err) {
-  if (!conn_) return run("COMMIT", {}, true, err);
+result<> pg_connection::commit() {
+  if (!conn_) return run("COMMIT", {}, true).error();
   if (before_commit) before_commit(*this);
   PGresult* r = PQexec(conn_, "COMMIT");
-  if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) return fail(r, true, err);
+  if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) return fail(r, true);
   // A transaction that failed earlier answers COMMIT with ROLLBACK.
   bool committed = std::string_view(PQcmdStatus(r)) == "COMMIT";
   PQclear(r);
-  if (!committed) err = {table_err::write_error, "Serwer " + shown_ + " odrzucił zapis."};
-  return committed;
+  if (!committed) return failure{table_err::write_error, "Serwer " + shown_ + " odrzucił zapis."};
+  return ok();
 }
 
 void pg_connection::rollback() {

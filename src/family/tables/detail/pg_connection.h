@@ -63,7 +63,7 @@ class pg_connection {
   // Signs in. Every write the server confirms is on its disk (synchronous commit), waits for
   // another user's row lock end after five seconds, and a workstation that disappears is
   // noticed by the server's keepalives, which then drops its locks.
-  bool connect(const table_server& s, failure& err);
+  result<> connect(const table_server& s);
   void close();
   bool is_open() const { return conn_ != nullptr; }
   // The connection is gone (its session, with its locks, ended or is ending on the server).
@@ -75,25 +75,25 @@ class pg_connection {
   // The server process of the session.
   int backend_pid() const;
 
-  // Runs one of the layer's statements (prepared on first use); false with the error, the
-  // number chosen for a read or a write.
-  bool run(const std::string& sql, const std::vector<pg_param>& params, pg_rows& out, bool writing,
-           failure& err);
-  bool run(const std::string& sql, const std::vector<pg_param>& params, bool writing,
-           failure& err) {
-    pg_rows ignored;
-    return run(sql, params, ignored, writing, err);
+  // Runs one of the layer's statements (prepared on first use): its rows, or the failure with
+  // the number chosen for a read or a write.
+  result<pg_rows> run(const std::string& sql, const std::vector<pg_param>& params, bool writing);
+  // The same for a statement whose rows nobody reads.
+  result<> exec(const std::string& sql, const std::vector<pg_param>& params, bool writing) {
+    auto r = run(sql, params, writing);
+    if (!r) return std::move(r).error();
+    return ok();
   }
-  // BEGIN, COMMIT (true only when the server committed), ROLLBACK.
-  bool begin(failure& err);
-  bool commit(failure& err);
+  // BEGIN, COMMIT (succeeds only when the server committed), ROLLBACK.
+  result<> begin();
+  result<> commit();
   void rollback();
 
   // Tests alone set it: called just before COMMIT goes to the server.
   static inline void (*before_commit)(const pg_connection&) = nullptr;
 
  private:
-  bool fail(pg_result* r, bool writing, failure& err);
+  failure fail(pg_result* r, bool writing);
   pg_conn* conn_ = nullptr;
   std::string shown_;
   std::string last_state_;                                 // SQLSTATE of the last failure

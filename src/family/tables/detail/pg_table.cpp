@@ -62,24 +62,24 @@ class pg_row_stream final : public row_stream {
  public:
   pg_row_stream(pg_table_file& f, int order, bool after, std::string key, long rec)
       : f_(f), order_(order), after_(after), key_(std::move(key)), rec_(rec) {}
-  int next(table_row*& out, failure& err) override {
-    if (f_.closed()) return 0;
+  result<table_row*> next() override {
+    if (f_.closed()) return nullptr;
     if (given_ >= ahead_.size() || writes_ != f_.own_writes()) {
       writes_ = f_.own_writes();
       given_ = 0;
-      int found =
-          f_.read_after(order_, after_, key_, rec_, f_.exclusive() ? batch_ : 1, ahead_, err);
-      if (found != 1) {
+      auto found = f_.read_after(order_, after_, key_, rec_, f_.exclusive() ? batch_ : 1, ahead_);
+      if (!found || !*found) {
         ahead_.clear();
-        return found;
+        if (!found) return std::move(found).error();
+        return nullptr;
       }
       if (batch_ < 512) batch_ *= 2;
     }
-    out = &ahead_[given_++];
+    table_row* out = &ahead_[given_++];
     after_ = true;
     key_ = out->key;
     rec_ = out->rec;
-    return 1;
+    return out;
   }
   void restart_after(std::string key, long rec) override {
     after_ = true;
@@ -111,9 +111,8 @@ void pg_table_file::close() {
   if (wrote_ && db_.is_open() && !db_.broken()) {
     // No write of this opening can be in doubt any more: its token goes. That need not wait
     // for the disk; a token left behind goes with the old ones.
-    failure ignored;
-    if (db_.run("SELECT set_config('synchronous_commit', 'off', false)", {}, false, ignored))
-      db_.run("DELETE FROM hlv_writes WHERE writer=$1", {pg_param::of(writer_)}, true, ignored);
+    if (db_.exec("SELECT set_config('synchronous_commit', 'off', false)", {}, false))
+      db_.exec("DELETE FROM hlv_writes WHERE writer=$1", {pg_param::of(writer_)}, true);
   }
   wrote_ = false;
   // Ending the session gives up every lock it holds.
@@ -122,26 +121,28 @@ void pg_table_file::close() {
   table_ = false;
 }
 
-bool pg_prepare_catalog(pg_connection& db, failure& err) {
-  if (!db.begin(err)) return false;
-  bool ok =
-      db.run("SELECT pg_advisory_xact_lock(0, $1)", {int4(catalog_slot)}, true, err) &&
-      db.run(
-          "CREATE TABLE IF NOT EXISTS hlv_tables(id serial PRIMARY KEY, db text NOT "
-          "NULL, name text NOT NULL, fields text NOT NULL, orders text NOT NULL, "
-          "UNIQUE(db, name))",
-          {}, true, err) &&
-      db.run(
-          "CREATE TABLE IF NOT EXISTS hlv_writes(writer bigint PRIMARY KEY, seq bigint "
-          "NOT NULL, written timestamptz NOT NULL DEFAULT now())",
-          {}, true, err) &&
-      db.run("DELETE FROM hlv_writes WHERE written < now() - interval '30 days'", {}, true, err) &&
-      db.commit(err);
-  if (!ok) db.rollback();
-  return ok;
+result<> pg_prepare_catalog(pg_connection& db) {
+  if (auto r = db.begin(); !r) return r;
+  result<> done = db.exec("SELECT pg_advisory_xact_lock(0, $1)", {int4(catalog_slot)}, true);
+  if (done)
+    done = db.exec(
+        "CREATE TABLE IF NOT EXISTS hlv_tables(id serial PRIMARY KEY, db text NOT "
+        "NULL, name text NOT NULL, fields text NOT NULL, orders text NOT NULL, "
+        "UNIQUE(db, name))",
+        {}, true);
+  if (done)
+    done = db.exec(
+        "CREATE TABLE IF NOT EXISTS hlv_writes(writer bigint PRIMARY KEY, seq bigint "
+        "NOT NULL, written timestamptz NOT NULL DEFAULT now())",
+        {}, true);
+  if (done)
+    done = db.exec("DELETE FROM hlv_writes WHERE written < now() - interval '30 days'", {}, true);
+  if (done) done = db.commit();
+  if (!done) db.rollback();
+  return done;
 }
 
-bool pg_table_file::prepare(long id, table_structure st, failure& err) {
+result<> pg_table_file::prepare(long id, table_structure st) {
   id_ = id;
   data_ = "hlv_t" + std::to_string(id);
   take_structure(std::move(st));
@@ -183,9 +184,8 @@ bool pg_table_file::prepare(long id, table_structure st, failure& err) {
     }
   }
   // Every column this layer reads must be there.
-  pg_rows r;
-  return db_.run(read_sql_[0][static_cast<int>(nav::by_rec)],
-                 {pg_param::bytes({}), pg_param::of(0L)}, r, false, err);
+  return db_.exec(read_sql_[0][static_cast<int>(nav::by_rec)],
+                  {pg_param::bytes({}), pg_param::of(0L)}, false);
 }
 
 std::string pg_table_file::read_sql(nav how, int order) const {
@@ -200,67 +200,60 @@ std::string pg_table_file::by_number_sql(int order) const {
          " WHERE _rec=$2 AND $1 IS NOT NULL";
 }
 
-std::shared_ptr<pg_table_file> pg_table_file::open_table(const table_server& srv,
-                                                         const std::string& database,
-                                                         const std::string& name,
-                                                         const std::filesystem::path& shown_as,
-                                                         bool exclusive, failure& err) {
+result<std::shared_ptr<pg_table_file>> pg_table_file::open_table(
+    const table_server& srv, const std::string& database, const std::string& name,
+    const std::filesystem::path& shown_as, bool exclusive) {
   std::shared_ptr<pg_table_file> t(new pg_table_file());
   t->path_ = shown_as;
   t->exclusive_ = exclusive;
   t->database_ = database;
   t->srv_ = srv;
   t->writer_ = new_writer();
-  if (!t->db_.connect(srv, err)) return nullptr;
-  pg_rows r;
+  if (auto c = t->db_.connect(srv); !c) return std::move(c).error();
   // The session holds its writer number as a lock of its own until it ends.
-  if (!t->db_.run("SELECT id, fields, orders, to_regclass('hlv_writes') IS NOT NULL, "
-                  "pg_advisory_lock($3) FROM hlv_tables WHERE db=$1 AND name=$2",
-                  {pg_param::of(catalog_name(database)), pg_param::of(catalog_name(name)),
-                   pg_param::of(t->writer_)},
-                  r, false, err)) {
-    if (err.number == table_err::table_damaged) err.number = table_err::file_missing;
-    return nullptr;
+  auto r = t->db_.run(
+      "SELECT id, fields, orders, to_regclass('hlv_writes') IS NOT NULL, "
+      "pg_advisory_lock($3) FROM hlv_tables WHERE db=$1 AND name=$2",
+      {pg_param::of(catalog_name(database)), pg_param::of(catalog_name(name)),
+       pg_param::of(t->writer_)},
+      false);
+  if (!r) {
+    failure f = std::move(r).error();
+    if (f.number == table_err::table_damaged) f.number = table_err::file_missing;
+    return f;
   }
-  if (r.count() == 0) {
-    err = {table_err::file_missing,
-           "Tabela '" + std::string(name) + "' nie istnieje na serwerze " + srv.shown() + "."};
-    return nullptr;
-  }
-  long id = r.number(0, 0);
+  if (r->count() == 0)
+    return failure{table_err::file_missing, "Tabela '" + std::string(name) +
+                                                "' nie istnieje na serwerze " + srv.shown() + "."};
+  long id = r->number(0, 0);
   // A database whose catalog was made before writes carried their tokens gets their table.
-  if (!r.truth(0, 3) && !pg_prepare_catalog(t->db_, err)) return nullptr;
+  if (!r->truth(0, 3))
+    if (auto c = pg_prepare_catalog(t->db_); !c) return std::move(c).error();
   table_structure st;
   std::string why;
-  if (!parse_fields(store_to_cp1250(r.text(0, 1)), st.fields, &why) ||
-      !parse_orders(store_to_cp1250(r.text(0, 2)), st.orders, &why) || !check_structure(st, &why)) {
-    err = {table_err::table_damaged, t->message_damaged()};
-    return nullptr;
-  }
+  if (!parse_fields(store_to_cp1250(r->text(0, 1)), st.fields, &why) ||
+      !parse_orders(store_to_cp1250(r->text(0, 2)), st.orders, &why) || !check_structure(st, &why))
+    return failure{table_err::table_damaged, t->message_damaged()};
   t->id_ = id;
-  if (!t->try_lock(open_slot, !exclusive)) {
-    err = {table_err::access_denied, "Plik '" + fs_name(shown_as) +
-                                         "' jest używany przez innego użytkownika" +
-                                         (exclusive ? "." : " na wyłączność.")};
-    return nullptr;
-  }
-  if (!t->prepare(id, std::move(st), err)) return nullptr;
+  if (!t->try_lock(open_slot, !exclusive))
+    return failure{table_err::access_denied, "Plik '" + fs_name(shown_as) +
+                                                 "' jest używany przez innego użytkownika" +
+                                                 (exclusive ? "." : " na wyłączność.")};
+  if (auto p = t->prepare(id, std::move(st)); !p) return std::move(p).error();
   return t;
 }
 
 bool pg_table_file::try_lock(int slot, bool shared) {
-  pg_rows r;
-  failure ignored;
   const char* sql =
       shared ? "SELECT pg_try_advisory_lock_shared($1, $2)" : "SELECT pg_try_advisory_lock($1, $2)";
-  return db_.run(sql, {int4(id_), int4(slot)}, r, false, ignored) && r.count() == 1 &&
-         r.truth(0, 0);
+  auto r = db_.run(sql, {int4(id_), int4(slot)}, false);
+  return r && r->count() == 1 && r->truth(0, 0);
 }
 
 void pg_table_file::unlock(int slot, bool shared) {
-  failure ignored;
-  db_.run(shared ? "SELECT pg_advisory_unlock_shared($1, $2)" : "SELECT pg_advisory_unlock($1, $2)",
-          {int4(id_), int4(slot)}, false, ignored);
+  db_.exec(
+      shared ? "SELECT pg_advisory_unlock_shared($1, $2)" : "SELECT pg_advisory_unlock($1, $2)",
+      {int4(id_), int4(slot)}, false);
 }
 
 bool pg_table_file::lock_record(long rec) {
@@ -364,61 +357,58 @@ void pg_table_file::add_values(std::vector<pg_param>& p, const record& r) const 
   for (const auto& k : keys_) p.push_back(pg_param::bytes(k->eval(r)));
 }
 
-int pg_table_file::read(nav how, int order, const std::string& key, long rec, table_row& out,
-                        failure& err) {
-  pg_rows r;
+result<bool> pg_table_file::read(nav how, int order, const std::string& key, long rec,
+                                 table_row& out) {
   const std::string& sql =
       read_sql_[static_cast<std::size_t>(order)][static_cast<std::size_t>(how)];
-  if (!db_.run(sql, {pg_param::bytes(key), pg_param::of(rec)}, r, false, err)) return -1;
-  if (r.count() == 0) return 0;
-  decode(r, 0, out, order > 0);
-  return 1;
+  auto r = db_.run(sql, {pg_param::bytes(key), pg_param::of(rec)}, false);
+  if (!r) return std::move(r).error();
+  if (r->count() == 0) return false;
+  decode(*r, 0, out, order > 0);
+  return true;
 }
 
-int pg_table_file::read_after(int order, bool after, const std::string& key, long rec,
-                              std::size_t limit, std::vector<table_row>& out, failure& err) {
-  pg_rows r;
-  if (!db_.run(read_sql_[static_cast<std::size_t>(order)][after ? 8 : 7],
-               {pg_param::bytes(key), pg_param::of(rec), pg_param::of(static_cast<long>(limit))}, r,
-               false, err))
-    return -1;
-  out.resize(static_cast<std::size_t>(r.count()));
-  for (int i = 0; i < r.count(); ++i) decode(r, i, out[static_cast<std::size_t>(i)], order > 0);
-  return r.count() > 0 ? 1 : 0;
+result<bool> pg_table_file::read_after(int order, bool after, const std::string& key, long rec,
+                                       std::size_t limit, std::vector<table_row>& out) {
+  auto r = db_.run(
+      read_sql_[static_cast<std::size_t>(order)][after ? 8 : 7],
+      {pg_param::bytes(key), pg_param::of(rec), pg_param::of(static_cast<long>(limit))}, false);
+  if (!r) return std::move(r).error();
+  out.resize(static_cast<std::size_t>(r->count()));
+  for (int i = 0; i < r->count(); ++i) decode(*r, i, out[static_cast<std::size_t>(i)], order > 0);
+  return r->count() > 0;
 }
 
-int pg_table_file::reread(long rec, int order, table_row& out, failure& err) {
-  pg_rows r;
-  if (!db_.run(read_sql_[static_cast<std::size_t>(order)][6],
-               {pg_param::bytes({}), pg_param::of(rec)}, r, false, err))
-    return -1;
-  if (r.count() == 0) return 0;
-  decode(r, 0, out, order > 0);
-  return 1;
+result<bool> pg_table_file::reread(long rec, int order, table_row& out) {
+  auto r = db_.run(read_sql_[static_cast<std::size_t>(order)][6],
+                   {pg_param::bytes({}), pg_param::of(rec)}, false);
+  if (!r) return std::move(r).error();
+  if (r->count() == 0) return false;
+  decode(*r, 0, out, order > 0);
+  return true;
 }
 
-long pg_table_file::record_count(failure& err) {
-  pg_rows r;
-  if (!db_.run("SELECT coalesce(max(_rec), 0) FROM " + data_, {}, r, false, err)) return -1;
-  return r.number(0, 0);
+result<long> pg_table_file::record_count() {
+  auto r = db_.run("SELECT coalesce(max(_rec), 0) FROM " + data_, {}, false);
+  if (!r) return std::move(r).error();
+  return r->number(0, 0);
 }
 
-long pg_table_file::live_count(failure& err) {
-  pg_rows r;
-  if (!db_.run("SELECT count(*) FROM " + data_ + " WHERE NOT _del", {}, r, false, err)) return -1;
-  return r.number(0, 0);
+result<long> pg_table_file::live_count() {
+  auto r = db_.run("SELECT count(*) FROM " + data_ + " WHERE NOT _del", {}, false);
+  if (!r) return std::move(r).error();
+  return r->number(0, 0);
 }
 
-bool pg_table_file::start_write(failure& err) {
-  if (db_.broken()) {
+result<> pg_table_file::start_write() {
+  if (db_.broken())
     // Nothing is sent: whatever is known of the write that broke the connection stays so.
-    err = {table_err::write_error, "Połączenie z serwerem bazy danych " + db_.shown() +
-                                       " zostało przerwane: zamknij tabelę i otwórz ją ponownie."};
-    return false;
-  }
+    return failure{table_err::write_error,
+                   "Połączenie z serwerem bazy danych " + db_.shown() +
+                       " zostało przerwane: zamknij tabelę i otwórz ją ponownie."};
   ++own_writes_;
   ++writes_;
-  return true;
+  return ok();
 }
 
 std::string pg_table_file::with_token(const std::string& sql, std::size_t params) {
@@ -432,52 +422,50 @@ void pg_table_file::add_token(std::vector<pg_param>& p) const {
   p.push_back(pg_param::of(writes_));
 }
 
-bool pg_table_file::write_failed(bool at_commit, failure& err) {
+failure pg_table_file::write_failed(bool at_commit, failure f) {
   bool doubtful = at_commit && db_.session_lost();
   db_.rollback();
   failed_ = doubtful ? write_outcome::unknown : write_outcome::not_stored;
   if (doubtful) {
     doubtful_ = writes_;
-    err.number = table_err::write_error;
-    err.message += " Nie wiadomo, czy serwer zdążył zachować ten zapis.";
+    f.number = table_err::write_error;
+    f.message += " Nie wiadomo, czy serwer zdążył zachować ten zapis.";
   }
-  return false;
+  return f;
 }
 
-bool pg_table_file::write_done() {
+result<> pg_table_file::write_done() {
   wrote_ = true;
-  return true;
+  return ok();
 }
 
 write_outcome pg_table_file::last_failed_write() {
   if (failed_ != write_outcome::unknown) return failed_;
   pg_connection look;
-  failure err;
-  pg_rows r;
   // The session that wrote holds its writer's lock until it ends, and it ends with the write
   // settled, committed or undone for good. Until then, or while the server cannot be reached,
   // the answer stays unknown.
-  if (!look.connect(srv_, err) ||
-      !look.run("SELECT pg_advisory_lock($1)", {pg_param::of(writer_)}, r, false, err) ||
-      !look.run("SELECT seq FROM hlv_writes WHERE writer=$1", {pg_param::of(writer_)}, r, false,
-                err))
+  if (!look.connect(srv_) ||
+      !look.exec("SELECT pg_advisory_lock($1)", {pg_param::of(writer_)}, false))
     return write_outcome::unknown;
-  failed_ = r.count() == 1 && r.number(0, 0) == doubtful_ ? write_outcome::stored
-                                                          : write_outcome::not_stored;
+  auto r = look.run("SELECT seq FROM hlv_writes WHERE writer=$1", {pg_param::of(writer_)}, false);
+  if (!r) return write_outcome::unknown;
+  failed_ = r->count() == 1 && r->number(0, 0) == doubtful_ ? write_outcome::stored
+                                                            : write_outcome::not_stored;
   // The answer is kept here; the token goes, without waiting for the disk.
-  if (look.run("SELECT set_config('synchronous_commit', 'off', false)", {}, false, err))
-    look.run("DELETE FROM hlv_writes WHERE writer=$1", {pg_param::of(writer_)}, true, err);
+  if (look.exec("SELECT set_config('synchronous_commit', 'off', false)", {}, false))
+    look.exec("DELETE FROM hlv_writes WHERE writer=$1", {pg_param::of(writer_)}, true);
   return failed_;
 }
 
-bool pg_table_file::append(const std::vector<record>& rows, long& first, failure& err) {
+result<long> pg_table_file::append(const std::vector<record>& rows) {
   if (rows.empty()) {
-    first = record_count(err) + 1;
-    return first > 0;
+    auto n = record_count();
+    if (!n) return std::move(n).error();
+    return *n + 1;
   }
-  if (!start_write(err)) return false;
-  if (!db_.begin(err)) return write_failed(false, err);
-  pg_rows r;
+  if (auto r = start_write(); !r) return std::move(r).error();
+  if (auto r = db_.begin(); !r) return write_failed(false, std::move(r).error());
   // Appenders take their numbers one at a time; a table lock of another user either came
   // first, and the append fails, or is refused until the records are on the server.
   // The number is read by a statement after this one, whose snapshot has the records of the
@@ -486,11 +474,10 @@ bool pg_table_file::append(const std::vector<record>& rows, long& first, failure
       "SELECT pg_advisory_xact_lock($1, $2), pg_try_advisory_xact_lock_shared($1, $3)", 3);
   std::vector<pg_param> p = {int4(id_), int4(append_slot), int4(table_slot)};
   add_token(p);
-  if (!db_.run(lock_sql, p, r, true, err)) return write_failed(false, err);
-  if (!r.truth(0, 1)) {
-    err = held_by_other(true, 0);
-    return write_failed(false, err);
-  }
+  auto locked = db_.run(lock_sql, p, true);
+  if (!locked) return write_failed(false, std::move(locked).error());
+  if (!locked->truth(0, 1)) return write_failed(false, held_by_other(true, 0));
+  long first = 0;
   record blank;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const record* row = &rows[i];
@@ -502,25 +489,25 @@ bool pg_table_file::append(const std::vector<record>& rows, long& first, failure
     p.push_back(pg_param::of(i == 0 ? 1L : first + static_cast<long>(i)));
     p.push_back({pg_type::boolean, "f", false});
     add_values(p, *row);
-    if (!db_.run(i == 0 ? append_sql_ : insert_sql_, p, r, true, err))
-      return write_failed(false, err);
-    if (i == 0) first = r.number(0, 0);
+    auto r = db_.run(i == 0 ? append_sql_ : insert_sql_, p, true);
+    if (!r) return write_failed(false, std::move(r).error());
+    if (i == 0) first = r->number(0, 0);
   }
-  if (!db_.commit(err)) return write_failed(true, err);
-  return write_done();
+  if (auto r = db_.commit(); !r) return write_failed(true, std::move(r).error());
+  write_done();
+  return first;
 }
 
-bool pg_table_file::locked_out(long rec, failure& err) {
+failure pg_table_file::locked_out(long rec) {
   failed_ = write_outcome::not_stored;
-  err = held_by_other(refused_by_table_, rec);
-  return false;
+  return held_by_other(refused_by_table_, rec);
 }
 
-bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-                           table_row& out, failure& err) {
-  if (!start_write(err)) return false;
+result<> pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes,
+                               int order, table_row& out) {
+  if (auto r = start_write(); !r) return r;
   bool had_lock = owns_record(rec);
-  if (!had_lock && !lock_record(rec)) return locked_out(rec, err);
+  if (!had_lock && !lock_record(rec)) return locked_out(rec);
   struct release {
     pg_table_file& f;
     long rec;
@@ -529,162 +516,165 @@ bool pg_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& 
       if (!keep) f.unlock_record(rec);
     }
   } rel{*this, rec, had_lock};
-  if (!db_.begin(err)) return write_failed(false, err);
-  pg_rows r;
-  if (!db_.run(read_sql_[static_cast<std::size_t>(order)][6] + " FOR UPDATE",
-               {pg_param::bytes({}), pg_param::of(rec)}, r, true, err))
-    return write_failed(false, err);
-  if (r.count() == 0) {
-    err = {table_err::record_out_of_range,
-           "Rekord " + std::to_string(rec) + " nie istnieje w tabeli '" + display_name() + "'."};
-    return write_failed(false, err);
-  }
-  decode(r, 0, out, order > 0);
+  if (auto r = db_.begin(); !r) return write_failed(false, std::move(r).error());
+  auto r = db_.run(read_sql_[static_cast<std::size_t>(order)][6] + " FOR UPDATE",
+                   {pg_param::bytes({}), pg_param::of(rec)}, true);
+  if (!r) return write_failed(false, std::move(r).error());
+  if (r->count() == 0)
+    return write_failed(false, {table_err::record_out_of_range, "Rekord " + std::to_string(rec) +
+                                                                    " nie istnieje w tabeli '" +
+                                                                    display_name() + "'."});
+  decode(*r, 0, out, order > 0);
   for (const auto& [i, v] : changes) out.values[static_cast<std::size_t>(i)] = v;
   std::vector<pg_param> p;
   add_values(p, out.values);
   p.push_back(pg_param::of(rec));
   add_token(p);
-  if (!db_.run(update_token_sql_, p, true, err)) return write_failed(false, err);
-  if (!db_.commit(err)) return write_failed(true, err);
+  if (auto u = db_.exec(update_token_sql_, p, true); !u)
+    return write_failed(false, std::move(u).error());
+  if (auto c = db_.commit(); !c) return write_failed(true, std::move(c).error());
   as_written(out, rec, order);
   return write_done();
 }
 
-bool pg_table_file::mark_deleted(long rec, failure& err) {
-  if (!start_write(err)) return false;
+result<> pg_table_file::mark_deleted(long rec) {
+  if (auto r = start_write(); !r) return r;
   bool had_lock = owns_record(rec);
-  if (!had_lock && !lock_record(rec)) return locked_out(rec, err);
+  if (!had_lock && !lock_record(rec)) return locked_out(rec);
   // One statement, its own transaction: its failure meets its commit.
   std::vector<pg_param> p = {pg_param::of(rec)};
   add_token(p);
-  bool ok =
-      db_.run(with_token("UPDATE " + data_ + " SET _del=true WHERE _rec=$1", 1), p, true, err) ||
-      write_failed(true, err);
+  result<> done =
+      db_.exec(with_token("UPDATE " + data_ + " SET _del=true WHERE _rec=$1", 1), p, true);
+  if (!done) done = write_failed(true, std::move(done).error());
   if (!had_lock) unlock_record(rec);
-  return ok && write_done();
+  if (!done) return done;
+  return write_done();
 }
 
-bool pg_table_file::pack(failure& err) {
-  if (!start_write(err)) return false;
-  if (!db_.begin(err)) return write_failed(false, err);
+result<> pg_table_file::pack() {
+  if (auto r = start_write(); !r) return r;
+  if (auto r = db_.begin(); !r) return write_failed(false, std::move(r).error());
   std::vector<pg_param> p;
   add_token(p);
   // Through negative numbers, so that no number is taken twice on the way.
-  bool ok = db_.run(with_token("DELETE FROM " + data_ + " WHERE _del", 0), p, true, err) &&
-            db_.run("UPDATE " + data_ +
+  result<> done = db_.exec(with_token("DELETE FROM " + data_ + " WHERE _del", 0), p, true);
+  if (done)
+    done = db_.exec("UPDATE " + data_ +
                         " SET _rec=-n.r FROM (SELECT _rec, row_number() OVER "
                         "(ORDER BY _rec) AS r FROM " +
                         data_ + ") n WHERE " + data_ + "._rec=n._rec",
-                    {}, true, err) &&
-            db_.run("UPDATE " + data_ + " SET _rec=-_rec", {}, true, err);
-  if (!ok) return write_failed(false, err);
-  if (!db_.commit(err)) return write_failed(true, err);
+                    {}, true);
+  if (done) done = db_.exec("UPDATE " + data_ + " SET _rec=-_rec", {}, true);
+  if (!done) return write_failed(false, std::move(done).error());
+  if (auto c = db_.commit(); !c) return write_failed(true, std::move(c).error());
   return write_done();
 }
 
-bool pg_table_file::zap(failure& err) {
-  if (!start_write(err)) return false;
+result<> pg_table_file::zap() {
+  if (auto r = start_write(); !r) return r;
   std::vector<pg_param> p;
   add_token(p);
   // One statement, its own transaction: its failure meets its commit.
-  if (!db_.run(with_token("DELETE FROM " + data_, 0), p, true, err)) return write_failed(true, err);
+  if (auto r = db_.exec(with_token("DELETE FROM " + data_, 0), p, true); !r)
+    return write_failed(true, std::move(r).error());
   return write_done();
 }
 
-bool pg_write_table(const table_server& srv, const std::string& database, const std::string& name,
-                    const table_structure& s, const std::vector<record>& rows,
-                    const std::vector<bool>* deleted, failure& err) {
+result<> pg_write_table(const table_server& srv, const std::string& database,
+                        const std::string& name, const table_structure& s,
+                        const std::vector<record>& rows, const std::vector<bool>* deleted) {
   std::shared_ptr<pg_table_file> t(new pg_table_file());
   pg_connection& db = t->db_;
-  if (!db.connect(srv, err) || !pg_prepare_catalog(db, err) || !db.begin(err)) return false;
-  auto give_up = [&] {
-    db.rollback();
-    return false;
-  };
-  pg_rows r;
-  std::string db_name = catalog_name(database), table_name = catalog_name(name);
-  if (!db.run("SELECT pg_advisory_xact_lock(0, $1)", {int4(catalog_slot)}, true, err) ||
-      !db.run("SELECT id FROM hlv_tables WHERE db=$1 AND name=$2",
-              {pg_param::of(db_name), pg_param::of(table_name)}, r, true, err))
-    return give_up();
-  if (r.count() > 0) {
-    long old = r.number(0, 0);
-    pg_rows free;
-    if (!db.run("SELECT pg_try_advisory_xact_lock($1, $2)", {int4(old), int4(open_slot)}, free,
-                true, err))
-      return give_up();
-    if (!free.truth(0, 0)) {
-      err = {table_err::access_denied,
-             "Plik '" + std::string(name) + "' jest używany przez innego użytkownika."};
-      return give_up();
+  if (auto r = db.connect(srv); !r) return r;
+  if (auto r = pg_prepare_catalog(db); !r) return r;
+  if (auto r = db.begin(); !r) return r;
+  auto fill = [&]() -> result<> {
+    std::string db_name = catalog_name(database), table_name = catalog_name(name);
+    if (auto r = db.exec("SELECT pg_advisory_xact_lock(0, $1)", {int4(catalog_slot)}, true); !r)
+      return r;
+    auto found = db.run("SELECT id FROM hlv_tables WHERE db=$1 AND name=$2",
+                        {pg_param::of(db_name), pg_param::of(table_name)}, true);
+    if (!found) return std::move(found).error();
+    if (found->count() > 0) {
+      long old = found->number(0, 0);
+      auto free =
+          db.run("SELECT pg_try_advisory_xact_lock($1, $2)", {int4(old), int4(open_slot)}, true);
+      if (!free) return std::move(free).error();
+      if (!free->truth(0, 0))
+        return failure{table_err::access_denied,
+                       "Plik '" + std::string(name) + "' jest używany przez innego użytkownika."};
+      std::string old_data = "hlv_t" + std::to_string(old);
+      if (auto r = db.exec("DROP TABLE IF EXISTS " + old_data, {}, true); !r) return r;
+      if (auto r = db.exec("DELETE FROM hlv_tables WHERE id=$1", {int4(old)}, true); !r) return r;
     }
-    std::string old_data = "hlv_t" + std::to_string(old);
-    if (!db.run("DROP TABLE IF EXISTS " + old_data, {}, true, err) ||
-        !db.run("DELETE FROM hlv_tables WHERE id=$1", {int4(old)}, true, err))
-      return give_up();
-  }
-  if (!db.run("INSERT INTO hlv_tables(db, name, fields, orders) VALUES($1, $2, $3, $4) "
-              "RETURNING id",
-              {pg_param::of(db_name), pg_param::of(table_name),
-               pg_param::of(cp1250_to_store(format_fields(s.fields))),
-               pg_param::of(cp1250_to_store(format_orders(s.orders)))},
-              r, true, err))
-    return give_up();
-  long id = r.number(0, 0);
-  std::string data = "hlv_t" + std::to_string(id);
-  std::string sql = "CREATE TABLE " + data +
-                    "(_rec bigint PRIMARY KEY, _del boolean NOT NULL "
-                    "DEFAULT false";
-  for (std::size_t i = 0; i < s.fields.size(); ++i)
-    sql +=
-        ", c" + std::to_string(i + 1) + " " + column_type(s.fields[i].type, sql_engine::postgres);
-  for (std::size_t o = 1; o <= s.orders.size(); ++o)
-    sql += ", _k" + std::to_string(o) + " bytea NOT NULL DEFAULT ''::bytea";
-  if (!db.run(sql + ")", {}, true, err)) return give_up();
-  for (std::size_t o = 1; o <= s.orders.size(); ++o) {
-    std::string n = std::to_string(o);
-    if (!db.run("CREATE INDEX " + data + "_o" + n + " ON " + data + "(_k" + n +
-                    ", _rec) WHERE NOT _del",
-                {}, true, err))
-      return give_up();
-  }
-  if (!t->prepare(id, s, err)) return give_up();
-  std::vector<pg_param> p;
-  record blank = blank_record(s);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    p.clear();
-    p.push_back(pg_param::of(static_cast<long>(i) + 1));
-    p.push_back(
-        {pg_type::boolean, deleted && i < deleted->size() && (*deleted)[i] ? "t" : "f", false});
-    t->add_values(p, rows[i].empty() ? blank : rows[i]);
-    if (!db.run(t->insert_sql_, p, true, err)) return give_up();
-  }
-  return db.commit(err) || give_up();
+    auto made = db.run(
+        "INSERT INTO hlv_tables(db, name, fields, orders) VALUES($1, $2, $3, $4) "
+        "RETURNING id",
+        {pg_param::of(db_name), pg_param::of(table_name),
+         pg_param::of(cp1250_to_store(format_fields(s.fields))),
+         pg_param::of(cp1250_to_store(format_orders(s.orders)))},
+        true);
+    if (!made) return std::move(made).error();
+    long id = made->number(0, 0);
+    std::string data = "hlv_t" + std::to_string(id);
+    std::string sql = "CREATE TABLE " + data +
+                      "(_rec bigint PRIMARY KEY, _del boolean NOT NULL "
+                      "DEFAULT false";
+    for (std::size_t i = 0; i < s.fields.size(); ++i)
+      sql +=
+          ", c" + std::to_string(i + 1) + " " + column_type(s.fields[i].type, sql_engine::postgres);
+    for (std::size_t o = 1; o <= s.orders.size(); ++o)
+      sql += ", _k" + std::to_string(o) + " bytea NOT NULL DEFAULT ''::bytea";
+    if (auto r = db.exec(sql + ")", {}, true); !r) return r;
+    for (std::size_t o = 1; o <= s.orders.size(); ++o) {
+      std::string n = std::to_string(o);
+      if (auto r = db.exec("CREATE INDEX " + data + "_o" + n + " ON " + data + "(_k" + n +
+                               ", _rec) WHERE NOT _del",
+                           {}, true);
+          !r)
+        return r;
+    }
+    if (auto r = t->prepare(id, s); !r) return r;
+    std::vector<pg_param> p;
+    record blank = blank_record(s);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      p.clear();
+      p.push_back(pg_param::of(static_cast<long>(i) + 1));
+      p.push_back(
+          {pg_type::boolean, deleted && i < deleted->size() && (*deleted)[i] ? "t" : "f", false});
+      t->add_values(p, rows[i].empty() ? blank : rows[i]);
+      if (auto r = db.exec(t->insert_sql_, p, true); !r) return r;
+    }
+    return db.commit();
+  };
+  auto done = fill();
+  if (!done) db.rollback();
+  return done;
 }
 
-int pg_has_table(const table_server& srv, const std::string& database, const std::string& name,
-                 failure& err) {
+result<bool> pg_has_table(const table_server& srv, const std::string& database,
+                          const std::string& name) {
   pg_connection db;
-  pg_rows r;
-  if (!db.connect(srv, err) || !pg_prepare_catalog(db, err) ||
-      !db.run("SELECT 1 FROM hlv_tables WHERE db=$1 AND name=$2",
-              {pg_param::of(catalog_name(database)), pg_param::of(catalog_name(name))}, r, false,
-              err))
-    return -1;
-  return r.count() > 0 ? 1 : 0;
+  if (auto r = db.connect(srv); !r) return std::move(r).error();
+  if (auto r = pg_prepare_catalog(db); !r) return std::move(r).error();
+  auto r = db.run("SELECT 1 FROM hlv_tables WHERE db=$1 AND name=$2",
+                  {pg_param::of(catalog_name(database)), pg_param::of(catalog_name(name))}, false);
+  if (!r) return std::move(r).error();
+  return r->count() > 0;
 }
 
-bool pg_table_names(const table_server& srv, const std::string& database,
-                    std::vector<std::string>& names, failure& err) {
+result<std::vector<std::string>> pg_table_names(const table_server& srv,
+                                                const std::string& database) {
   pg_connection db;
-  pg_rows r;
-  if (!db.connect(srv, err) || !pg_prepare_catalog(db, err) ||
-      !db.run("SELECT name FROM hlv_tables WHERE db=$1 ORDER BY name",
-              {pg_param::of(catalog_name(database))}, r, false, err))
-    return false;
-  for (int i = 0; i < r.count(); ++i) names.push_back(store_to_cp1250(r.text(i, 0)));
-  return true;
+  if (auto r = db.connect(srv); !r) return std::move(r).error();
+  if (auto r = pg_prepare_catalog(db); !r) return std::move(r).error();
+  auto r = db.run("SELECT name FROM hlv_tables WHERE db=$1 ORDER BY name",
+                  {pg_param::of(catalog_name(database))}, false);
+  if (!r) return std::move(r).error();
+  std::vector<std::string> names;
+  for (int i = 0; i < r->count(); ++i) names.push_back(store_to_cp1250(r->text(i, 0)));
+  return names;
 }
 
 }  // namespace hlv

@@ -37,32 +37,31 @@ namespace hlv {
 class pg_table_file final : public table_file {
  public:
   // Opens the table `name` of the family database `database`, shown under `shown_as`.
-  static std::shared_ptr<pg_table_file> open_table(const table_server& srv,
-                                                   const std::string& database,
-                                                   const std::string& name,
-                                                   const std::filesystem::path& shown_as,
-                                                   bool exclusive, failure& err);
+  static result<std::shared_ptr<pg_table_file>> open_table(const table_server& srv,
+                                                           const std::string& database,
+                                                           const std::string& name,
+                                                           const std::filesystem::path& shown_as,
+                                                           bool exclusive);
   ~pg_table_file() override;
 
   void close() override;
   bool closed() const override { return !db_.is_open(); }
-  int read(nav how, int order, const std::string& key, long rec, table_row& out,
-           failure& err) override;
-  long record_count(failure& err) override;
-  long live_count(failure& err) override;
-  bool append(const std::vector<record>& rows, long& first, failure& err) override;
-  bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-              table_row& out, failure& err) override;
-  bool mark_deleted(long rec, failure& err) override;
-  bool pack(failure& err) override;
-  bool zap(failure& err) override;
+  result<bool> read(nav how, int order, const std::string& key, long rec, table_row& out) override;
+  result<long> record_count() override;
+  result<long> live_count() override;
+  result<long> append(const std::vector<record>& rows) override;
+  result<> update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
+                  table_row& out) override;
+  result<> mark_deleted(long rec) override;
+  result<> pack() override;
+  result<> zap() override;
   // Asks the server when the last failed write's end was not seen: unknown while the server
   // cannot be reached or the session that wrote has not ended yet (five seconds at most).
   write_outcome last_failed_write() override;
   // The server has no cheap counter of other users' writes: the record is read again at
   // every look (constant for exclusive use).
   std::uint64_t version() const override { return exclusive_ ? 0 : unknown_version; }
-  int reread(long rec, int order, table_row& out, failure& err) override;
+  result<bool> reread(long rec, int order, table_row& out) override;
   bool lock_record(long rec) override;
   bool lock_table() override;
   bool owns_record(long rec) const override { return table_ || records_.count(rec) > 0; }
@@ -71,35 +70,35 @@ class pg_table_file final : public table_file {
   std::unique_ptr<row_stream> stream(int order, bool after, std::string key, long rec) override;
 
   // Up to `limit` rows of an order from the first, or after (key, rec) when `after` is set:
-  // 1 some, 0 none, -1 failure. `out` keeps its storage for the next batch.
-  int read_after(int order, bool after, const std::string& key, long rec, std::size_t limit,
-                 std::vector<table_row>& out, failure& err);
+  // true with some, false with none. `out` keeps its storage for the next batch.
+  result<bool> read_after(int order, bool after, const std::string& key, long rec,
+                          std::size_t limit, std::vector<table_row>& out);
   // Moves on with every write this program makes through the table.
   std::uint64_t own_writes() const { return own_writes_; }
 
  private:
-  friend bool pg_write_table(const table_server&, const std::string&, const std::string&,
-                             const table_structure&, const std::vector<record>&,
-                             const std::vector<bool>*, failure&);
+  friend result<> pg_write_table(const table_server&, const std::string&, const std::string&,
+                                 const table_structure&, const std::vector<record>&,
+                                 const std::vector<bool>*);
   pg_table_file() = default;
-  bool prepare(long id, table_structure st, failure& err);
+  result<> prepare(long id, table_structure st);
   bool try_lock(int slot, bool shared);
   void unlock(int slot, bool shared);
   std::string read_sql(nav how, int order) const;
   std::string by_number_sql(int order) const;
   void decode(const pg_rows& r, int row, table_row& out, bool with_key) const;
   void add_values(std::vector<pg_param>& p, const record& r) const;
-  bool locked_out(long rec, failure& err);
-  // At the start of each write: false (and nothing changes) when the connection broke before.
-  bool start_write(failure& err);
+  failure locked_out(long rec);
+  // At the start of each write: fails (and nothing changes) when the connection broke before.
+  result<> start_write();
   // `sql` with this write's token stored beside it; the token's parameters come after the
   // statement's own `params` (add_token).
   static std::string with_token(const std::string& sql, std::size_t params);
   void add_token(std::vector<pg_param>& p) const;
   // A write that went wrong: its transaction is undone. `at_commit`: the failure met its commit
   // (or the statement that is its own commit), whose end is unknown if the session was lost.
-  bool write_failed(bool at_commit, failure& err);
-  bool write_done();
+  failure write_failed(bool at_commit, failure f);
+  result<> write_done();
 
   mutable pg_connection db_;
   long id_ = 0;
@@ -120,17 +119,17 @@ class pg_table_file final : public table_file {
 };
 
 // The catalog of the server database, made when missing.
-bool pg_prepare_catalog(pg_connection& db, failure& err);
+result<> pg_prepare_catalog(pg_connection& db);
 // Creates (or replaces, when nobody has it open) a table of the family database with these
 // records; `deleted`, when given, marks records deleted.
-bool pg_write_table(const table_server& srv, const std::string& database, const std::string& name,
-                    const table_structure& s, const std::vector<record>& rows,
-                    const std::vector<bool>* deleted, failure& err);
-// Whether the family database has that table on the server (-1: the server failed).
-int pg_has_table(const table_server& srv, const std::string& database, const std::string& name,
-                 failure& err);
+result<> pg_write_table(const table_server& srv, const std::string& database,
+                        const std::string& name, const table_structure& s,
+                        const std::vector<record>& rows, const std::vector<bool>* deleted);
+// Whether the family database has that table on the server.
+result<bool> pg_has_table(const table_server& srv, const std::string& database,
+                          const std::string& name);
 // The names of the family database's tables on the server.
-bool pg_table_names(const table_server& srv, const std::string& database,
-                    std::vector<std::string>& names, failure& err);
+result<std::vector<std::string>> pg_table_names(const table_server& srv,
+                                                const std::string& database);
 
 }  // namespace hlv

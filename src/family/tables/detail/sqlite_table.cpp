@@ -115,54 +115,43 @@ std::unique_ptr<row_stream> sqlite_table_file::stream(int order, bool after, std
   return std::make_unique<sqlite_row_stream>(*this, order, after, std::move(key), rec);
 }
 
-bool sqlite_table_file::fail(int rc, bool writing, failure& err) {
-  err.number = map_result(rc, writing);
+failure sqlite_table_file::fail(int rc, bool writing) const {
+  int number = map_result(rc, writing);
   std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   std::string name = "'" + display_name() + "'";
-  switch (err.number) {
+  switch (number) {
     case table_err::table_damaged:
-      err.message = "Tabela " + name + " jest uszkodzona (" + why + ").";
-      break;
+      return {number, "Tabela " + name + " jest uszkodzona (" + why + ")."};
     case table_err::file_locked:
-      err.message = "Plik " + name + " jest używany przez innego użytkownika.";
-      break;
+      return {number, "Plik " + name + " jest używany przez innego użytkownika."};
     case table_err::read_only:
-      err.message = "Plik " + name + " jest tylko do odczytu.";
-      break;
+      return {number, "Plik " + name + " jest tylko do odczytu."};
     case table_err::access_denied:
-      err.message = "Brak dostępu do pliku " + name + ".";
-      break;
+      return {number, "Brak dostępu do pliku " + name + "."};
     case table_err::no_memory:
-      err.message = "Za mało pamięci (" + why + ").";
-      break;
+      return {number, "Za mało pamięci (" + why + ")."};
     case table_err::write_error:
-      err.message = "Błąd zapisu pliku " + name + " (" + why + ").";
-      break;
+      return {number, "Błąd zapisu pliku " + name + " (" + why + ")."};
     default:
-      err.message = "Błąd odczytu pliku " + name + " (" + why + ").";
-      break;
+      return {number, "Błąd odczytu pliku " + name + " (" + why + ")."};
   }
-  return false;
 }
 
-bool sqlite_table_file::exec(const char* sql, failure& err) {
+result<> sqlite_table_file::exec(const char* sql) {
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-  return rc == SQLITE_OK || fail(rc, true, err);
+  if (rc != SQLITE_OK) return fail(rc, true);
+  return ok();
 }
 
-sqlite3_stmt* sqlite_table_file::stmt(const std::string& sql, failure& err) {
-  if (!db_) {
-    err = {table_err::no_table, "Tabela jest zamknięta."};
-    return nullptr;
-  }
+result<sqlite3_stmt*> sqlite_table_file::stmt(const std::string& sql) {
+  if (!db_) return failure{table_err::no_table, "Tabela jest zamknięta."};
   if (auto it = cache_.find(sql); it != cache_.end()) return it->second;
   sqlite3_stmt* s = nullptr;
   int rc = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
   if (rc != SQLITE_OK) {
     // Our own statements only fail to prepare when the file is not what it should be.
     if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_CORRUPT;
-    fail(rc, false, err);
-    return nullptr;
+    return fail(rc, false);
   }
   cache_.emplace(sql, s);
   return s;
@@ -196,7 +185,7 @@ sqlite_table_file::write_scope::~write_scope() {
   f.writing_ = was;
 }
 
-bool sqlite_table_file::configure(bool memory, failure& err) {
+result<> sqlite_table_file::configure(bool memory) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_handler(db_, on_busy, this);
   // A table file comes from the shared folder: nothing in it may run code of its own.
@@ -204,17 +193,19 @@ bool sqlite_table_file::configure(bool memory, failure& err) {
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  if (memory) return exec("PRAGMA synchronous=OFF", err);
+  if (memory) return exec("PRAGMA synchronous=OFF");
   // A rollback journal works on shared folders, where a write-ahead log does not. EXTRA also
   // flushes the folder once the journal is gone, so a finished write survives a power cut.
-  if (!exec("PRAGMA secure_delete=ON; PRAGMA synchronous=EXTRA", err)) return false;
-  if (exclusive_ && !exec("PRAGMA locking_mode=EXCLUSIVE", err)) return false;
-  return exec("PRAGMA journal_mode=DELETE", err);
+  if (auto r = exec("PRAGMA secure_delete=ON; PRAGMA synchronous=EXTRA"); !r) return r;
+  if (exclusive_)
+    if (auto r = exec("PRAGMA locking_mode=EXCLUSIVE"); !r) return r;
+  return exec("PRAGMA journal_mode=DELETE");
 }
 
-bool sqlite_table_file::load_meta(failure& err) {
-  sqlite3_stmt* s = stmt("SELECT name, value FROM meta", err);
-  if (!s) return false;
+result<> sqlite_table_file::load_meta() {
+  auto prepared = stmt("SELECT name, value FROM meta");
+  if (!prepared) return prepared.error();
+  sqlite3_stmt* s = *prepared;
   in_use u{s};
   std::string format, fields, orders;
   int rc;
@@ -232,14 +223,12 @@ bool sqlite_table_file::load_meta(failure& err) {
     else if (name == "database")
       database_ = text;
   }
-  if (rc != SQLITE_DONE) return fail(rc, false, err);
+  if (rc != SQLITE_DONE) return fail(rc, false);
   std::string why;
   table_structure st;
   if (format != format_tag || !parse_fields(fields, st.fields, &why) ||
-      !parse_orders(orders, st.orders, &why) || !check_structure(st, &why)) {
-    err = {table_err::table_damaged, message_damaged()};
-    return false;
-  }
+      !parse_orders(orders, st.orders, &why) || !check_structure(st, &why))
+    return failure{table_err::table_damaged, message_damaged()};
   take_structure(std::move(st));
   select_list_ = "_rec";
   for (const auto& f : structure_.fields) select_list_ += ", " + sql_quote_name(f.name);
@@ -256,43 +245,35 @@ bool sqlite_table_file::load_meta(failure& err) {
   update_sql_ = "UPDATE data SET " + sets + " WHERE _rec=?" + std::to_string(columns + 1);
   // Every column this layer reads must be there.
   for (int o = 0; o <= static_cast<int>(structure_.orders.size()); ++o)
-    if (!stmt(order_sql(o, nav::by_rec), err)) return false;
-  return true;
+    if (auto r = stmt(order_sql(o, nav::by_rec)); !r) return r.error();
+  return ok();
 }
 
-std::shared_ptr<sqlite_table_file> sqlite_table_file::open_file(const fs::path& file,
-                                                                bool exclusive, failure& err) {
+result<std::shared_ptr<sqlite_table_file>> sqlite_table_file::open_file(const fs::path& file,
+                                                                        bool exclusive) {
   std::shared_ptr<sqlite_table_file> t(new sqlite_table_file());
   t->path_ = file;
   t->exclusive_ = exclusive;
   fs::path lck = file;
   lck.replace_extension(".lck");
   int e = 0;
-  if (!t->locks_.open(lck, e)) {
-    err = {table_err::access_denied,
-           "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
-    return nullptr;
-  }
-  if (exclusive && t->locks_.read_only()) {
-    err = {table_err::access_denied,
-           "Brak dostępu do pliku '" + lck.string() + "' (tylko do odczytu)."};
-    return nullptr;
-  }
-  if (!(exclusive ? t->locks_.hold_exclusive() : t->locks_.hold_shared())) {
-    err = {table_err::access_denied, "Plik '" + fs_name(file) +
-                                         "' jest używany przez innego użytkownika" +
-                                         (exclusive ? "." : " na wyłączność.")};
-    return nullptr;
-  }
+  if (!t->locks_.open(lck, e))
+    return failure{table_err::access_denied,
+                   "Brak dostępu do pliku '" + fs_name(lck) + "' (" + system_error_text(e) + ")."};
+  if (exclusive && t->locks_.read_only())
+    return failure{table_err::access_denied,
+                   "Brak dostępu do pliku '" + lck.string() + "' (tylko do odczytu)."};
+  if (!(exclusive ? t->locks_.hold_exclusive() : t->locks_.hold_shared()))
+    return failure{table_err::access_denied, "Plik '" + fs_name(file) +
+                                                 "' jest używany przez innego użytkownika" +
+                                                 (exclusive ? "." : " na wyłączność.")};
   int rc =
       sqlite3_open_v2(file.c_str(), &t->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    t->fail(rc, false, err);
-    return nullptr;
-  }
+  if (rc != SQLITE_OK) return t->fail(rc, false);
   {
     read_scope scope{*t};
-    if (!t->configure(false, err) || !t->load_meta(err)) return nullptr;
+    if (auto r = t->configure(false); !r) return r.error();
+    if (auto r = t->load_meta(); !r) return r.error();
   }
   if (!exclusive) {
     // Mapped only when the mapping shows the file SQLite reads.
@@ -302,21 +283,18 @@ std::shared_ptr<sqlite_table_file> sqlite_table_file::open_file(const fs::path& 
   return t;
 }
 
-std::shared_ptr<sqlite_table_file> sqlite_table_file::in_memory_table(const table_structure& s,
-                                                                      failure& err) {
+result<std::shared_ptr<sqlite_table_file>> sqlite_table_file::in_memory_table(
+    const table_structure& s) {
   std::shared_ptr<sqlite_table_file> t(new sqlite_table_file());
   int rc =
       sqlite3_open_v2(":memory:", &t->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    t->fail(rc, true, err);
-    return nullptr;
-  }
-  if (!t->configure(true, err)) return nullptr;
+  if (rc != SQLITE_OK) return t->fail(rc, true);
+  if (auto r = t->configure(true); !r) return r.error();
   std::string sql = "CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL);" +
                     create_data_sql(s, "data") + ";";
   for (std::size_t i = 1; i <= s.orders.size(); ++i) sql += create_index_sql(i) + ";";
   sql += "INSERT INTO meta VALUES('format', '" + std::string(format_tag) + "')";
-  if (!t->exec(sql.c_str(), err)) return nullptr;
+  if (auto r = t->exec(sql.c_str()); !r) return r.error();
   sqlite3_stmt* m = nullptr;
   sqlite3_prepare_v2(t->db_, "INSERT INTO meta VALUES(?1, ?2)", -1, &m, nullptr);
   for (const auto& [n, v] : {std::pair<const char*, std::string>{"fields", format_fields(s.fields)},
@@ -328,66 +306,67 @@ std::shared_ptr<sqlite_table_file> sqlite_table_file::in_memory_table(const tabl
     sqlite3_reset(m);
   }
   sqlite3_finalize(m);
-  if (!t->load_meta(err)) return nullptr;
+  if (auto r = t->load_meta(); !r) return r.error();
   return t;
 }
 
-bool sqlite_table_file::write_file(const fs::path& file, const table_structure& s,
-                                   const std::string& database, const std::vector<record>& rows,
-                                   failure& err, const std::vector<bool>* deleted) {
+result<> sqlite_table_file::write_file(const fs::path& file, const table_structure& s,
+                                       const std::string& database, const std::vector<record>& rows,
+                                       const std::vector<bool>* deleted) {
   fs::path tmp = temp_name_beside(file);
   {
     sqlite_table_file t;
     t.path_ = tmp;
-    int rc =
-        sqlite3_open_v2(tmp.c_str(), &t.db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto give_up = [&]() {
+    auto build = [&]() -> result<> {
+      int rc = sqlite3_open_v2(tmp.c_str(), &t.db_,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                               nullptr);
+      if (rc != SQLITE_OK) return t.fail(rc, true);
+      // The meta table comes first, on the page after the file header, so that a damaged
+      // header leaves the structure readable for a repair.
+      std::string sql =
+          "PRAGMA page_size=4096; BEGIN; CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT "
+          "NULL);";
+      if (auto r = t.configure(false); !r) return r;
+      if (auto r = t.exec(sql.c_str()); !r) return r;
+      sqlite3_stmt* m = nullptr;
+      sqlite3_prepare_v2(t.db_, "INSERT INTO meta VALUES(?1, ?2)", -1, &m, nullptr);
+      for (const auto& [n, v] : {std::pair<const char*, std::string>{"format", format_tag},
+                                 {"fields", format_fields(s.fields)},
+                                 {"orders", format_orders(s.orders)},
+                                 {"database", database}}) {
+        std::string sv = cp1250_to_store(v);
+        sqlite3_bind_text(m, 1, n, -1, SQLITE_STATIC);
+        sqlite3_bind_text(m, 2, sv.c_str(), static_cast<int>(sv.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(m);
+        sqlite3_reset(m);
+        if (rc != SQLITE_DONE) break;
+      }
+      sqlite3_finalize(m);
+      if (rc != SQLITE_DONE) return t.fail(rc, true);
+      sql = create_data_sql(s, "data") + ";";
+      for (std::size_t i = 1; i <= s.orders.size(); ++i) sql += create_index_sql(i) + ";";
+      if (auto r = t.exec(sql.c_str()); !r) return r;
+      if (auto r = t.exec("COMMIT"); !r) return r;
+      if (auto r = t.load_meta(); !r) return r;
+      if (!rows.empty())
+        if (auto r = t.append(rows); !r) return r.error();
+      std::string marks;
+      for (std::size_t i = 0; deleted && i < deleted->size() && i < rows.size(); ++i)
+        if ((*deleted)[i]) marks += (marks.empty() ? "" : ",") + std::to_string(i + 1);
+      if (!marks.empty())
+        return t.exec(("UPDATE data SET _del=1 WHERE _rec IN (" + marks + ")").c_str());
+      return ok();
+    };
+    if (auto r = build(); !r) {
       t.close();
       std::error_code ec;
       fs::remove(tmp, ec);
       fs::remove(tmp.string() + "-journal", ec);
-      err.message = "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + err.message;
-      return false;
-    };
-    if (rc != SQLITE_OK) {
-      t.fail(rc, true, err);
-      return give_up();
+      failure f = std::move(r).error();
+      f.message = "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + f.message;
+      return f;
     }
-    // The meta table comes first, on the page after the file header, so that a damaged
-    // header leaves the structure readable for a repair.
-    std::string sql =
-        "PRAGMA page_size=4096; BEGIN; CREATE TABLE meta(name TEXT NOT NULL, value TEXT NOT NULL);";
-    if (!t.configure(false, err) || !t.exec(sql.c_str(), err)) return give_up();
-    sqlite3_stmt* m = nullptr;
-    sqlite3_prepare_v2(t.db_, "INSERT INTO meta VALUES(?1, ?2)", -1, &m, nullptr);
-    for (const auto& [n, v] : {std::pair<const char*, std::string>{"format", format_tag},
-                               {"fields", format_fields(s.fields)},
-                               {"orders", format_orders(s.orders)},
-                               {"database", database}}) {
-      std::string sv = cp1250_to_store(v);
-      sqlite3_bind_text(m, 1, n, -1, SQLITE_STATIC);
-      sqlite3_bind_text(m, 2, sv.c_str(), static_cast<int>(sv.size()), SQLITE_TRANSIENT);
-      rc = sqlite3_step(m);
-      sqlite3_reset(m);
-      if (rc != SQLITE_DONE) break;
-    }
-    sqlite3_finalize(m);
-    if (rc != SQLITE_DONE) {
-      t.fail(rc, true, err);
-      return give_up();
-    }
-    sql = create_data_sql(s, "data") + ";";
-    for (std::size_t i = 1; i <= s.orders.size(); ++i) sql += create_index_sql(i) + ";";
-    if (!t.exec(sql.c_str(), err) || !t.exec("COMMIT", err) || !t.load_meta(err)) return give_up();
-    long first = 0;
-    if (!rows.empty() && !t.append(rows, first, err)) return give_up();
-    std::string marks;
-    for (std::size_t i = 0; deleted && i < deleted->size() && i < rows.size(); ++i)
-      if ((*deleted)[i]) marks += (marks.empty() ? "" : ",") + std::to_string(i + 1);
-    if (!marks.empty() &&
-        !t.exec(("UPDATE data SET _del=1 WHERE _rec IN (" + marks + ")").c_str(), err))
-      return give_up();
     t.close();
   }
   // A journal left by the file being replaced would be played back into the new one.
@@ -399,10 +378,10 @@ bool sqlite_table_file::write_file(const fs::path& file, const table_structure& 
   std::string why;
   if (!replace_file(tmp, file, &why)) {
     fs::remove(tmp, ec);
-    err = {table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
-    return false;
+    return failure{table_err::cannot_create,
+                   "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
   }
-  return true;
+  return ok();
 }
 
 std::string sqlite_table_file::order_sql(int order, nav how) const {
@@ -483,7 +462,7 @@ namespace {
 constexpr int next_within_key = 6, prev_within_key = 7, row_by_number = 8, move_kinds = 9;
 }  // namespace
 
-sqlite3_stmt* sqlite_table_file::nav_stmt(int order, int kind, failure& err) {
+result<sqlite3_stmt*> sqlite_table_file::nav_stmt(int order, int kind) {
   if (nav_.empty())
     nav_.assign(structure_.orders.size() + 1, std::vector<sqlite3_stmt*>(move_kinds));
   sqlite3_stmt*& slot = nav_[static_cast<std::size_t>(order)][static_cast<std::size_t>(kind)];
@@ -499,8 +478,9 @@ sqlite3_stmt* sqlite_table_file::nav_stmt(int order, int kind, failure& err) {
           "=?1 AND _rec" +
           (kind == next_within_key ? ">?2 ORDER BY _rec" : "<?2 ORDER BY _rec DESC") + " LIMIT 1";
   }
-  slot = stmt(sql, err);
-  return slot;
+  auto prepared = stmt(sql);
+  if (prepared) slot = *prepared;
+  return prepared;
 }
 
 std::uint64_t sqlite_table_file::version() const {
@@ -520,30 +500,32 @@ std::uint64_t sqlite_table_file::counter_from_file() const {
          b[3];
 }
 
-int sqlite_table_file::reread(long rec, int order, table_row& out, failure& err) {
+result<bool> sqlite_table_file::reread(long rec, int order, table_row& out) {
   read_scope scope{*this};
   std::uint64_t v = version();
-  sqlite3_stmt* s = nav_stmt(order, row_by_number, err);
-  if (!s) return -1;
+  auto prepared = nav_stmt(order, row_by_number);
+  if (!prepared) return prepared.error();
+  sqlite3_stmt* s = *prepared;
   in_use u{s};
   sqlite3_bind_int64(s, 2, rec);
   int rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) {
     decode(s, out, order > 0);
     out.version = v;
-    return 1;
+    return true;
   }
-  if (rc == SQLITE_DONE) return 0;
-  return fail(rc, false, err), -1;
+  if (rc == SQLITE_DONE) return false;
+  return fail(rc, false);
 }
 
-int sqlite_table_file::read(nav how, int order, const std::string& key, long rec, table_row& out,
-                            failure& err) {
+result<bool> sqlite_table_file::read(nav how, int order, const std::string& key, long rec,
+                                     table_row& out) {
   read_scope scope{*this};
   std::uint64_t v = version();
-  auto run = [&](int kind) -> int {
-    sqlite3_stmt* s = nav_stmt(order, kind, err);
-    if (!s) return -1;
+  auto run = [&](int kind) -> result<bool> {
+    auto prepared = nav_stmt(order, kind);
+    if (!prepared) return prepared.error();
+    sqlite3_stmt* s = *prepared;
     in_use u{s};
     sqlite3_bind_blob(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int64(s, 2, rec);
@@ -551,110 +533,106 @@ int sqlite_table_file::read(nav how, int order, const std::string& key, long rec
     if (rc == SQLITE_ROW) {
       decode(s, out, order > 0);
       out.version = v;
-      return 1;
+      return true;
     }
-    if (rc == SQLITE_DONE) return 0;
-    fail(rc, false, err);
-    return -1;
+    if (rc == SQLITE_DONE) return false;
+    return fail(rc, false);
   };
   if (order > 0 && (how == nav::next || how == nav::prev)) {
-    int r = run(how == nav::next ? next_within_key : prev_within_key);
-    if (r != 0) return r;
+    auto r = run(how == nav::next ? next_within_key : prev_within_key);
+    if (!r || *r) return r;
   }
   return run(static_cast<int>(how));
 }
 
-long sqlite_table_file::record_count(failure& err) {
+result<long> sqlite_table_file::count(const std::string& sql) {
   read_scope scope{*this};
-  sqlite3_stmt* s = stmt("SELECT coalesce(max(_rec), 0) FROM data", err);
-  if (!s) return -1;
+  auto prepared = stmt(sql);
+  if (!prepared) return prepared.error();
+  sqlite3_stmt* s = *prepared;
   in_use u{s};
   int rc = sqlite3_step(s);
-  if (rc != SQLITE_ROW) return fail(rc, false, err), -1;
+  if (rc != SQLITE_ROW) return fail(rc, false);
   return static_cast<long>(sqlite3_column_int64(s, 0));
 }
 
-long sqlite_table_file::live_count(failure& err) {
-  read_scope scope{*this};
-  sqlite3_stmt* s = stmt("SELECT count(*) FROM data WHERE _del=0", err);
-  if (!s) return -1;
-  in_use u{s};
-  int rc = sqlite3_step(s);
-  if (rc != SQLITE_ROW) return fail(rc, false, err), -1;
-  return static_cast<long>(sqlite3_column_int64(s, 0));
+result<long> sqlite_table_file::record_count() {
+  return count("SELECT coalesce(max(_rec), 0) FROM data");
+}
+
+result<long> sqlite_table_file::live_count() {
+  return count("SELECT count(*) FROM data WHERE _del=0");
 }
 
 void sqlite_table_file::before_write() {
   for (auto* s : streams_) s->drop_ahead();
 }
 
-bool sqlite_table_file::locks_usable(failure& err) const {
-  if (locks_.read_only()) {
-    err = {table_err::read_only, "Plik blokad tabeli '" + display_name() +
-                                     "' jest tylko do odczytu: tabelę można tylko czytać."};
-    return false;
-  }
-  if (!locks_.intact()) {
-    err = {table_err::file_locked, "Plik blokad tabeli '" + display_name() +
-                                       "' został usunięty albo podmieniony: zamknij tabelę "
-                                       "i otwórz ją ponownie."};
-    return false;
-  }
-  return true;
+result<> sqlite_table_file::locks_usable() const {
+  if (locks_.read_only())
+    return failure{table_err::read_only, "Plik blokad tabeli '" + display_name() +
+                                             "' jest tylko do odczytu: tabelę można tylko czytać."};
+  if (!locks_.intact())
+    return failure{table_err::file_locked, "Plik blokad tabeli '" + display_name() +
+                                               "' został usunięty albo podmieniony: zamknij tabelę "
+                                               "i otwórz ją ponownie."};
+  return ok();
 }
 
-bool sqlite_table_file::write_guard(long rec, failure& err) {
-  if (in_memory()) return true;
-  if (!locks_usable(err)) return false;
-  if (locks_.owns_record(rec)) return true;
-  if (locks_.lock_record(rec)) return true;
-  err = held_by_other(locks_.other_holder(rec) == lock_file::holder::table, rec);
-  return false;
+result<> sqlite_table_file::write_guard(long rec) {
+  if (in_memory()) return ok();
+  if (auto r = locks_usable(); !r) return r;
+  if (locks_.owns_record(rec)) return ok();
+  if (locks_.lock_record(rec)) return ok();
+  return held_by_other(locks_.other_holder(rec) == lock_file::holder::table, rec);
 }
 
-bool sqlite_table_file::begin_write(failure& err) {
-  sqlite3_stmt* s = stmt("BEGIN IMMEDIATE", err);
-  if (!s) return false;
-  in_use u{s};
-  int rc = sqlite3_step(s);
-  return rc == SQLITE_DONE || fail(rc, true, err);
+result<> sqlite_table_file::begin_write() {
+  auto prepared = stmt("BEGIN IMMEDIATE");
+  if (!prepared) return prepared.error();
+  in_use u{*prepared};
+  int rc = sqlite3_step(*prepared);
+  if (rc != SQLITE_DONE) return fail(rc, true);
+  return ok();
 }
 
-bool sqlite_table_file::end_write(bool ok, failure& err) {
-  if (ok) {
-    sqlite3_stmt* s = stmt("COMMIT", err);
-    if (s) {
-      in_use u{s};
-      int rc = sqlite3_step(s);
-      if (rc == SQLITE_DONE) return true;
-      fail(rc, true, err);
+result<> sqlite_table_file::end_write(result<> so_far) {
+  if (so_far) {
+    auto prepared = stmt("COMMIT");
+    if (prepared) {
+      in_use u{*prepared};
+      int rc = sqlite3_step(*prepared);
+      if (rc == SQLITE_DONE) return ok();
+      so_far = fail(rc, true);
+    } else {
+      so_far = prepared.error();
     }
   }
-  failure ignored;
-  if (sqlite3_stmt* s = stmt("ROLLBACK", ignored)) {
-    in_use u{s};
-    sqlite3_step(s);
+  if (auto prepared = stmt("ROLLBACK")) {
+    in_use u{*prepared};
+    sqlite3_step(*prepared);
   }
-  return false;
+  return so_far;
 }
 
-bool sqlite_table_file::append(const std::vector<record>& rows, long& first, failure& err) {
+result<long> sqlite_table_file::append(const std::vector<record>& rows) {
   write_scope scope{*this};
   before_write();
-  sqlite3_stmt* ins = stmt(insert_sql_, err);
-  if (!ins || !begin_write(err)) return false;
-  long last = record_count(err);
-  if (last < 0) return end_write(false, err);
-  first = last + 1;
+  auto prepared = stmt(insert_sql_);
+  if (!prepared) return prepared.error();
+  sqlite3_stmt* ins = *prepared;
+  if (auto r = begin_write(); !r) return r.error();
+  auto last = record_count();
+  if (!last) return end_write(last.error()).error();
+  long first = *last + 1;
   // The new records stay locked until they are on disk: another user's table lock either
   // came first, and the append fails, or is refused until then. (A file written whole under
   // a temporary name has no lock file; nobody else sees it.)
   auto count = static_cast<long>(rows.size());
-  if (locks_.is_open() && !locks_usable(err)) return end_write(false, err);
-  if (locks_.is_open() && !locks_.lock_new(first, count)) {
-    err = held_by_other(true, 0);
-    return end_write(false, err);
-  }
+  if (locks_.is_open())
+    if (auto r = locks_usable(); !r) return end_write(r).error();
+  if (locks_.is_open() && !locks_.lock_new(first, count))
+    return end_write(held_by_other(true, 0)).error();
   struct release {
     sqlite_table_file& f;
     long first, count;
@@ -672,16 +650,16 @@ bool sqlite_table_file::append(const std::vector<record>& rows, long& first, fai
     }
     sqlite3_bind_int64(ins, 1, first + static_cast<long>(i));
     bind_values(ins, 2, *r);
-    if (int rc = sqlite3_step(ins); rc != SQLITE_DONE)
-      return fail(rc, true, err), end_write(false, err);
+    if (int rc = sqlite3_step(ins); rc != SQLITE_DONE) return end_write(fail(rc, true)).error();
   }
-  return end_write(true, err);
+  if (auto r = end_write(ok()); !r) return r.error();
+  return first;
 }
 
-bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes,
-                               int order, table_row& out, failure& err) {
+result<> sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar>>& changes,
+                                   int order, table_row& out) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
-  if (!write_guard(rec, err)) return false;
+  if (auto r = write_guard(rec); !r) return r;
   write_scope scope{*this};
   struct release {
     sqlite_table_file& f;
@@ -692,53 +670,54 @@ bool sqlite_table_file::update(long rec, const std::vector<std::pair<int, scalar
     }
   } rel{*this, rec, had_lock};
   before_write();
-  sqlite3_stmt* upd = stmt(update_sql_, err);
-  sqlite3_stmt* get = nav_stmt(order, row_by_number, err);
-  if (!upd || !get || !begin_write(err)) return false;
+  auto upd = stmt(update_sql_);
+  if (!upd) return upd.error();
+  auto get = nav_stmt(order, row_by_number);
+  if (!get) return get.error();
+  if (auto r = begin_write(); !r) return r;
   {
-    in_use u{get};
-    sqlite3_bind_int64(get, 2, rec);
-    int rc = sqlite3_step(get);
-    if (rc == SQLITE_DONE) {
-      err = {table_err::record_out_of_range,
-             "Rekord " + std::to_string(rec) + " nie istnieje w tabeli '" + display_name() + "'."};
-      return end_write(false, err);
-    }
-    if (rc != SQLITE_ROW) return fail(rc, false, err), end_write(false, err);
-    decode(get, out, order > 0);
+    in_use u{*get};
+    sqlite3_bind_int64(*get, 2, rec);
+    int rc = sqlite3_step(*get);
+    if (rc == SQLITE_DONE)
+      return end_write(failure{
+          table_err::record_out_of_range,
+          "Rekord " + std::to_string(rec) + " nie istnieje w tabeli '" + display_name() + "'."});
+    if (rc != SQLITE_ROW) return end_write(fail(rc, false));
+    decode(*get, out, order > 0);
   }
   for (const auto& [i, v] : changes) out.values[static_cast<std::size_t>(i)] = v;
   {
-    in_use u{upd};
-    bind_values(upd, 1, out.values);
+    in_use u{*upd};
+    bind_values(*upd, 1, out.values);
     sqlite3_bind_int64(
-        upd, static_cast<int>(structure_.fields.size() + structure_.orders.size() + 1), rec);
-    if (int rc = sqlite3_step(upd); rc != SQLITE_DONE)
-      return fail(rc, true, err), end_write(false, err);
+        *upd, static_cast<int>(structure_.fields.size() + structure_.orders.size() + 1), rec);
+    if (int rc = sqlite3_step(*upd); rc != SQLITE_DONE) return end_write(fail(rc, true));
   }
-  if (!end_write(true, err)) return false;
+  if (auto r = end_write(ok()); !r) return r;
   as_written(out, rec, order);
-  return true;
+  return ok();
 }
 
-bool sqlite_table_file::mark_deleted(long rec, failure& err) {
+result<> sqlite_table_file::mark_deleted(long rec) {
   bool had_lock = in_memory() || locks_.owns_record(rec);
-  if (!write_guard(rec, err)) return false;
+  if (auto r = write_guard(rec); !r) return r;
   write_scope scope{*this};
   before_write();
-  sqlite3_stmt* s = stmt("UPDATE data SET _del=1 WHERE _rec=?1", err);
-  bool ok = false;
-  if (s) {
-    in_use u{s};
-    sqlite3_bind_int64(s, 1, rec);
-    int rc = sqlite3_step(s);
-    ok = rc == SQLITE_DONE || fail(rc, true, err);
+  auto prepared = stmt("UPDATE data SET _del=1 WHERE _rec=?1");
+  result<> done = ok();
+  if (!prepared) {
+    done = prepared.error();
+  } else {
+    in_use u{*prepared};
+    sqlite3_bind_int64(*prepared, 1, rec);
+    if (int rc = sqlite3_step(*prepared); rc != SQLITE_DONE) done = fail(rc, true);
   }
   if (!had_lock) locks_.unlock_record(rec);
-  return ok;
+  return done;
 }
 
-bool sqlite_table_file::pack(failure& err) {
+result<> sqlite_table_file::pack() {
   write_scope scope{*this};
   before_write();
   std::string cols = column_list(structure_);
@@ -750,18 +729,18 @@ bool sqlite_table_file::pack(failure& err) {
   sql += "COMMIT";
   // Statements prepared against the old table go first.
   forget_statements();
-  if (!exec(sql.c_str(), err)) {
+  if (auto r = exec(sql.c_str()); !r) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+    return r;
   }
-  return in_memory() || exec("VACUUM", err);
+  return in_memory() ? ok() : exec("VACUUM");
 }
 
-bool sqlite_table_file::zap(failure& err) {
+result<> sqlite_table_file::zap() {
   write_scope scope{*this};
   before_write();
-  if (!exec("DELETE FROM data", err)) return false;
-  return in_memory() || exec("VACUUM", err);
+  if (auto r = exec("DELETE FROM data"); !r) return r;
+  return in_memory() ? ok() : exec("VACUUM");
 }
 
 // ---- row_stream ----------------------------------------------------------------------------
@@ -808,7 +787,7 @@ bool sqlite_row_stream::unchanged() const {
   return version_ != unknown_version && f_.version() == version_;
 }
 
-int sqlite_row_stream::read_rows(part which, failure& err) {
+result<bool> sqlite_row_stream::read_rows(part which) {
   sqlite3_stmt*& s = s_[static_cast<std::size_t>(which)];
   if (!s) {
     // The part after a position is a plain range of the order's index, so that no row is
@@ -825,7 +804,7 @@ int sqlite_row_stream::read_rows(part which, failure& err) {
     int rc = sqlite3_prepare_v3(f_.db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     if (rc != SQLITE_OK) {
       suspend();
-      return f_.fail((rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc, false, err), -1;
+      return f_.fail((rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc, false);
     }
   }
   // Reset before returning, whatever happens: that ends the read and lets others write.
@@ -840,13 +819,13 @@ int sqlite_row_stream::read_rows(part which, failure& err) {
   int key_col = static_cast<int>(f_.structure_.fields.size()) + 1;
   int rc;
   for (;;) {
-    if (read_ >= batch_ && order_ == 0) return 1;
+    if (read_ >= batch_ && order_ == 0) return true;
     if ((rc = sqlite3_step(s)) != SQLITE_ROW) break;
     if (read_ >= batch_) {
       auto p = static_cast<const char*>(sqlite3_column_blob(s, key_col));
       auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, key_col));
       key_done_ = std::string_view(p ? p : "", n) != ahead_[read_ - 1].key;
-      if (key_done_ || read_ >= most_ahead) return 1;
+      if (key_done_ || read_ >= most_ahead) return true;
     }
     if (ahead_.size() <= read_) ahead_.emplace_back();
     table_row& r = ahead_[read_++];
@@ -855,12 +834,12 @@ int sqlite_row_stream::read_rows(part which, failure& err) {
   }
   if (rc != SQLITE_DONE) {
     read_ = 0;
-    return f_.fail(rc, false, err), -1;
+    return f_.fail(rc, false);
   }
-  return 0;
+  return false;
 }
 
-int sqlite_row_stream::read_ahead(failure& err) {
+result<> sqlite_row_stream::read_ahead() {
   sqlite_table_file::read_scope scope{f_};
   given_ = read_ = 0;
   // The last batch's look at the row after it holds only while nobody has written since: a
@@ -870,34 +849,34 @@ int sqlite_row_stream::read_ahead(failure& err) {
   // The two parts after a position are two reads: a write between them moves the counter
   // on, so their rows are dropped as any others read before a write.
   version_ = f_.version();
-  int more;
+  result<bool> more = false;
   if (!after_) {
-    more = read_rows(part::from_top, err);
+    more = read_rows(part::from_top);
   } else {
-    more = order_ > 0 && !at_new_key ? read_rows(part::rest_of_key, err) : 0;
-    if (more == 0) more = read_rows(part::beyond, err);
+    if (order_ > 0 && !at_new_key) more = read_rows(part::rest_of_key);
+    if (more && !*more) more = read_rows(part::beyond);
   }
-  if (more < 0) return -1;
-  done_ = more == 0;
+  if (!more) return more.error();
+  done_ = !*more;
   batch_ = std::min(batch_ * 2, most_ahead);
-  return 0;
+  return ok();
 }
 
-int sqlite_row_stream::next(table_row*& out, failure& err) {
-  if (f_.closed()) return 0;
+result<table_row*> sqlite_row_stream::next() {
+  if (f_.closed()) return nullptr;
   // Rows read ahead of an earlier call are given only while nobody has written since.
   if (given_ < read_ && !unchanged()) drop_ahead();
   if (given_ == read_) {
     // The end holds as the rows do: a record another user added at the end since is read.
-    if (done_ && unchanged()) return 0;
-    if (read_ahead(err) < 0) return -1;
-    if (read_ == 0) return 0;
+    if (done_ && unchanged()) return nullptr;
+    if (auto r = read_ahead(); !r) return r.error();
+    if (read_ == 0) return nullptr;
   }
-  out = &ahead_[given_++];
+  table_row* out = &ahead_[given_++];
   after_ = true;
   key_.assign(out->key);
   rec_ = out->rec;
-  return 1;
+  return out;
 }
 
 }  // namespace hlv

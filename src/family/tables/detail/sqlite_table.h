@@ -31,29 +31,28 @@ class sqlite_table_file final : public table_file {
  public:
   ~sqlite_table_file() override;
 
-  static std::shared_ptr<sqlite_table_file> open_file(const std::filesystem::path& file,
-                                                      bool exclusive, failure& err);
-  static std::shared_ptr<sqlite_table_file> in_memory_table(const table_structure& s, failure& err);
-  static bool write_file(const std::filesystem::path& file, const table_structure& s,
-                         const std::string& database, const std::vector<record>& rows, failure& err,
-                         const std::vector<bool>* deleted = nullptr);
+  static result<std::shared_ptr<sqlite_table_file>> open_file(const std::filesystem::path& file,
+                                                              bool exclusive);
+  static result<std::shared_ptr<sqlite_table_file>> in_memory_table(const table_structure& s);
+  static result<> write_file(const std::filesystem::path& file, const table_structure& s,
+                             const std::string& database, const std::vector<record>& rows,
+                             const std::vector<bool>* deleted = nullptr);
 
   lock_file& locks() { return locks_; }
   void close() override;
   bool closed() const override { return db_ == nullptr; }
-  int read(nav how, int order, const std::string& key, long rec, table_row& out,
-           failure& err) override;
-  long record_count(failure& err) override;
-  long live_count(failure& err) override;
-  bool append(const std::vector<record>& rows, long& first, failure& err) override;
-  bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-              table_row& out, failure& err) override;
-  bool mark_deleted(long rec, failure& err) override;
-  bool pack(failure& err) override;
-  bool zap(failure& err) override;
+  result<bool> read(nav how, int order, const std::string& key, long rec, table_row& out) override;
+  result<long> record_count() override;
+  result<long> live_count() override;
+  result<long> append(const std::vector<record>& rows) override;
+  result<> update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
+                  table_row& out) override;
+  result<> mark_deleted(long rec) override;
+  result<> pack() override;
+  result<> zap() override;
   // The change counter in the file's header, read without locking.
   std::uint64_t version() const override;
-  int reread(long rec, int order, table_row& out, failure& err) override;
+  result<bool> reread(long rec, int order, table_row& out) override;
   bool lock_record(long rec) override { return in_memory() || locks_.lock_record(rec); }
   bool lock_table() override { return in_memory() || locks_.lock_table(); }
   bool owns_record(long rec) const override { return in_memory() || locks_.owns_record(rec); }
@@ -64,24 +63,27 @@ class sqlite_table_file final : public table_file {
  private:
   friend class sqlite_row_stream;
   sqlite_table_file() = default;
-  bool configure(bool memory, failure& err);
-  bool load_meta(failure& err);
-  sqlite3_stmt* stmt(const std::string& sql, failure& err);
-  bool exec(const char* sql, failure& err);
-  bool fail(int rc, bool writing, failure& err);
+  result<> configure(bool memory);
+  result<> load_meta();
+  result<sqlite3_stmt*> stmt(const std::string& sql);
+  result<> exec(const char* sql);
+  // The failure SQLite's result `rc` stands for.
+  failure fail(int rc, bool writing) const;
+  // One step of a statement that gives one row: its first column as a number.
+  result<long> count(const std::string& sql);
   void before_write();
   void decode(sqlite3_stmt* s, table_row& out, bool with_key) const;
   void bind_values(sqlite3_stmt* s, int first_param, const record& r) const;
   const std::string& select_list() const { return select_list_; }
   std::string order_sql(int order, nav how) const;
-  // False, with the error, when the locks cannot keep other users out: the lock file is
-  // read-only, or no longer the one on disk.
-  bool locks_usable(failure& err) const;
-  bool write_guard(long rec, failure& err);
-  // A write transaction that waits for other writers; end_write commits when `ok`, else
-  // rolls back, and says whether the write is on disk.
-  bool begin_write(failure& err);
-  bool end_write(bool ok, failure& err);
+  // Fails when the locks cannot keep other users out: the lock file is read-only, or no
+  // longer the one on disk.
+  result<> locks_usable() const;
+  result<> write_guard(long rec);
+  // A write transaction that waits for other writers; end_write commits when the write so
+  // far succeeded, else rolls back, and succeeds when the write is on disk.
+  result<> begin_write();
+  result<> end_write(result<> so_far);
   // Another program's write in the way: SQLite asks again every moment (count: how often it
   // has asked in this wait). A read that waits joins the readers' line of the lock file.
   static int on_busy(void* self, int count);
@@ -109,7 +111,7 @@ class sqlite_table_file final : public table_file {
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   // The moves' statements by order and kind, looked up without building their text.
   std::vector<std::vector<sqlite3_stmt*>> nav_;
-  sqlite3_stmt* nav_stmt(int order, int kind, failure& err);
+  result<sqlite3_stmt*> nav_stmt(int order, int kind);
   void forget_statements();
   std::vector<sqlite_row_stream*> streams_;
   lock_file locks_;
@@ -132,7 +134,7 @@ class sqlite_row_stream final : public row_stream {
   sqlite_row_stream& operator=(const sqlite_row_stream&) = delete;
   // The next row, read ahead: the caller may take its storage (swap it with its own, which
   // then serves a later batch) until the next call.
-  int next(table_row*& out, failure& err) override;
+  result<table_row*> next() override;
   // Go on after another position (the caller moved meanwhile).
   void restart_after(std::string key, long rec) override;
   // The rows read ahead may be out of date (this program wrote): the next is read afresh.
@@ -144,11 +146,11 @@ class sqlite_row_stream final : public row_stream {
   // The rows from the first on; the rest of the key after (key_, rec_); the keys beyond it
   // (in record number order: the records after rec_).
   enum class part { from_top, rest_of_key, beyond };
-  int read_ahead(failure& err);
+  result<> read_ahead();
   // Nobody has written since the last batch was read.
   bool unchanged() const;
-  // Reads rows of one part until the batch is full (1) or the part ends (0), or fails (-1).
-  int read_rows(part which, failure& err);
+  // Reads rows of one part until the batch is full (true) or the part ends (false).
+  result<bool> read_rows(part which);
   sqlite_table_file& f_;
   int order_;
   bool after_;

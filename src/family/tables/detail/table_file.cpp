@@ -38,18 +38,22 @@ void table_file::take_structure(table_structure st) {
     keys_.push_back(key_expr::compile(o.key, structure_.fields, nullptr));
 }
 
-std::shared_ptr<table_file> table_file::open(const fs::path& file, bool exclusive, failure& err) {
-  return sqlite_table_file::open_file(file, exclusive, err);
+result<std::shared_ptr<table_file>> table_file::open(const fs::path& file, bool exclusive) {
+  auto t = sqlite_table_file::open_file(file, exclusive);
+  if (!t) return std::move(t).error();
+  return std::shared_ptr<table_file>(std::move(*t));
 }
 
-std::shared_ptr<table_file> table_file::memory(const table_structure& s, failure& err) {
-  return sqlite_table_file::in_memory_table(s, err);
+result<std::shared_ptr<table_file>> table_file::memory(const table_structure& s) {
+  auto t = sqlite_table_file::in_memory_table(s);
+  if (!t) return std::move(t).error();
+  return std::shared_ptr<table_file>(std::move(*t));
 }
 
-bool table_file::write_new(const fs::path& file, const table_structure& s,
-                           const std::string& database, const std::vector<record>& rows,
-                           failure& err, const std::vector<bool>* deleted) {
-  return sqlite_table_file::write_file(file, s, database, rows, err, deleted);
+result<> table_file::write_new(const fs::path& file, const table_structure& s,
+                               const std::string& database, const std::vector<record>& rows,
+                               const std::vector<bool>* deleted) {
+  return sqlite_table_file::write_file(file, s, database, rows, deleted);
 }
 
 }  // namespace hlv

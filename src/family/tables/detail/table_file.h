@@ -44,15 +44,15 @@ class table_file {
   table_file& operator=(const table_file&) = delete;
 
   // Opens a table file the layer made, holding it shared or exclusively for this program.
-  static std::shared_ptr<table_file> open(const std::filesystem::path& file, bool exclusive,
-                                          failure& err);
-  static std::shared_ptr<table_file> memory(const table_structure& s, failure& err);
+  static result<std::shared_ptr<table_file>> open(const std::filesystem::path& file,
+                                                  bool exclusive);
+  static result<std::shared_ptr<table_file>> memory(const table_structure& s);
   // Writes a complete table file with `rows` (record n the n-th; those `deleted` marks, when
   // given, marked deleted) under a temporary name and renames it over `file`; the caller sees
   // to it that nobody has `file` open.
-  static bool write_new(const std::filesystem::path& file, const table_structure& s,
-                        const std::string& database, const std::vector<record>& rows, failure& err,
-                        const std::vector<bool>* deleted = nullptr);
+  static result<> write_new(const std::filesystem::path& file, const table_structure& s,
+                            const std::string& database, const std::vector<record>& rows,
+                            const std::vector<bool>* deleted = nullptr);
 
   const table_structure& structure() const { return structure_; }
   const key_expr& key(int order) const { return *keys_[static_cast<std::size_t>(order - 1)]; }
@@ -65,27 +65,27 @@ class table_file {
   virtual bool closed() const = 0;
 
   enum class nav { first, last, next, prev, seek, by_rec };
-  // 1 a row, 0 none, -1 failure (err). `key` and `rec` are the position moved from (next,
-  // prev), the key looked for (seek) or the record wanted (by_rec). Order 0 is record number
-  // order. Records marked deleted are never returned.
-  virtual int read(nav how, int order, const std::string& key, long rec, table_row& out,
-                   failure& err) = 0;
+  // True with the row in `out`, false when there is none. `key` and `rec` are the position
+  // moved from (next, prev), the key looked for (seek) or the record wanted (by_rec). Order 0
+  // is record number order. Records marked deleted are never returned.
+  virtual result<bool> read(nav how, int order, const std::string& key, long rec,
+                            table_row& out) = 0;
   // Record count including records marked deleted; the non-deleted ones.
-  virtual long record_count(failure& err) = 0;
-  virtual long live_count(failure& err) = 0;
+  virtual result<long> record_count() = 0;
+  virtual result<long> live_count() = 0;
 
-  // Appends records (blank ones by default) in one write on disk; `first` is the first new
-  // record number. Fails with 108 while another user has the table locked.
-  virtual bool append(const std::vector<record>& rows, long& first, failure& err) = 0;
+  // Appends records (blank ones by default) in one write on disk; gives the first new record
+  // number. Fails with 108 while another user has the table locked.
+  virtual result<long> append(const std::vector<record>& rows) = 0;
   // Replaces fields of one record, rereading it inside the write so that another user's
   // change of the other fields is kept; `out` is the record as written, read in `order`.
   // Fails with 109 (108) while another user holds the record (the table).
-  virtual bool update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
-                      table_row& out, failure& err) = 0;
-  virtual bool mark_deleted(long rec, failure& err) = 0;
+  virtual result<> update(long rec, const std::vector<std::pair<int, scalar>>& changes, int order,
+                          table_row& out) = 0;
+  virtual result<> mark_deleted(long rec) = 0;
   // Removes the records marked deleted and numbers the others 1..n again.
-  virtual bool pack(failure& err) = 0;
-  virtual bool zap(failure& err) = 0;
+  virtual result<> pack() = 0;
+  virtual result<> zap() = 0;
   // What became of the last write that failed. A write on a file that fails leaves nothing;
   // on a server, so does one that fails before its commit is sent, but one whose connection
   // broke while its commit was on its way, or its answer, may be there: the engine then asks
@@ -97,8 +97,8 @@ class table_file {
   // cannot tell (the record is then read again). Constant for cursors and exclusive use,
   // where nobody else can write.
   virtual std::uint64_t version() const = 0;
-  // The record as stored now, whatever its deleted mark.
-  virtual int reread(long rec, int order, table_row& out, failure& err) = 0;
+  // The record as stored now, whatever its deleted mark: false when there is none.
+  virtual result<bool> reread(long rec, int order, table_row& out) = 0;
 
   // The locks other users respect (single attempts); locks taken through one table_file never
   // conflict with each other.
@@ -134,9 +134,9 @@ class table_file {
 class row_stream {
  public:
   virtual ~row_stream() = default;
-  // The next row: the caller may take its storage (swap it with its own, which then serves a
-  // later batch) until the next call. 1 a row, 0 the end, -1 failure.
-  virtual int next(table_row*& out, failure& err) = 0;
+  // The next row, null at the end: the caller may take its storage (swap it with its own,
+  // which then serves a later batch) until the next call.
+  virtual result<table_row*> next() = 0;
   // Go on after another position (the caller moved meanwhile).
   virtual void restart_after(std::string key, long rec) = 0;
 };

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "exchange/routing.h"
+#include "family/files/file_copy.h"
 #include "support/intake_env.h"
 #include "support/order_list_line.h"
 #include "ui/intake/board_view.h"

@@ -5,9 +5,9 @@
 #include <QTranslator>
 #include <filesystem>
 
-#include "exchange/routing.h"
 #include "family/core/clock.h"
 #include "family/core/runtime.h"
+#include "family/files/file_copy.h"
 #include "family/tables/table_registry.h"
 #include "intake/board.h"
 #include "startup/startup.h"

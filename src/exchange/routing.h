@@ -32,7 +32,7 @@ std::string exchange_share_name(const runtime& rt, std::string_view name);
 // advisor-folder name, or nothing when no file arrived (an earlier copy then stays as it
 // was). With `probe` the FTP connection is tried first, as the order list does. From a share
 // the copy is in place and readable when this returns, and reaches the disk a moment later
-// (wait_for_fetched_copies); until it has, a later fetch copies the file again.
+// (copy_fetched, family/files/file_copy.h); until it has, a later fetch copies the file again.
 std::optional<std::string> fetch_into_advisor_folder(runtime& rt, std::string_view name,
                                                      staff_code advisor_code, bool probe,
                                                      exchange_step* step = nullptr);
@@ -80,10 +80,6 @@ bool delete_from_exchange_folder(runtime& rt, std::string_view name, exchange_st
 
 // "Spróbuj ponownie..." titled "Transfer nieudany...": how a send that failed is told.
 void tell_failed_transfer(runtime& rt);
-
-// Returns once every copy that share fetches of the run made so far is on the disk; the
-// program waits so at its end, and the run's end waits for them too.
-void wait_for_fetched_copies(runtime& rt);
 
 // Deletes `name` from the FTP exchange folder, whatever the mode; the result is not kept.
 void del_ftp(runtime& rt, std::string_view name);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "family/core/file_names.h"
+#include "family/files/file_copy.h"
 #include "family/net/internet.h"
 #include "support/message_matcher.h"
 #include "support/servers.h"
@@ -363,26 +364,6 @@ TEST_F(Routing, ShareFetchCopiesAListOnlyWhenItChanged) {
   EXPECT_EQ(read_bytes(copy), "list C\r\n");
   EXPECT_EQ(entries(advisor), (std::vector<std::string>{"zlecenia.txt"}));
   EXPECT_TRUE(env.ui.messages().empty());
-}
-
-// A share on another file system than the working folder (a memory file system here, a
-// network share in a shop) is copied byte by byte, and a long list whole.
-TEST_F(Routing, ShareOnAnotherFileSystemIsCopiedWhole) {
-  std::string tmpl = "/dev/shm/hlv_share_XXXXXX";
-  if (!fs::is_directory("/dev/shm") || !::mkdtemp(tmpl.data()))
-    GTEST_SKIP() << "no memory file system here";
-  const fs::path other = tmpl;
-  std::string list;
-  for (int i = 0; i < 20000; ++i) list += "zlecenie " + std::to_string(i) + "\r\n";
-  write_bytes(other / "zlecenia.txt", list);
-  env.rt.vars().set("con_lok", 1.0);
-  env.rt.vars().set("con_pth", other.string());
-  EXPECT_TRUE(fetch_into_advisor_folder(env.rt, "zlecenia.txt", 12, false));
-  EXPECT_EQ(read_bytes(advisor / "zlecenia.txt"), list);
-  wait_for_fetched_copies(env.rt);
-  EXPECT_EQ(fs::last_write_time(advisor / "zlecenia.txt"),
-            fs::last_write_time(other / "zlecenia.txt"));
-  fs::remove_all(other);
 }
 
 TEST_F(Routing, PolishLettersInTheShareAndWorkingFolders) {

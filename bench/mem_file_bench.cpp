@@ -26,7 +26,7 @@ void BM_ParseMem(benchmark::State& state) {
   std::string text = hlv::format_mem(advisor_table());
   std::vector<hlv::named_value> out;
   for (auto _ : state) {
-    hlv::parse_mem(text, out, nullptr);
+    hlv::parse_mem(text, out);
     benchmark::DoNotOptimize(out);
   }
 }

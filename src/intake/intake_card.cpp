@@ -204,10 +204,12 @@ bool akt_zlec::write_record() {
   state_.checklist = load_tb_wyn(rt_);
   std::string name = intake_record_name(state_.order);
   staff_code code = advisor_code();
-  std::string error;
   std::string local = advisor_file_name(code, name);
-  if (!write_intake_record(rt_.resolve(local).parent_path(), state_, rt_.clock().now(), &error)) {
-    tell_failure(rt_.ui(), "Nie mogę zapisać pliku " + local + ":\n" + error, icon::exclamation, 0);
+  if (auto written =
+          write_intake_record(rt_.resolve(local).parent_path(), state_, rt_.clock().now());
+      !written) {
+    tell_failure(rt_.ui(), "Nie mogę zapisać pliku " + local + ":\n" + written.error().message,
+                 icon::exclamation, 0);
     // Not on disk anywhere: the run keeps it until a write succeeds.
     hold_unsaved_intake(rt_, state_);
     unsaved_ = true;
@@ -348,10 +350,11 @@ void akt_zlec::report_written(const std::string& error, bool tell_saved) {
   }
   std::string said = "Wydruk przyjęcia zapisano w pliku " + local + ".";
   if (send_report_pdf(rt_)) {
-    std::string why;
-    if (!queue_report(rt_, code, state_.order, &why)) {
-      tell_failure(rt_.ui(), "Nie mogę przygotować wydruku " + local + " do wysłania:\n" + why,
-                   icon::exclamation, 0);
+    if (auto queued = queue_report(rt_, code, state_.order); !queued) {
+      tell_failure(
+          rt_.ui(),
+          "Nie mogę przygotować wydruku " + local + " do wysłania:\n" + queued.error().message,
+          icon::exclamation, 0);
       return;
     }
     bool sent = false;

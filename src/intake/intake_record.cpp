@@ -161,10 +161,9 @@ std::string format_intake_record(const intake_state& s, const datetime& now) {
   return out;
 }
 
-bool write_intake_record(const std::filesystem::path& folder, const intake_state& s,
-                         const datetime& now, std::string* error) {
-  return write_file_atomic(folder / intake_record_name(s.order), format_intake_record(s, now),
-                           error);
+result<> write_intake_record(const std::filesystem::path& folder, const intake_state& s,
+                             const datetime& now) {
+  return write_file_atomic(folder / intake_record_name(s.order), format_intake_record(s, now));
 }
 
 void apply_record_text(std::string_view text, bool notes_file, intake_state& s) {
@@ -238,7 +237,7 @@ bool record_text_damaged(std::string_view text, bool notes_file) {
 }
 
 std::optional<std::string> read_record_text(const std::filesystem::path& path) {
-  std::optional<std::string> bytes = read_file(path);
+  auto bytes = read_file(path);
   if (!bytes) return std::nullopt;
   return text_file_as_cp1250(*bytes);
 }

@@ -38,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "family/core/result.h"
 #include "family/core/value.h"
 
 namespace hlv {
@@ -95,10 +96,10 @@ std::uint64_t record_checksum(std::string_view text);
 // The whole record file as it is written at `now`.
 std::string format_intake_record(const intake_state& s, const datetime& now);
 // Writes the record into `folder` (the advisor folder), replacing a file of the same name,
-// under a temporary name renamed into place. False, with `error` saying why, when it cannot;
-// an earlier record of that name is then left as it was.
-bool write_intake_record(const std::filesystem::path& folder, const intake_state& s,
-                         const datetime& now, std::string* error = nullptr);
+// under a temporary name renamed into place. The failure when it cannot; an earlier record of
+// that name is then left as it was.
+result<> write_intake_record(const std::filesystem::path& folder, const intake_state& s,
+                             const datetime& now);
 
 // What the C_SUM= line of a record file's text says of the lines above it.
 enum class checksum_check { matches, wrong, missing };

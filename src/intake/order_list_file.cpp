@@ -358,7 +358,7 @@ bool c_zlec::read_file(const std::filesystem::path& path, std::size_t parts) {
     std::string_view start(head.data(), static_cast<std::size_t>(got));
     if (start.starts_with("\xEF\xBB\xBF") || looks_like_utf8(start, true)) {
       ::close(fd);
-      std::optional<std::string> bytes = hlv::read_file(path);
+      auto bytes = hlv::read_file(path);
       if (!bytes) return false;
       read_text(text_file_as_cp1250(*bytes));
       return true;

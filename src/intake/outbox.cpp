@@ -105,6 +105,12 @@ std::vector<staff_code> advisor_codes_on_disk(const runtime& rt) {
   return out;
 }
 
+// Whether the file reads and holds exactly `bytes`.
+bool holds(const fs::path& file, std::string_view bytes) {
+  auto kept = read_file(file);
+  return kept && *kept == bytes;
+}
+
 }  // namespace
 
 intake_merge merge_intakes(const intake_state& base, const intake_state& ours,
@@ -262,7 +268,7 @@ intake_files::fetched intake_files::fetch(exchange_step& step, const std::string
   std::string bytes = read_file(landed).value_or(std::string());
   for (const auto& e : fs::directory_iterator(path(damaged_folder), ec)) {
     std::string n = e.path().filename().string();
-    if (n.rfind(name + ".", 0) == 0 && e.is_regular_file(ec) && read_file(e.path()) == bytes) {
+    if (n.rfind(name + ".", 0) == 0 && e.is_regular_file(ec) && holds(e.path(), bytes)) {
       out.aside = advisor_file_name(code_, std::string(damaged_folder) + "\\" + n);
       fs::remove(landed, ec);
       return out;
@@ -381,14 +387,14 @@ std::size_t outbox_count(const runtime& rt, staff_code advisor_code) {
   return waiting_orders(rt, advisor_code).size();
 }
 
-bool queue_report(runtime& rt, staff_code advisor_code, int order, std::string* error) {
+result<> queue_report(runtime& rt, staff_code advisor_code, int order) {
   fs::path from = rt.resolve(advisor_file_name(advisor_code, report_pdf_name(order)));
   fs::path to = rt.resolve(advisor_file_name(advisor_code, waiting_report_name(order)));
-  std::optional<std::string> bytes = read_file(from, error);
-  if (!bytes) return false;
+  auto bytes = read_file(from);
+  if (!bytes) return std::move(bytes).error();
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
-  return write_file_atomic(to, *bytes, error);
+  return write_file_atomic(to, *bytes);
 }
 
 bool deliver_report(runtime& rt, exchange_step& step, staff_code advisor_code, int order) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "exchange/routing.h"
+#include "family/core/result.h"
 #include "family/core/runtime.h"
 #include "family/core/staff_code.h"
 #include "intake/intake_record.h"
@@ -148,7 +149,7 @@ std::size_t write_held_intakes(const runtime& rt);
 // waits in the advisor folder's folder do_wyslania until the exchange folder has taken it
 // whole, in a binary transfer, under the same name; a newer report of the order replaces one
 // that still waits. The report itself stays in the advisor folder.
-bool queue_report(runtime& rt, staff_code advisor_code, int order, std::string* error = nullptr);
+result<> queue_report(runtime& rt, staff_code advisor_code, int order);
 // Sends the waiting report of `order`; true when it reached the exchange folder.
 bool deliver_report(runtime& rt, exchange_step& step, staff_code advisor_code, int order);
 std::set<int> waiting_reports(const runtime& rt, staff_code advisor_code);

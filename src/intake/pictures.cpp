@@ -211,10 +211,12 @@ void download_pictures(runtime& rt) {
       std::filesystem::path target = rt.resolve(name);
       // A picture of the same name in another letter case is the same file on Windows.
       if (auto found = find_existing(target)) target = *found;
-      if (write_file_atomic(target, e.content, &error)) {
+      auto stored = write_file_atomic(target, e.content);
+      if (stored) {
         written += (written.empty() ? "\n" : ", ") + std::string(name);
         continue;
       }
+      error = stored.error().message;
     }
     all_written = false;
     tell_failure(rt.ui(), "Nie mogę zapisać pliku " + std::string(name) + ":\n" + error);

@@ -156,10 +156,10 @@ void opcje::save() {
   const std::filesystem::path dor_file = find_existing(dor).value_or(dor);
   std::error_code ec;
   const bool dor_existed = std::filesystem::exists(dor_file, ec);
-  const std::optional<std::string> dor_before = dor_existed ? read_file(dor_file) : std::nullopt;
+  const auto dor_before = dor_existed ? read_file(dor_file) : result<std::string>(failure{});
   if (!save_advisors(rt_)) return;
   if (!save_connection(rt_)) {
-    bool put_back = dor_before ? write_file_atomic(dor_file, *dor_before)
+    bool put_back = dor_before ? bool(write_file_atomic(dor_file, *dor_before))
                                : !dor_existed && std::filesystem::remove(dor_file, ec);
     // What could not be put back is in force: giving up then keeps it in the run too.
     if (!put_back) loaded_advisors_ = advisors_snapshot(rt_);

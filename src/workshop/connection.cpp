@@ -31,10 +31,11 @@ void load_connection(runtime& rt) {
   if (!mem_exists(rt, "CON_PAR") || restore_mem(rt, "CON_PAR") != mem_load::loaded) return;
   std::string error;
   for (const char* n : password_names) {
-    if (auto clear = unprotect_value(rt, rt.vars().text(n), &error)) {
+    if (auto clear = unprotect_value(rt, rt.vars().text(n))) {
       rt.vars().set(n, *clear);
     } else {
       rt.vars().set(n, std::string());
+      error = clear.error().message;
     }
   }
   if (!error.empty())
@@ -51,11 +52,10 @@ bool save_connection(runtime& rt) {
     // An empty password needs no key, so settings without one save even when the family
     // folder that holds the key cannot be used.
     if ((name == password_names[0] || name == password_names[1]) && !as_text(v).empty()) {
-      std::string error;
-      auto stored = protect_value(rt, as_text(v), &error);
+      auto stored = protect_value(rt, as_text(v));
       if (!stored) {
         tell_failure(rt.ui(),
-                     "Nie mogę zabezpieczyć hasła połączenia (" + error +
+                     "Nie mogę zabezpieczyć hasła połączenia (" + stored.error().message +
                          ").\nUstawienia połączenia nie zostały zapisane.",
                      icon::exclamation, 0);
         return false;

@@ -356,18 +356,19 @@ TEST(IntakeRecord, WriteReplacesAtomicallyAndFailsCleanly) {
   test::temp_folder tmp;
   intake_state s = fixture_state();
   test::write_bytes(tmp / "z_004711.zlc", "old");
-  std::string error;
-  ASSERT_TRUE(write_intake_record(tmp.path(), s, fixture_time, &error)) << error;
+  auto written = write_intake_record(tmp.path(), s, fixture_time);
+  ASSERT_TRUE(written) << written.error().message;
   EXPECT_EQ(test::read_bytes(tmp / "z_004711.zlc"), format_intake_record(s, fixture_time));
 
-  EXPECT_FALSE(write_intake_record(tmp / "missing", s, fixture_time, &error));
-  EXPECT_FALSE(error.empty());
+  written = write_intake_record(tmp / "missing", s, fixture_time);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(written.error().message.empty());
   {
     test::file_size_limit full_disk(100);
     s.notes = std::string(400, 'n');
-    error.clear();
-    EXPECT_FALSE(write_intake_record(tmp.path(), s, fixture_time, &error));
-    EXPECT_FALSE(error.empty());
+    written = write_intake_record(tmp.path(), s, fixture_time);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.error().message.empty());
   }
   EXPECT_EQ(test::read_bytes(tmp / "z_004711.zlc"),
             format_intake_record(fixture_state(), fixture_time));

@@ -58,10 +58,9 @@ void ustaw_druk_form::save() {
   std::vector<printer_row> out;
   for (const auto& r : rows_)
     out.push_back({r.code, r.number, r.choose_before ? std::string() : r.printer});
-  std::string error;
-  if (!write_printer_list(printer_list_path(rt_), out, &error)) {
+  if (auto written = write_printer_list(printer_list_path(rt_), out); !written) {
     tell_failure(rt_.ui(), "Nie mogę zapisać ustawień drukarek w pliku " +
-                               printer_list_path(rt_).string() + ":\n" + error);
+                               printer_list_path(rt_).string() + ":\n" + written.error().message);
     return;
   }
   saved_ = true;

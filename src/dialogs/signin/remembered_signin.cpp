@@ -38,11 +38,11 @@ std::optional<remembered_signin> read_remembered_signin(runtime& rt) {
   fs::path file = remembered_signin_file(rt);
   std::error_code ec;
   if (!fs::exists(file, ec)) return std::nullopt;
-  std::string error;
-  auto text = read_file(file, &error);
+  auto text = read_file(file);
   std::vector<named_value> vars;
-  if (!text || !parse_mem(*text, vars, &error)) {
-    tell_unreadable(rt, file, error);
+  result<> parsed = text ? parse_mem(*text, vars) : text.error();
+  if (!parsed) {
+    tell_unreadable(rt, file, parsed.error().message);
     return std::nullopt;
   }
   remembered_signin r;
@@ -50,9 +50,9 @@ std::optional<remembered_signin> read_remembered_signin(runtime& rt) {
     std::string n = variables::normalize(name);
     if (n == "day_has_login") r.login = std::string(trim(as_text(v)));
     if (n == "day_has_pass") {
-      auto clear = unprotect_value(rt, as_text(v), &error);
+      auto clear = unprotect_value(rt, as_text(v));
       if (!clear) {
-        tell_unreadable(rt, file, error);
+        tell_unreadable(rt, file, clear.error().message);
         return std::nullopt;
       }
       r.password = std::string(trim(*clear));
@@ -64,10 +64,9 @@ std::optional<remembered_signin> read_remembered_signin(runtime& rt) {
 bool write_remembered_signin(runtime& rt, const remembered_signin& values) {
   fs::path folder = signin_logs_folder(rt);
   if (!folder_exists(folder)) return true;
-  std::string error;
-  auto pass = protect_value(rt, trim(values.password), &error);
+  auto pass = protect_value(rt, trim(values.password));
   if (!pass) {
-    tell_failure(rt.ui(), "Nie mogę zapamiętać logowania: " + error);
+    tell_failure(rt.ui(), "Nie mogę zapamiętać logowania: " + pass.error().message);
     return false;
   }
   del_files(rt, folder.string(), "*.has");

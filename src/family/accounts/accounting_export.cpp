@@ -140,9 +140,9 @@ bool gen_cHDX(runtime& rt, std::string_view postings, std::string_view path, boo
   // package must not reach the bookkeeping.
   if (!read) return false;
 
-  std::string error;
-  if (!write_file_atomic(file, p.text(), &error)) {
-    tell_failure(rt.ui(), "Nie udało się zapisać pliku " + fs_name(file.filename()) + ": " + error);
+  if (auto written = write_file_atomic(file, p.text()); !written) {
+    tell_failure(rt.ui(), "Nie udało się zapisać pliku " + fs_name(file.filename()) + ": " +
+                              written.error().message);
     return false;
   }
   return true;

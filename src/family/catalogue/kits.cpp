@@ -51,13 +51,16 @@ void add_pictures(runtime& rt, table& k_tch) {
     if (bars.empty()) return true;  // no code of 12 or 13 digits: the line stays as it is
     const std::string code = rt.vars().text("glob_bar");
     const std::string picture = draw_ean(bars, 2, 0.5);
-    std::string error = picture.empty() ? std::string("obraz kodu nie powstał") : std::string();
+    result<> written = picture.empty()
+                           ? fail("obraz kodu nie powstał")
+                           : write_file_atomic(folder / ("tmp_" + code + ".jpg"), picture);
     std::string name;
-    if (error.empty() && write_file_atomic(folder / ("tmp_" + code + ".jpg"), picture, &error))
+    if (written)
       name = "doks\\tmp_" + code + ".jpg";
     else if (!told) {
       told = true;
-      tell_failure(rt.ui(), "Nie można zapisać obrazu kodu kreskowego " + code + ": " + error);
+      tell_failure(rt.ui(), "Nie można zapisać obrazu kodu kreskowego " + code + ": " +
+                                written.error().message);
     }
     k_tch.replace({{"kod", code}, {"bars", bars}, {"pic_name", name}});
     return true;

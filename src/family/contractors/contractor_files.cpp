@@ -66,14 +66,11 @@ std::string contractor_text(std::string_view bytes) {
   return std::string(bytes);
 }
 
-bool read_kov(std::string_view bytes, kov_record& out, std::string& error) {
+result<kov_record> read_kov(std::string_view bytes) {
   const std::string text = contractor_text(bytes);
   line_splitter lines(text, line_rule::any_end);
   const auto first = lines.next();
-  if (!first || first->empty()) {
-    error = "plik jest pusty";
-    return false;
-  }
+  if (!first || first->empty()) return fail("plik jest pusty");
   std::vector<std::string_view> f;
   for (std::size_t from = 0;;) {
     const std::size_t tab = first->find('\t', from);
@@ -82,19 +79,15 @@ bool read_kov(std::string_view bytes, kov_record& out, std::string& error) {
     if (tab == std::string_view::npos) break;
     from = tab + 1;
   }
-  if (f.size() != kov_fields) {
-    error = "liczba pól w wierszu " + std::to_string(f.size()) + " zamiast " +
-            std::to_string(kov_fields);
-    return false;
-  }
+  if (f.size() != kov_fields)
+    return fail("liczba pól w wierszu " + std::to_string(f.size()) + " zamiast " +
+                std::to_string(kov_fields));
   kov_record r;
   const std::pair<int, std::pair<std::int64_t*, std::size_t>> numbers[] = {
       {0, {&r.kod, 6}}, {10, {&r.platnik, 6}}, {11, {&r.termin, 5}}};
   for (const auto& [i, target] : numbers) {
-    if (!whole_number(f[static_cast<std::size_t>(i)], target.second, *target.first)) {
-      error = "pole " + std::to_string(i + 1) + " nie jest liczbą";
-      return false;
-    }
+    if (!whole_number(f[static_cast<std::size_t>(i)], target.second, *target.first))
+      return fail("pole " + std::to_string(i + 1) + " nie jest liczbą");
   }
   r.nazwa = cut(f[1], 80);
   r.kraj = cut(f[2], 2);
@@ -114,8 +107,7 @@ bool read_kov(std::string_view bytes, kov_record& out, std::string& error) {
   r.strona = cut(f[18], 50);
   r.e_mail = cut(f[19], 50);
   r.rezerwa = cut(f[20], 10);
-  out = std::move(r);
-  return true;
+  return r;
 }
 
 kox_record read_kox(std::string_view bytes) {

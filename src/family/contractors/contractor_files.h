@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "family/core/result.h"
+
 namespace hlv {
 
 // The first line of a KOV file, each text cut to its width.
@@ -33,9 +35,9 @@ inline constexpr std::size_t kov_fields = 21;
 
 // Reads the first line of a KOV file. A line of other than 21 fields (a tab inside a name,
 // a field left out, a file cut short) or a number field that is not a whole number of its
-// digits is refused with the reason, so that no shifted or half value reaches the customer
+// digits is a failure that gives the reason, so that no shifted or half value reaches the customer
 // table; an empty number field is 0.
-bool read_kov(std::string_view bytes, kov_record& out, std::string& error);
+result<kov_record> read_kov(std::string_view bytes);
 
 // What the tags of a contractor XML file give; a later line with a tag replaces the value of
 // an earlier one.

@@ -31,12 +31,13 @@ std::optional<std::string> contents(runtime& rt, const fs::path& file) {
                               " nie został wczytany: plik jest za duży (ponad 1 MiB)" + stays);
     return std::nullopt;
   }
-  std::string error;
-  auto bytes = read_file(file, &error);
-  if (!bytes)
+  auto bytes = read_file(file);
+  if (!bytes) {
     tell_failure(rt.ui(), "Nie można odczytać pliku kontrahenta " + fs_name(file.filename()) +
-                              ": " + error + stays);
-  return bytes;
+                              ": " + bytes.error().message + stays);
+    return std::nullopt;
+  }
+  return std::move(*bytes);
 }
 
 // Finds the customer by code or appends it, with all the values in the same write.
@@ -89,13 +90,13 @@ bool czyt_kov(runtime& rt, std::string_view file) {
   const fs::path path = rt.resolve(file);
   const auto bytes = contents(rt, path);
   if (!bytes) return false;
-  kov_record r;
-  std::string error;
-  if (!read_kov(*bytes, r, error)) {
+  auto parsed = read_kov(*bytes);
+  if (!parsed) {
     tell_failure(rt.ui(), "Plik kontrahenta " + fs_name(path.filename()) +
-                              " nie został wczytany: " + error + stays);
+                              " nie został wczytany: " + parsed.error().message + stays);
     return false;
   }
+  const kov_record& r = *parsed;
   if (r.kod == 0) return true;
   return store_customer(rt, r.kod,
                         {{"nazwa", r.nazwa},

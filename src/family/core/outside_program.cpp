@@ -10,8 +10,8 @@ extern char** environ;
 
 namespace hlv {
 
-std::optional<int> run_and_wait(const std::filesystem::path& program,
-                                const std::vector<std::string>& args, std::string* error) {
+result<int> run_and_wait(const std::filesystem::path& program,
+                         const std::vector<std::string>& args) {
   std::vector<std::string> argv_text{program.string()};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -20,21 +20,11 @@ std::optional<int> run_and_wait(const std::filesystem::path& program,
   pid_t pid = -1;
   // posix_spawn, not posix_spawnp: the program is the file named, never one found on PATH.
   int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) {
-    if (error) *error = std::generic_category().message(rc);
-    return std::nullopt;
-  }
+  if (rc != 0) return fail(std::generic_category().message(rc));
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      if (error) *error = std::generic_category().message(errno);
-      return std::nullopt;
-    }
-  }
-  if (!WIFEXITED(status)) {
-    if (error) *error = "ended by signal " + std::to_string(WTERMSIG(status));
-    return std::nullopt;
-  }
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return fail(std::generic_category().message(errno));
+  if (!WIFEXITED(status)) return fail("ended by signal " + std::to_string(WTERMSIG(status)));
   return WEXITSTATUS(status);
 }
 

@@ -5,16 +5,16 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "family/core/result.h"
+
 namespace hlv {
 
-// Runs `program` with `args`, and waits for it to
-// end. Its exit status, or nothing when it could not be started (`error` says why) or ended
-// by a signal.
-std::optional<int> run_and_wait(const std::filesystem::path& program,
-                                const std::vector<std::string>& args, std::string* error = nullptr);
+// Runs `program` with `args`, and waits for it to end. Its exit status, or the failure when it
+// could not be started or ended by a signal.
+result<int> run_and_wait(const std::filesystem::path& program,
+                         const std::vector<std::string>& args);
 
 }  // namespace hlv

@@ -132,10 +132,9 @@ result<> copy_into_place(const fs::path& from, const fs::path& to, unsettled_cop
     }
   }
   if (!source_time) {
-    std::string error;
-    if (replace_file(tmp, to, &error)) return ok();
-    ::unlink(tmp.c_str());
-    return fail(error);
+    result<> moved = replace_file(tmp, to);
+    if (!moved) ::unlink(tmp.c_str());
+    return moved;
   }
   // The folder's flush, like the file's, comes beside the caller: on a journalling file
   // system it waits for the new file's data.

@@ -31,28 +31,23 @@ std::string system_error_text(int e) {
   return std::generic_category().message(e);
 }
 
-std::optional<std::string> read_file(const fs::path& path, std::string* error,
-                                     std::size_t max_bytes) {
+result<std::string> read_file(const fs::path& path, std::size_t max_bytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (error) *error = system_error_text(errno);
-    return std::nullopt;
-  }
+  if (fd < 0) return fail(system_error_text(errno));
   std::string out;
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = system_error_text(errno);
+      failure f = fail(system_error_text(errno));
       ::close(fd);
-      return std::nullopt;
+      return f;
     }
     if (n == 0) break;
     if (static_cast<std::size_t>(n) > max_bytes - out.size()) {
-      if (error) *error = "plik dłuższy niż " + std::to_string(max_bytes) + " bajtów";
       ::close(fd);
-      return std::nullopt;
+      return fail("plik dłuższy niż " + std::to_string(max_bytes) + " bajtów");
     }
     out.append(buf, static_cast<std::size_t>(n));
   }
@@ -95,27 +90,20 @@ void sync_folder(const fs::path& folder) {
   }
 }
 
-bool replace_file(const fs::path& from, const fs::path& to, std::string* error) {
-  if (::rename(from.c_str(), to.c_str()) != 0) {
-    if (error) *error = system_error_text(errno);
-    return false;
-  }
+result<> replace_file(const fs::path& from, const fs::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return fail(system_error_text(errno));
   sync_folder(to.parent_path());
-  return true;
+  return ok();
 }
 
-bool write_file_atomic(const fs::path& path, std::string_view bytes, std::string* error) {
+result<> write_file_atomic(const fs::path& path, std::string_view bytes) {
   fs::path tmp = temp_name_beside(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (error) *error = system_error_text(errno);
-    return false;
-  }
-  auto fail = [&](int e) {
+  if (fd < 0) return fail(system_error_text(errno));
+  auto failed = [&](int e) {
     ::close(fd);
     ::unlink(tmp.c_str());
-    if (error) *error = system_error_text(e);
-    return false;
+    return fail(system_error_text(e));
   };
   const char* p = bytes.data();
   std::size_t left = bytes.size();
@@ -123,26 +111,25 @@ bool write_file_atomic(const fs::path& path, std::string_view bytes, std::string
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(errno);
+      return failed(errno);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) return fail(errno);
+  if (::fsync(fd) != 0) return failed(errno);
   // Keep the permissions of the file being replaced.
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
   if (::close(fd) != 0) {
     int e = errno;
     ::unlink(tmp.c_str());
-    if (error) *error = system_error_text(e);
-    return false;
+    return fail(system_error_text(e));
   }
-  if (!replace_file(tmp, path, error)) {
+  if (result<> moved = replace_file(tmp, path); !moved) {
     ::unlink(tmp.c_str());
-    return false;
+    return moved;
   }
-  return true;
+  return ok();
 }
 
 namespace {

@@ -4,32 +4,27 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "family/core/existing_file.h"
+#include "family/core/result.h"
 
 namespace hlv {
 
-// The whole file, or nothing when it cannot be read or is longer than `max_bytes` (`error`
-// then says why).
-std::optional<std::string> read_file(const std::filesystem::path& path,
-                                     std::string* error = nullptr,
-                                     std::size_t max_bytes = SIZE_MAX);
+// The whole file, or the failure when it cannot be read or is longer than `max_bytes`.
+result<std::string> read_file(const std::filesystem::path& path, std::size_t max_bytes = SIZE_MAX);
 
 // Writes `bytes` under a temporary name in the same folder, flushes it to disk and renames it
 // over `path`, so that readers see the old file or the new one, never a part. On failure the
-// old file is untouched, the temporary file is gone and `error` says why.
-bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes,
-                       std::string* error = nullptr);
+// old file is untouched and the temporary file is gone.
+result<> write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
 
 // Flushes a folder's entries to the disk (a rename in it then survives a power cut).
 void sync_folder(const std::filesystem::path& folder);
 // Renames a file that is already complete (a finished download) over `path`, flushing the
 // folder so that the rename survives a power cut.
-bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
-                  std::string* error = nullptr);
+result<> replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A temporary file name in the folder of `path` for writing `path` in steps; the caller
 // creates the file.

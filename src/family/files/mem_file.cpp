@@ -210,13 +210,12 @@ std::string format_mem(const std::vector<named_value>& vars) {
   return out;
 }
 
-bool parse_mem(std::string_view text, std::vector<named_value>& out, std::string* error) {
+result<> parse_mem(std::string_view text, std::vector<named_value>& out) {
   out.clear();
   std::vector<std::string_view> lines = split_lines(text, line_rule::lf_cr_dropped);
   auto fail = [&](std::size_t n, const char* why) {
-    if (error) *error = "wiersz " + std::to_string(n + 1) + ": " + why;
     out.clear();
-    return false;
+    return hlv::fail("wiersz " + std::to_string(n + 1) + ": " + why);
   };
   if (lines.empty() || lines[0] != header) return fail(0, "to nie jest plik ustawień");
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -255,7 +254,7 @@ bool parse_mem(std::string_view text, std::vector<named_value>& out, std::string
     out.emplace_back(std::string(name),
                      std::visit([](auto&& x) -> value { return std::move(x); }, std::move(s)));
   }
-  return true;
+  return ok();
 }
 
 std::filesystem::path mem_path(const runtime& rt, std::string_view file) {
@@ -272,12 +271,12 @@ mem_load read_mem(runtime& rt, std::string_view file, std::vector<named_value>& 
   vars.clear();
   auto found = find_existing(mem_path(rt, file));
   if (!found) return mem_load::missing;
-  std::string error;
-  auto text = read_file(*found, &error, max_file_bytes);
-  if (!text || !parse_mem(*text, vars, &error)) {
+  auto text = read_file(*found, max_file_bytes);
+  result<> parsed = text ? parse_mem(*text, vars) : text.error();
+  if (!parsed) {
     tell_failure(rt.ui(),
-                 "Nie mogę odczytać pliku ustawień " + fs_name(found->filename()) + ":\n" + error +
-                     "\nObowiązują ustawienia domyślne.",
+                 "Nie mogę odczytać pliku ustawień " + fs_name(found->filename()) + ":\n" +
+                     parsed.error().message + "\nObowiązują ustawienia domyślne.",
                  icon::exclamation, 0);
     return mem_load::failed;
   }
@@ -295,11 +294,10 @@ bool save_mem_values(runtime& rt, std::string_view file, const std::vector<named
   std::filesystem::path target = mem_path(rt, file);
   // Replace the file the family already has, whatever the letter case of its name.
   if (auto found = find_existing(target)) target = *found;
-  std::string error;
-  if (!write_file_atomic(target, format_mem(vars), &error)) {
+  if (auto written = write_file_atomic(target, format_mem(vars)); !written) {
     tell_failure(rt.ui(),
-                 "Nie mogę zapisać pliku ustawień " + fs_name(target.filename()) + ":\n" + error +
-                     "\nPoprzednia zawartość pliku pozostała bez zmian.",
+                 "Nie mogę zapisać pliku ustawień " + fs_name(target.filename()) + ":\n" +
+                     written.error().message + "\nPoprzednia zawartość pliku pozostała bez zmian.",
                  icon::exclamation, 0);
     return false;
   }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "family/core/result.h"
 #include "family/core/runtime.h"
 
 namespace hlv {
@@ -26,8 +27,8 @@ namespace hlv {
 using named_value = std::pair<std::string, value>;
 
 std::string format_mem(const std::vector<named_value>& vars);
-// The variables of a file, or false with `error` naming the first bad line.
-bool parse_mem(std::string_view text, std::vector<named_value>& out, std::string* error);
+// The variables of a file, or the failure naming the first bad line (`out` is then empty).
+result<> parse_mem(std::string_view text, std::vector<named_value>& out);
 
 // The file name as the family passes it ("DOR", "CON_PAR.MEM", "c:\x\HLV_KPT"): ".MEM" is
 // added when there is no extension, and a relative name lies in the current folder.

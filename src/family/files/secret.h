@@ -3,10 +3,10 @@
 // user of the machine, or a copy of the settings file elsewhere, cannot read them back.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "family/core/result.h"
 #include "family/core/runtime.h"
 
 namespace hlv {
@@ -16,14 +16,12 @@ inline constexpr std::string_view protected_mark = "{HLV-SB1}";
 
 bool is_protected(std::string_view stored);
 
-// The protected form of `clear`, creating the user's key on first use; nothing (and `error`
-// says why) when the key cannot be had.
-std::optional<std::string> protect_value(const runtime& rt, std::string_view clear,
-                                         std::string* error = nullptr);
+// The protected form of `clear`, creating the user's key on first use; the failure when the
+// key cannot be had.
+result<std::string> protect_value(const runtime& rt, std::string_view clear);
 
 // The clear value of a stored one: a value in clear is returned as it is; a protected value
-// that this user's key does not open gives nothing.
-std::optional<std::string> unprotect_value(const runtime& rt, std::string_view stored,
-                                           std::string* error = nullptr);
+// that this user's key does not open is a failure.
+result<std::string> unprotect_value(const runtime& rt, std::string_view stored);
 
 }  // namespace hlv

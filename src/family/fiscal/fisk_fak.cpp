@@ -125,11 +125,11 @@ bool fisk_fak(runtime& rt, const fisk_fak_args& args) {
   job.title = "HLV fiskalny";
   run.begin(std::move(job));
   for (const auto& l : *lines) ldr(rt, l);
-  std::string error;
-  bool sent = run.end(&error);
+  result<> sent = run.end();
   run.put_back(std::move(earlier));
   if (!sent) {
-    tell_failure(rt.ui(), "Drukarka fiskalna " + queue + " nie przyjęła wydruku:\n" + error);
+    tell_failure(rt.ui(),
+                 "Drukarka fiskalna " + queue + " nie przyjęła wydruku:\n" + sent.error().message);
     return false;
   }
   return true;

@@ -136,14 +136,13 @@ bool fisk_hd(runtime& rt, const fisk_hd_args& args) {
   else
     connection = {std::string(trim(v.text("fisk_ip"))), setting_text(v.get("fisk_port"))};
   connection.push_back(file.string());
-  std::string error;
-  auto status = run_and_wait(*program, connection, &error);
+  auto status = run_and_wait(*program, connection);
 
   std::string answer;
-  if (auto text = read_file(file, nullptr, 1 << 20)) answer = std::move(*text);
+  if (auto text = read_file(file, 1 << 20)) answer = std::move(*text);
   std::error_code ec;
   std::filesystem::remove(file, ec);
-  if (!status) answer = "Nie mogę uruchomić " + program->string() + ": " + error;
+  if (!status) answer = "Nie mogę uruchomić " + program->string() + ": " + status.error().message;
   if (answer.rfind("GOTOWE", 0) != 0) {
     rt.ui().show_message({"Fiskalizacja nie powiodła się...\n" + answer, "Hm...", buttons::ok,
                           icon::exclamation, failure_timeout_ms});

@@ -67,13 +67,12 @@ std::size_t http_body_limit(const runtime& rt) {
   return static_cast<std::size_t>(net_timeouts_of(rt).http_max_mb) << 20;
 }
 
-bool http_get(const runtime& rt, std::string_view host, std::string_view path, std::string& body,
-              std::string* error) {
+result<> http_get(const runtime& rt, std::string_view host, std::string_view path,
+                  std::string& body) {
   body.clear();
   auto fail = [&](std::string why) {
-    if (error) *error = std::move(why);
     body.clear();
-    return false;
+    return hlv::fail(std::move(why));
   };
   if (!valid_host_port(host)) return fail("not a plain host name: " + std::string(host));
   if (path.empty() || path.front() != '/' || breaks_command_line(path))
@@ -103,7 +102,7 @@ bool http_get(const runtime& rt, std::string_view host, std::string_view path, s
     return fail("the body is larger than " + std::to_string(sink.limit) + " bytes");
   if (rc != CURLE_OK) return fail(*message ? message : curl_easy_strerror(rc));
   if (status < 200 || status > 299) return fail("HTTP " + std::to_string(status));
-  return true;
+  return ok();
 }
 
 }  // namespace hlv

@@ -14,21 +14,22 @@ void print_run::write(std::string_view bytes) {
   if (active()) job_.bytes.append(bytes);
 }
 
-bool print_run::end(std::string* error) {
+result<> print_run::end() {
   print_job job = set_aside();
   switch (job.target) {
     case print_target::none:
-      return true;
+      return ok();
     case print_target::report_file:
-      return write_file_atomic(job.path, job.bytes, error);
+      return write_file_atomic(job.path, job.bytes);
     case print_target::queue:
       // A run that printed nothing leaves no empty job in the queue.
-      if (job.bytes.empty()) return true;
-      return send_raw_job(job.queue, job.title, job.bytes, error);
+      if (job.bytes.empty()) return ok();
+      return send_raw_job(job.queue, job.title, job.bytes);
     case print_target::device:
-      return job.bytes.empty() || write_to_device(job.path, job.bytes, error);
+      if (job.bytes.empty()) return ok();
+      return write_to_device(job.path, job.bytes);
   }
-  return true;
+  return ok();
 }
 
 print_job print_run::set_aside() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "family/core/result.h"
 #include "family/core/runtime.h"
 #include "family/print/print_port.h"
 
@@ -39,9 +40,9 @@ class print_run {
   const print_job& job() const { return job_; }
   // Output outside a print run has nowhere to go and is dropped.
   void write(std::string_view bytes);
-  // Ends the run: the gathered bytes go to their target whole. False with `error` when they
-  // could not; nothing is then left half-written on the target. The run is over either way.
-  bool end(std::string* error = nullptr);
+  // Ends the run: the gathered bytes go to their target whole. The failure when they could
+  // not; nothing is then left half-written on the target. The run is over either way.
+  result<> end();
   // Sets the run aside for another that must go out on its own (the fiscal frames) and puts
   // it back afterwards.
   print_job set_aside();

@@ -55,7 +55,7 @@ std::optional<std::vector<printer_row>> read_printer_list(const std::filesystem:
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return std::nullopt;
   // The list is a few dozen lines; anything far larger is no printer list.
-  auto text = read_file(file, nullptr, 1 << 20);
+  auto text = read_file(file, 1 << 20);
   if (!text) return std::nullopt;
   return parse_printer_list(*text);
 }
@@ -89,9 +89,9 @@ std::string format_printer_list(const std::vector<printer_row>& rows) {
   return out;
 }
 
-bool write_printer_list(const std::filesystem::path& file, const std::vector<printer_row>& rows,
-                        std::string* error) {
-  return write_file_atomic(file, format_printer_list(rows), error);
+result<> write_printer_list(const std::filesystem::path& file,
+                            const std::vector<printer_row>& rows) {
+  return write_file_atomic(file, format_printer_list(rows));
 }
 
 std::optional<std::string> assigned_printer(const runtime& rt, std::string_view code, int number) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "family/core/result.h"
 #include "family/core/runtime.h"
 
 namespace hlv {
@@ -50,8 +51,8 @@ std::vector<printer_row> parse_printer_list(std::string_view text);
 
 // The file's text for `rows`, as the settings form writes it.
 std::string format_printer_list(const std::vector<printer_row>& rows);
-bool write_printer_list(const std::filesystem::path& file, const std::vector<printer_row>& rows,
-                        std::string* error = nullptr);
+result<> write_printer_list(const std::filesystem::path& file,
+                            const std::vector<printer_row>& rows);
 
 // The printer assigned to module `code`, row `number`: the first line of the file for exactly
 // that code and number decides. Nothing without the file, without such a line, or when its

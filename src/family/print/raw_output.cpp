@@ -18,11 +18,6 @@ namespace hlv {
 
 namespace {
 
-bool fail(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-  return false;
-}
-
 std::string cups_error() {
   const char* e = cupsLastErrorString();
   return e && *e ? e : "print server error";
@@ -30,16 +25,15 @@ std::string cups_error() {
 
 }  // namespace
 
-bool send_raw_job(const std::string& queue, const std::string& title, std::string_view bytes,
-                  std::string* error) {
+result<> send_raw_job(const std::string& queue, const std::string& title, std::string_view bytes) {
   const std::string name = to_utf8(queue);
   const std::string job_title = to_utf8(title);
   int id = cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), job_title.c_str(), 0, nullptr);
-  if (id == 0) return fail(error, cups_error());
+  if (id == 0) return fail(cups_error());
   auto cancel = [&] {
     std::string why = cups_error();
     cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), id, 0);
-    return fail(error, why);
+    return fail(why);
   };
   if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), id, job_title.c_str(), CUPS_FORMAT_RAW,
                         1) != HTTP_STATUS_CONTINUE)
@@ -47,13 +41,12 @@ bool send_raw_job(const std::string& queue, const std::string& title, std::strin
   if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE)
     return cancel();
   if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str()) != IPP_STATUS_OK) return cancel();
-  return true;
+  return ok();
 }
 
-bool write_to_device(const std::filesystem::path& path, std::string_view bytes,
-                     std::string* error) {
+result<> write_to_device(const std::filesystem::path& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return fail(error, system_error_text(errno));
+  if (fd < 0) return fail(system_error_text(errno));
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -61,12 +54,12 @@ bool write_to_device(const std::filesystem::path& path, std::string_view bytes,
     if (n <= 0) {
       std::string why = system_error_text(n < 0 ? errno : EIO);
       ::close(fd);
-      return fail(error, why);
+      return fail(why);
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0) return fail(error, system_error_text(errno));
-  return true;
+  if (::close(fd) != 0) return fail(system_error_text(errno));
+  return ok();
 }
 
 bool port_ready(const std::filesystem::path& path) {

@@ -6,19 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "family/core/result.h"
 #include "family/core/runtime.h"
 
 namespace hlv {
 
 // Sends `bytes` to the print queue `queue` as one raw job (no driver, no filter), through the
 // print server the system names (CUPS_SERVER, the client configuration, or the local one).
-// False with `error` when the job could not be queued whole; a job begun is then cancelled.
-bool send_raw_job(const std::string& queue, const std::string& title, std::string_view bytes,
-                  std::string* error = nullptr);
+// The failure when the job could not be queued whole; a job begun is then cancelled.
+result<> send_raw_job(const std::string& queue, const std::string& title, std::string_view bytes);
 
 // Appends `bytes` to the existing device (or file) `path`; the device is never created.
-bool write_to_device(const std::filesystem::path& path, std::string_view bytes,
-                     std::string* error = nullptr);
+result<> write_to_device(const std::filesystem::path& path, std::string_view bytes);
 
 // Whether the printer on the parallel port device `path` can take output now: the device
 // opens for writing and, when it is a parallel port, its status says selected, paper and no

@@ -46,9 +46,8 @@ void stop_druk(runtime& rt) {
   const auto path = job.path;
   const std::string code_set = job.code_set;
   const std::string where = job.target == print_target::queue ? job.queue : path.string();
-  std::string error;
-  if (!run.end(&error)) {
-    tell_failure(rt.ui(), "Wydruk nie został wysłany na " + where + ":\n" + error);
+  if (auto sent = run.end(); !sent) {
+    tell_failure(rt.ui(), "Wydruk nie został wysłany na " + where + ":\n" + sent.error().message);
     return;
   }
   if (show && run.port()) run.port()->show_text_file(path, report_file_name, code_set);
@@ -79,11 +78,11 @@ bool dymo_lab_dr(runtime& rt, std::string_view type, std::string_view data_file)
   const auto data = rt.resolve(data_file);
   if (!folder.empty()) {
     if (auto program = find_existing(rt.resolve(folder + "HV_LAB_PRINT.EXE"))) {
-      std::string error;
-      if (!run_and_wait(
-              *program,
-              {std::string(type), data.string(), std::string(trim(v.text("std_lab_drk")))}, &error))
-        tell_failure(rt.ui(), "Nie mogę uruchomić programu " + program->string() + ":\n" + error);
+      auto ran = run_and_wait(
+          *program, {std::string(type), data.string(), std::string(trim(v.text("std_lab_drk")))});
+      if (!ran)
+        tell_failure(rt.ui(), "Nie mogę uruchomić programu " + program->string() + ":\n" +
+                                  ran.error().message);
     }
   }
   std::error_code ec;

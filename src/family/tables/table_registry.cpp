@@ -409,14 +409,15 @@ result<> create_catalog_file(const fs::path& file) {
                            nullptr) == SQLITE_OK &&
            sqlite3_exec(h.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   }
-  std::string why;
-  if (made && replace_file(tmp, file, &why)) return ok();
+  // Renamed into place only when the file was made.
+  result<> moved = made ? replace_file(tmp, file) : result<>();
+  if (made && moved) return ok();
   std::error_code ec;
   fs::remove(tmp, ec);
   if (!made)
     return failure{table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) + "'."};
   return failure{table_err::cannot_create,
-                 "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
+                 "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + moved.error().message};
 }
 
 result<> register_member(const fs::path& catalog, const fs::path& table_file,

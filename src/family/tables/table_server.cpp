@@ -86,11 +86,11 @@ result<table_server> read_table_server(runtime& rt, std::string_view database) {
   if (s.host.empty() || s.base.empty() || s.user.empty())
     return failure{table_err::database_damaged,
                    "Plik " + shown + " nie podaje serwera, bazy danych albo użytkownika."};
-  std::string why;
-  auto clear = unprotect_value(rt, stored_pwd, &why);
+  auto clear = unprotect_value(rt, stored_pwd);
   if (!clear)
-    return failure{table_err::access_denied,
-                   "Hasła do serwera z pliku " + shown + " nie można odczytać (" + why + ")."};
+    return failure{table_err::access_denied, "Hasła do serwera z pliku " + shown +
+                                                 " nie można odczytać (" + clear.error().message +
+                                                 ")."};
   s.password = *clear;
   // A password written in clear by hand is protected from now on.
   if (!stored_pwd.empty() && !is_protected(stored_pwd)) save_table_server(rt, database, s, own);

@@ -96,11 +96,10 @@ result<bool> table::import_rows(std::vector<record>&& rows) {
 
 bool table::append_sdf(const std::filesystem::path& file) {
   return attempt("append_sdf", "APPEND FROM " + fs_name(file) + " SDF", [&]() -> result<bool> {
-    std::string why;
-    auto text = read_file(file, &why);
+    auto text = read_file(file);
     if (!text)
       return failure{table_err::file_missing,
-                     "Plik '" + fs_name(file) + "' nie istnieje (" + why + ")."};
+                     "Plik '" + fs_name(file) + "' nie istnieje (" + text.error().message + ")."};
     const auto& fields = structure().fields;
     std::vector<record> rows;
     for (std::string_view line : text_lines(*text)) {
@@ -121,27 +120,26 @@ bool table::append_sdf(const std::filesystem::path& file) {
 }
 
 bool table::append_delimited(const std::filesystem::path& file, delimited_format fmt) {
-  return attempt("append_delimited", "APPEND FROM " + fs_name(file) + " DELIMITED",
-                 [&]() -> result<bool> {
-                   std::string why;
-                   auto text = read_file(file, &why);
-                   if (!text)
-                     return failure{table_err::file_missing,
-                                    "Plik '" + fs_name(file) + "' nie istnieje (" + why + ")."};
-                   const auto& fields = structure().fields;
-                   std::vector<record> rows;
-                   for (std::string_view line : text_lines(*text)) {
-                     record r = blank_record(structure());
-                     auto pieces = split_delimited(line, fmt);
-                     std::size_t p = 0;
-                     for (std::size_t i = 0; i < fields.size() && p < pieces.size(); ++i) {
-                       if (fields[i].type == field_type::memo) continue;
-                       put_value(r, i, fields[i], pieces[p++]);
-                     }
-                     rows.push_back(std::move(r));
-                   }
-                   return import_rows(std::move(rows));
-                 });
+  return attempt(
+      "append_delimited", "APPEND FROM " + fs_name(file) + " DELIMITED", [&]() -> result<bool> {
+        auto text = read_file(file);
+        if (!text)
+          return failure{table_err::file_missing, "Plik '" + fs_name(file) + "' nie istnieje (" +
+                                                      text.error().message + ")."};
+        const auto& fields = structure().fields;
+        std::vector<record> rows;
+        for (std::string_view line : text_lines(*text)) {
+          record r = blank_record(structure());
+          auto pieces = split_delimited(line, fmt);
+          std::size_t p = 0;
+          for (std::size_t i = 0; i < fields.size() && p < pieces.size(); ++i) {
+            if (fields[i].type == field_type::memo) continue;
+            put_value(r, i, fields[i], pieces[p++]);
+          }
+          rows.push_back(std::move(r));
+        }
+        return import_rows(std::move(rows));
+      });
 }
 
 bool table::copy_delimited(const std::filesystem::path& file, delimited_format fmt) {
@@ -181,13 +179,13 @@ bool table::copy_delimited(const std::filesystem::path& file, delimited_format f
     return true;
   });
   if (!read_ok) return false;
-  return attempt("copy_delimited", "COPY TO " + fs_name(file) + " DELIMITED",
-                 [&]() -> result<bool> {
-                   std::string why;
-                   if (write_file_atomic(file, out, &why)) return true;
-                   return failure{table_err::cannot_create,
-                                  "Nie mogę utworzyć pliku '" + fs_name(file) + "' (" + why + ")."};
-                 });
+  return attempt(
+      "copy_delimited", "COPY TO " + fs_name(file) + " DELIMITED", [&]() -> result<bool> {
+        auto written = write_file_atomic(file, out);
+        if (written) return true;
+        return failure{table_err::cannot_create, "Nie mogę utworzyć pliku '" + fs_name(file) +
+                                                     "' (" + written.error().message + ")."};
+      });
 }
 
 }  // namespace hlv

@@ -187,11 +187,10 @@ std::string write_signature_picture(const customer_signature& s, const fs::path&
     fs::remove(tmp, ec);
     return "zapis obrazu PNG się nie udał";
   }
-  std::string error;
-  if (!replace_file(tmp, file, &error)) {
+  if (auto moved = replace_file(tmp, file); !moved) {
     std::error_code ec;
     fs::remove(tmp, ec);
-    return error;
+    return moved.error().message;
   }
   return {};
 }
@@ -336,10 +335,9 @@ std::string write_intake_report_pdf(const intake_report& r, const fs::path& file
     fs::remove(tmp, ec);
     return "nie można utworzyć pliku PDF";
   }
-  std::string error;
-  if (!replace_file(tmp, file, &error)) {
+  if (auto moved = replace_file(tmp, file); !moved) {
     fs::remove(tmp, ec);
-    return error;
+    return moved.error().message;
   }
   return {};
 }

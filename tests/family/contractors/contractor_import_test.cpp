@@ -187,10 +187,9 @@ TEST(ContractorImport, BadFilesStayWaitingAndChangeNothing) {
                   {.text = HasSubstr(
                        "Plik kontrahenta TABS.KOV nie został wczytany: liczba pól w wierszu 22")}));
   for (const auto& k : cases) {
-    kov_record r;
-    std::string error;
-    EXPECT_FALSE(read_kov(k.bytes, r, error)) << k.name;
-    EXPECT_EQ(error, k.reason) << k.name;
+    auto r = read_kov(k.bytes);
+    EXPECT_FALSE(r) << k.name;
+    EXPECT_EQ(r.error().message, k.reason) << k.name;
   }
 }
 
@@ -219,9 +218,9 @@ TEST(ContractorFiles, KovValuesAreCutToTheirWidths) {
   f[3] = "31-123-9";
   f[6] = std::string(20, '1');
   f[11] = "30";
-  kov_record r;
-  std::string error;
-  ASSERT_TRUE(read_kov(kov_line(f), r, error)) << error;
+  auto read = read_kov(kov_line(f));
+  ASSERT_TRUE(read) << read.error().message;
+  const kov_record& r = *read;
   EXPECT_EQ(r.kod, 42);
   EXPECT_EQ(r.nazwa, std::string(80, 'N'));
   EXPECT_EQ(r.kod_poczt, "31-123");
@@ -232,12 +231,11 @@ TEST(ContractorFiles, KovValuesAreCutToTheirWidths) {
 
 TEST(ContractorFiles, UtfEightFilesAreTakenAsTheirLetters) {
   const std::string name = "Zakład Ślusarski Żółć";  // Windows-1250 here
-  kov_record r;
-  std::string error;
   for (const std::string& bytes :
        {kov("9", name), kov("9", to_utf8(name)), "\xEF\xBB\xBF" + kov("9", to_utf8(name))}) {
-    ASSERT_TRUE(read_kov(bytes, r, error)) << error;
-    EXPECT_EQ(r.nazwa, name);
+    auto r = read_kov(bytes);
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(r->nazwa, name);
   }
   const kox_record x = read_kox("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NAZWA1>" +
                                 to_utf8(name) + "</NAZWA1>");

@@ -20,9 +20,13 @@ TEST(Secret, ProtectedValueOpensOnlyWithTheUsersKey) {
   ASSERT_TRUE(stored);
   EXPECT_TRUE(is_protected(*stored));
   EXPECT_EQ(stored->find("tajne"), std::string::npos);
-  EXPECT_EQ(unprotect_value(env.rt, *stored), clear);
+  auto opened = unprotect_value(env.rt, *stored);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(*opened, clear);
   // A second protection of the same value looks different (fresh nonce).
-  EXPECT_NE(*protect_value(env.rt, clear), *stored);
+  auto again = protect_value(env.rt, clear);
+  ASSERT_TRUE(again);
+  EXPECT_NE(*again, *stored);
 
   struct stat st {};
   ASSERT_EQ(::stat((env.tmp / "family/keys/values.key").c_str(), &st), 0);
@@ -37,11 +41,16 @@ TEST(Secret, ProtectedValueOpensOnlyWithTheUsersKey) {
 
 TEST(Secret, ClearValueIsTakenAsItIs) {
   test::test_env env;
-  EXPECT_EQ(unprotect_value(env.rt, "haslo"), "haslo");
-  EXPECT_EQ(unprotect_value(env.rt, ""), "");
+  for (std::string_view stored : {"haslo", ""}) {
+    auto taken = unprotect_value(env.rt, stored);
+    ASSERT_TRUE(taken) << stored;
+    EXPECT_EQ(*taken, stored);
+  }
   auto empty = protect_value(env.rt, "");
   ASSERT_TRUE(empty);
-  EXPECT_EQ(unprotect_value(env.rt, *empty), "");
+  auto opened = unprotect_value(env.rt, *empty);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(*opened, "");
 }
 
 // A key or a folder on its path that another user owns or may change is refused, for reading
@@ -91,13 +100,14 @@ TEST(Secret, KeyThatOthersControlIsRefused) {
     auto stored = protect_value(env.rt, "hasło");
     ASSERT_TRUE(stored);
     r.spoil(env.rt.family_folder());
-    std::string error;
-    EXPECT_FALSE(unprotect_value(env.rt, *stored, &error));
+    auto opened = unprotect_value(env.rt, *stored);
+    EXPECT_FALSE(opened);
+    const std::string& error = opened.error().message;
     EXPECT_NE(error.find(r.message), std::string::npos) << error;
     if (std::string_view(r.message) != "brak klucza") {
-      error.clear();
-      EXPECT_FALSE(protect_value(env.rt, "hasło", &error));
-      EXPECT_NE(error.find(r.message), std::string::npos) << error;
+      auto again = protect_value(env.rt, "hasło");
+      EXPECT_FALSE(again);
+      EXPECT_NE(again.error().message.find(r.message), std::string::npos) << again.error().message;
     }
   }
 }
@@ -105,9 +115,9 @@ TEST(Secret, KeyThatOthersControlIsRefused) {
 TEST(Secret, NoFamilyFolderNoKey) {
   test::test_env env;
   env.rt.set_family_folder({});
-  std::string error;
-  EXPECT_FALSE(protect_value(env.rt, "hasło", &error));
-  EXPECT_NE(error.find("HOME"), std::string::npos) << error;
+  auto stored = protect_value(env.rt, "hasło");
+  EXPECT_FALSE(stored);
+  EXPECT_NE(stored.error().message.find("HOME"), std::string::npos) << stored.error().message;
 }
 
 }  // namespace

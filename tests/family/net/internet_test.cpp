@@ -751,11 +751,11 @@ TEST_F(FtpRoutines, AnHttpLoadEndsAtTheLimits) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    std::string body = "earlier", error;
-    bool ok = true;
-    auto took = timed(r.limits, [&] { ok = http_get(env.rt, host, "/a.png", body, &error); });
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(error, "stopped");
+    std::string body = "earlier";
+    result<> got;
+    auto took = timed(r.limits, [&] { got = http_get(env.rt, host, "/a.png", body); });
+    EXPECT_FALSE(got);
+    EXPECT_EQ(got.error().message, "stopped");
     EXPECT_TRUE(body.empty());
     EXPECT_LT(took, std::chrono::seconds(2));
   }

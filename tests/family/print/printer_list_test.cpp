@@ -79,9 +79,9 @@ TEST(PrinterList, WriteReplacesTheFileWhole) {
   write_bytes(file, "old");
   ASSERT_TRUE(write_printer_list(file, {{"MNX", 4, "X"}}));
   EXPECT_EQ(read_bytes(file), "\"MNX\"\t4\t\"X\"\r\n");
-  std::string error;
-  EXPECT_FALSE(write_printer_list(env.tmp / "missing" / "list.csv", {{"MNX", 4, "X"}}, &error));
-  EXPECT_FALSE(error.empty());
+  auto written = write_printer_list(env.tmp / "missing" / "list.csv", {{"MNX", 4, "X"}});
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(written.error().message.empty());
 }
 
 }  // namespace

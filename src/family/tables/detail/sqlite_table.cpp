@@ -375,11 +375,10 @@ result<> sqlite_table_file::write_file(const fs::path& file, const table_structu
   // The other workstations keep the access they had to the file being replaced.
   if (auto st = fs::status(file, ec); !ec && fs::exists(st))
     fs::permissions(tmp, st.permissions(), ec);
-  std::string why;
-  if (!replace_file(tmp, file, &why)) {
+  if (auto moved = replace_file(tmp, file); !moved) {
     fs::remove(tmp, ec);
     return failure{table_err::cannot_create,
-                   "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + why};
+                   "Nie mogę utworzyć pliku '" + fs_name(file) + "': " + moved.error().message};
   }
   return ok();
 }

@@ -25,7 +25,7 @@
 #include "family/core/recording_port.h"
 #include "family/core/runtime.h"
 #include "intake/intake_record.h"
-#include "intake/order_list.h"
+#include "intake/zlecenia.h"
 #include "support/order_list_line.h"
 
 namespace {

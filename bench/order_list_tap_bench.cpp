@@ -28,7 +28,7 @@
 #include "family/files/file_copy.h"
 #include "support/intake_env.h"
 #include "support/order_list_line.h"
-#include "ui/intake/board_view.h"
+#include "ui/intake/main_t_view.h"
 #include "ui/kit/touch.h"
 #include "ui/program/navigator.h"
 

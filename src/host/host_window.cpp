@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/console/comm_line.h"
-#include "dialogs/contractors/supplier_register.h"
+#include "dialogs/contractors/dostawcy.h"
 #include "dialogs/contractors/supplier_table.h"
 #include "dialogs/games/games.h"
 #include "dialogs/help/rkm_help.h"

@@ -2,7 +2,7 @@
 
 #include "family/core/helpers.h"
 #include "family/program/installation.h"
-#include "intake/checklist.h"
+#include "intake/list_k_o.h"
 
 namespace hlv {
 

@@ -5,7 +5,7 @@
 
 #include "family/text/letter_case.h"
 #include "fuzz/fuzz_support.h"
-#include "intake/order_list_file.h"
+#include "intake/c_zlec.h"
 
 using namespace hlv;
 

@@ -26,9 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "intake/intake_card.h"
+#include "intake/akt_zlec.h"
+#include "intake/c_zlec.h"
 #include "intake/intake_record.h"
-#include "intake/order_list_file.h"
 #include "support/exchange_place.h"
 #include "support/servers.h"
 #include "support/typical_intake.h"

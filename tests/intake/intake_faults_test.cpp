@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "intake/board.h"
-#include "intake/intake_card.h"
+#include "intake/akt_zlec.h"
+#include "intake/main_t.h"
 #include "intake/outbox.h"
 #include "support/exchange_place.h"
 #include "support/servers.h"

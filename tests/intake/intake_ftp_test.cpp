@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "family/net/internet.h"
-#include "intake/board.h"
+#include "intake/main_t.h"
 #include "intake/outbox.h"
 #include "support/message_matcher.h"
 #include "support/servers.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "family/program/installation.h"
-#include "intake/intake_card.h"
+#include "intake/akt_zlec.h"
 #include "support/intake_env.h"
 
 namespace hlv {

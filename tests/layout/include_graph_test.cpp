@@ -192,7 +192,7 @@ TEST(IncludeGraph, AreasAndWildcards) {
   EXPECT_EQ(area_of("ui/dialogs/dialogs_navigator.h"), "ui/dialogs");
   EXPECT_EQ(area_of("ui/kit/screen.h"), "ui/kit");
   EXPECT_EQ(area_of("dialogs/signin/signin.h"), "dialogs/signin");
-  EXPECT_EQ(area_of("intake/board.h"), "intake");
+  EXPECT_EQ(area_of("intake/main_t.h"), "intake");
   EXPECT_EQ(area_of("family/loose.h"), "family");
   EXPECT_TRUE(allows({"dialogs/*"}, "dialogs/signin"));
   EXPECT_FALSE(allows({"dialogs/*"}, "dialogs"));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "family/net/ftp_client.h"
-#include "startup/options.h"
+#include "startup/opcje.h"
 #include "support/servers.h"
 #include "support/test_env.h"
 #include "workshop/advisors.h"

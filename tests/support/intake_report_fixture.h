@@ -13,13 +13,13 @@
 #include <string>
 
 #include "family/program/installation.h"
-#include "intake/checklist.h"
-#include "intake/intake_card.h"
-#include "intake/order_list_file.h"
+#include "intake/akt_zlec.h"
+#include "intake/c_zlec.h"
+#include "intake/list_k_o.h"
 #include "support/command_output.h"
 #include "support/order_list_line.h"
 #include "support/test_env.h"
-#include "ui/intake/intake_card_view.h"
+#include "ui/intake/akt_zlec_view.h"
 #include "ui/kit/qt_text.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"

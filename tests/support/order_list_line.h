@@ -1,5 +1,5 @@
 // One line of the office's order list (zlecenia.txt), as the tests and the benchmarks write
-// it. The columns are those c_zlec reads (intake/order_list.h); a field is named after the
+// it. The columns are those c_zlec reads (intake/zlecenia.h); a field is named after the
 // row's field it becomes.
 #pragma once
 

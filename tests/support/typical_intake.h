@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "intake/checklist.h"
-#include "intake/intake_card.h"
-#include "intake/order_list.h"
+#include "intake/akt_zlec.h"
+#include "intake/list_k_o.h"
+#include "intake/zlecenia.h"
 #include "support/intake_env.h"
 #include "support/lines.h"
 

@@ -5,7 +5,7 @@
 #include <QPrinter>
 
 #include "ui/dialogs/console/console_view.h"
-#include "ui/dialogs/contractors/supplier_register_view.h"
+#include "ui/dialogs/contractors/dostawcy_view.h"
 #include "ui/dialogs/games/games_view.h"
 #include "ui/dialogs/help/rkm_help_view.h"
 #include "ui/dialogs/signin/get_user_view.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "dialogs/console/comm_line.h"
-#include "dialogs/contractors/supplier_register.h"
+#include "dialogs/contractors/dostawcy.h"
 #include "dialogs/games/games.h"
 #include "dialogs/help/rkm_help.h"
 #include "dialogs/signin/get_user.h"

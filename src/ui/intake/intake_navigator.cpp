@@ -1,9 +1,9 @@
 #include "ui/intake/intake_navigator.h"
 
-#include "intake/checklist.h"
-#include "ui/intake/checklist_view.h"
-#include "ui/intake/intake_card_view.h"
-#include "ui/intake/order_list_view.h"
+#include "intake/list_k_o.h"
+#include "ui/intake/akt_zlec_view.h"
+#include "ui/intake/list_k_o_view.h"
+#include "ui/intake/zlecenia_view.h"
 #include "ui/kit/screen.h"
 
 namespace hlv::ui {

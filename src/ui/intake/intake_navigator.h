@@ -4,8 +4,8 @@
 #pragma once
 
 #include "family/core/runtime.h"
-#include "intake/intake_card.h"
-#include "intake/order_list.h"
+#include "intake/akt_zlec.h"
+#include "intake/zlecenia.h"
 
 namespace hlv::ui {
 

@@ -8,7 +8,7 @@
 
 #include "family/files/files.h"
 #include "family/program/colours.h"
-#include "ui/intake/intake_card_view.h"
+#include "ui/intake/akt_zlec_view.h"
 #include "ui/kit/qt_colour.h"
 #include "ui/kit/qt_text.h"
 

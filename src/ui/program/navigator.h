@@ -3,8 +3,8 @@
 #pragma once
 
 #include "family/core/runtime.h"
-#include "intake/board.h"
-#include "startup/startup.h"
+#include "intake/main_t.h"
+#include "startup/w_kpr_t.h"
 #include "ui/intake/intake_navigator.h"
 #include "ui/startup/startup_navigator.h"
 

@@ -1,9 +1,9 @@
 #include "ui/startup/startup_navigator.h"
 
-#include "startup/options.h"
+#include "startup/opcje.h"
 #include "ui/kit/screen.h"
-#include "ui/startup/options_view.h"
-#include "ui/startup/working_folder_view.h"
+#include "ui/startup/get_sys_dir_view.h"
+#include "ui/startup/opcje_view.h"
 
 namespace hlv::ui {
 

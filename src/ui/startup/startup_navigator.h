@@ -3,7 +3,7 @@
 #pragma once
 
 #include "family/core/runtime.h"
-#include "startup/startup.h"
+#include "startup/w_kpr_t.h"
 
 namespace hlv::ui {
 

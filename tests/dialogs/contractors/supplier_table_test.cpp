@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "dialogs/contractors/supplier_register.h"
+#include "dialogs/contractors/dostawcy.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/tables/table_access.h"

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "exchange/exchange_step.h"
-#include "intake/board.h"
-#include "intake/intake_card.h"
+#include "intake/akt_zlec.h"
 #include "intake/intake_record.h"
+#include "intake/main_t.h"
 #include "support/qt_app.h"
 #include "support/servers.h"
 #include "support/test_env.h"
-#include "ui/intake/board_view.h"
+#include "ui/intake/main_t_view.h"
 #include "ui/program/qt_port.h"
 #include "workshop/advisors.h"
 #include "workshop/connection.h"

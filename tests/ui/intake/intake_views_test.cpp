@@ -12,15 +12,15 @@
 #include <QTableView>
 #include <QTest>
 
-#include "intake/checklist.h"
-#include "intake/intake_card.h"
-#include "intake/order_list.h"
+#include "intake/akt_zlec.h"
+#include "intake/list_k_o.h"
+#include "intake/zlecenia.h"
 #include "support/order_list_line.h"
 #include "support/qt_app.h"
 #include "support/test_env.h"
-#include "ui/intake/checklist_view.h"
-#include "ui/intake/intake_card_view.h"
-#include "ui/intake/order_list_view.h"
+#include "ui/intake/akt_zlec_view.h"
+#include "ui/intake/list_k_o_view.h"
+#include "ui/intake/zlecenia_view.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/qt_text.h"
 #include "ui/kit/touch.h"

@@ -85,7 +85,7 @@ void BM_TapUntilListDrawn(benchmark::State& state) {
   const std::string copy = (env.tmp / "copy.txt").string();
   hlv::ui::navigator nav(env.rt);
   hlv::main_t model(env.rt, nav);
-  hlv::ui::board_view board(model);
+  hlv::ui::main_t_view board(model);
   board.resize(1024, 720);
   board.start();
   board.show();

@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
 
   hlv::main_t board(rt, nav);
   // A window of its own, kept by window managers above the main window it belongs to.
-  hlv::ui::board_view view(board, &window);
-  QObject::connect(&view, &hlv::ui::board_view::finished, &app, [&] {
+  hlv::ui::main_t_view view(board, &window);
+  QObject::connect(&view, &hlv::ui::main_t_view::finished, &app, [&] {
     window.allow_close();
     QApplication::quit();
   });
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   // window manager gives it to the window under the pointer), Escape ends the work as on
   // the board.
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
-  QObject::connect(esc, &QShortcut::activated, &view, &hlv::ui::board_view::end_work);
+  QObject::connect(esc, &QShortcut::activated, &view, &hlv::ui::main_t_view::end_work);
   view.start();
   int code = QApplication::exec();
   // The rounds beside the board were stopped at the end of the work; what they still do (a

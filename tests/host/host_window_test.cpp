@@ -19,7 +19,7 @@
 #include "support/message_matcher.h"
 #include "support/qt_app.h"
 #include "support/signin_env.h"
-#include "ui/dialogs/console/console_view.h"
+#include "ui/dialogs/console/comm_line_view.h"
 #include "ui/dialogs/contractors/dostawcy_view.h"
 #include "ui/dialogs/games/games_view.h"
 #include "ui/dialogs/help/rkm_help_view.h"

@@ -62,7 +62,7 @@ struct report_card {
     rows.read_text(test::order_list_line({.zlecenie = 4711, .nr_rej_pl = "WE 12345"}) + "\r\n");
     model = std::make_unique<akt_zlec>(env.rt, rows, nav, 4711, 1);
     model->open();
-    view = std::make_unique<ui::intake_card_view>(*model);
+    view = std::make_unique<ui::akt_zlec_view>(*model);
     view->show();
     view->start();
   }
@@ -95,7 +95,7 @@ struct report_card {
   c_zlec rows;
   no_checklist_screen nav;
   std::unique_ptr<akt_zlec> model;
-  std::unique_ptr<ui::intake_card_view> view;
+  std::unique_ptr<ui::akt_zlec_view> view;
 };
 
 // The text of a PDF as pdftotext lays it out.

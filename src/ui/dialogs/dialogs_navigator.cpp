@@ -4,7 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "ui/dialogs/console/console_view.h"
+#include "ui/dialogs/console/comm_line_view.h"
 #include "ui/dialogs/contractors/dostawcy_view.h"
 #include "ui/dialogs/games/games_view.h"
 #include "ui/dialogs/help/rkm_help_view.h"

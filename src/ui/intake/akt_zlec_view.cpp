@@ -101,7 +101,7 @@ QLineEdit* read_only(QWidget* parent, const QString& name, int width) {
 }  // namespace
 
 // No close box: "ZAPISZ", "Koniec pracy" or Escape close the card.
-intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
+akt_zlec_view::akt_zlec_view(akt_zlec& model, QWidget* parent)
     : model_dialog(model, parent, title_bar::caption_maximize,
                    {.escape = &akt_zlec::end, .close_request = &akt_zlec::end}) {
   resize(1180, 760);
@@ -321,12 +321,12 @@ intake_card_view::intake_card_view(akt_zlec& model, QWidget* parent)
   name_controls(this);
 }
 
-void intake_card_view::keep_signature() {
+void akt_zlec_view::keep_signature() {
   if (model_.signature().empty()) return;
   model_.signature_written(write_signature_picture(model_.signature(), model_.signature_file()));
 }
 
-void intake_card_view::print_report() {
+void akt_zlec_view::print_report() {
   keep_signature();
   intake_report r = model_.report();
   QPrinter printer(QPrinter::HighResolution);
@@ -345,14 +345,14 @@ void intake_card_view::print_report() {
   }
 }
 
-void intake_card_view::save_report_pdf() {
+void akt_zlec_view::save_report_pdf() {
   keep_signature();
   std::string error = write_intake_report_pdf(model_.report(), model_.report_file());
   render();
   model_.report_written(error);
 }
 
-void intake_card_view::start() {
+void akt_zlec_view::start() {
   odometer_->setText(qs(model_.odometer_text()));
   {
     QSignalBlocker quiet(notes_);
@@ -362,7 +362,7 @@ void intake_card_view::start() {
   odometer_->setFocus();
 }
 
-void intake_card_view::render_state() {
+void akt_zlec_view::render_state() {
   if (shown_activation_ != model_.activations()) {
     shown_activation_ = model_.activations();
     if (model_.maximize()) showMaximized();
@@ -384,7 +384,7 @@ void intake_card_view::render_state() {
   bring_to_front(this);
 }
 
-void intake_card_view::render_marks() {
+void akt_zlec_view::render_marks() {
   const auto& marks = model_.marks();
   while (marks_.size() > marks.size()) {
     delete marks_.back();

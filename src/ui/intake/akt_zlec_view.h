@@ -49,10 +49,10 @@ class picture_area : public QWidget {
   bool stretched_ = false;
 };
 
-class intake_card_view : public model_dialog<akt_zlec> {
+class akt_zlec_view : public model_dialog<akt_zlec> {
   Q_OBJECT
  public:
-  explicit intake_card_view(akt_zlec& model, QWidget* parent = nullptr);
+  explicit akt_zlec_view(akt_zlec& model, QWidget* parent = nullptr);
   // Shows the card as the model's opening left it; the navigator calls it.
   void start();
   using model_dialog::render;

@@ -11,20 +11,20 @@ namespace hlv::ui {
 void intake_navigator::open_order_list(int slot) {
   zlecenia model(rt_, *this, slot);
   // Loading shows its progress over the window.
-  open_screen<order_list_view>(model);
+  open_screen<zlecenia_view>(model);
 }
 
 void intake_navigator::open_intake_card(const c_zlec& rows, int order, int slot) {
   akt_zlec model(rt_, rows, *this, order, slot);
   // The opening fetches, merges and sends before the advisor sees the card.
   model.open();
-  open_screen<intake_card_view>(model);
+  open_screen<akt_zlec_view>(model);
 }
 
 void intake_navigator::open_checklist() {
   list_k_o model(rt_);
   model.activate();
-  open_screen<checklist_view>(model);
+  open_screen<list_k_o_view>(model);
 }
 
 }  // namespace hlv::ui

@@ -26,7 +26,7 @@ constexpr checklist_sign signs[] = {checklist_sign::plus, checklist_sign::minus}
 
 // Escape does not close the checklist; only "GOTOWE" and the close box do, the close box
 // dropping every change.
-checklist_view::checklist_view(list_k_o& model, QWidget* parent)
+list_k_o_view::list_k_o_view(list_k_o& model, QWidget* parent)
     : model_dialog(model, parent, title_bar::system,
                    {.escape = &list_k_o::escape, .close_request = &list_k_o::close_box}) {
   resize(1240, 770);
@@ -138,12 +138,12 @@ checklist_view::checklist_view(list_k_o& model, QWidget* parent)
   if (model.maximize()) setWindowState(Qt::WindowMaximized);
 }
 
-QPushButton* checklist_view::button(int item, checklist_column column, checklist_sign sign) const {
+QPushButton* list_k_o_view::button(int item, checklist_column column, checklist_sign sign) const {
   return buttons_[static_cast<std::size_t>(item - 1)]
                  [static_cast<std::size_t>(slot_of(column, sign))];
 }
 
-void checklist_view::render_state() {
+void list_k_o_view::render_state() {
   for (int item = 1; item <= 14; ++item)
     for (checklist_column c : columns)
       for (checklist_sign s : signs) show_toggle(button(item, c, s), model_.selected(item, c, s));

@@ -10,10 +10,10 @@
 
 namespace hlv::ui {
 
-class checklist_view : public model_dialog<list_k_o> {
+class list_k_o_view : public model_dialog<list_k_o> {
   Q_OBJECT
  public:
-  explicit checklist_view(list_k_o& model, QWidget* parent = nullptr);
+  explicit list_k_o_view(list_k_o& model, QWidget* parent = nullptr);
   // The button of item 1..14, column and sign, for tests.
   QPushButton* button(int item, checklist_column column, checklist_sign sign) const;
   QScrollArea* rows_area() const { return scroll_; }

@@ -113,7 +113,7 @@ QString tile_button::shown_line(int line) const {
 }
 
 // Escape ends the work whichever control of the board has the focus.
-board_view::board_view(main_t& model, QWidget* parent)
+main_t_view::main_t_view(main_t& model, QWidget* parent)
     : model_window(model, parent, title_bar::caption_only,
                    {.escape = &main_t::end, .close_request = &main_t::end}) {
   setMinimumSize(800, 560);
@@ -154,10 +154,10 @@ board_view::board_view(main_t& model, QWidget* parent)
   model_.on_changed([this] { render(); });
 
   outbox_timer_ = new QTimer(this);
-  connect(outbox_timer_, &QTimer::timeout, this, &board_view::outbox_tick);
+  connect(outbox_timer_, &QTimer::timeout, this, &main_t_view::outbox_tick);
 }
 
-void board_view::outbox_tick() {
+void main_t_view::outbox_tick() {
   // The setting may have changed in the options screen.
   outbox_timer_->setInterval(model_.outbox_interval_ms());
   // Not while a screen over the board (the list, a card, the options) is in use: its own
@@ -167,7 +167,7 @@ void board_view::outbox_tick() {
   render();
 }
 
-void board_view::start() {
+void main_t_view::start() {
   // Most of a large screen, so that the tiles grow with it; all of a small one.
   if (QScreen* s = screen()) {
     const QSize room = s->availableGeometry().size();
@@ -178,19 +178,19 @@ void board_view::start() {
   outbox_timer_->start(model_.outbox_interval_ms());
 }
 
-void board_view::ready() {
+void main_t_view::ready() {
   // On screen before the picture check asks or fetches: its question and notice come over
   // the board, not over an empty screen.
   render();
   paint_before_blocking(this);
 }
 
-void board_view::finish(int result) {
+void main_t_view::finish(int result) {
   model_window::finish(result);
   emit finished();
 }
 
-void board_view::render_state() {
+void main_t_view::render_state() {
   for (int n = 1; n <= 12; ++n) tile(n)->show_tile(model_.tiles()[static_cast<std::size_t>(n - 1)]);
   if (model_.maximize())
     showMaximized();

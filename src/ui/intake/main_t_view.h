@@ -47,10 +47,10 @@ class tile_button : public QAbstractButton {
 
 // No control box: the board closes by "Koniec pracy" or Escape, and a close request of the
 // window system (a window manager's close button, Alt+F4) ends the work as they do.
-class board_view : public model_window<main_t> {
+class main_t_view : public model_window<main_t> {
   Q_OBJECT
  public:
-  explicit board_view(main_t& model, QWidget* parent = nullptr);
+  explicit main_t_view(main_t& model, QWidget* parent = nullptr);
   // Activates the model and shows what it says; the program calls it once at start.
   void start();
   tile_button* tile(int n) const { return tiles_[static_cast<std::size_t>(n - 1)]; }

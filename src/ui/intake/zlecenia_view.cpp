@@ -66,7 +66,7 @@ QVariant order_grid_model::headerData(int section, Qt::Orientation o, int role) 
 }
 
 // No close box: "Koniec pracy" or Escape close the list.
-order_list_view::order_list_view(zlecenia& model, QWidget* parent)
+zlecenia_view::zlecenia_view(zlecenia& model, QWidget* parent)
     : model_dialog(model, parent, title_bar::caption_only,
                    {.escape = &zlecenia::end, .close_request = &zlecenia::end}),
       rows_(new order_grid_model(model, this)),
@@ -155,12 +155,12 @@ order_list_view::order_list_view(zlecenia& model, QWidget* parent)
   });
 }
 
-void order_list_view::start() {
+void zlecenia_view::start() {
   model_.activate();
   render();
 }
 
-void order_list_view::render_state() {
+void zlecenia_view::render_state() {
   if (shown_activation_ != model_.activations()) {
     shown_activation_ = model_.activations();
     if (model_.maximize()) showMaximized();
@@ -179,7 +179,7 @@ void order_list_view::render_state() {
   search_->setFocus();
 }
 
-bool order_list_view::eventFilter(QObject* watched, QEvent* event) {
+bool zlecenia_view::eventFilter(QObject* watched, QEvent* event) {
   if (watched == search_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace && model_.backspace_in_search()) {
     focusNextChild();

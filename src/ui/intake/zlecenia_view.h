@@ -30,11 +30,11 @@ class order_grid_model : public QAbstractTableModel {
   int shown_rows_ = 0;
 };
 
-class order_list_view : public model_dialog<zlecenia> {
+class zlecenia_view : public model_dialog<zlecenia> {
   Q_OBJECT
  public:
-  explicit order_list_view(zlecenia& model, QWidget* parent = nullptr);
-  ~order_list_view() override { model_.before_blocking({}); }
+  explicit zlecenia_view(zlecenia& model, QWidget* parent = nullptr);
+  ~zlecenia_view() override { model_.before_blocking({}); }
   // Loads the list and shows it; the navigator calls it once the window is up.
   void start();
   QLineEdit* search_box() const { return search_; }

@@ -10,7 +10,7 @@
 
 namespace hlv::ui {
 
-working_folder_view::working_folder_view(get_sys_dir& model, QWidget* parent)
+get_sys_dir_view::get_sys_dir_view(get_sys_dir& model, QWidget* parent)
     // Escape, "Rezygnacja" and the close box all cancel.
     : model_dialog(model, parent, title_bar::system,
                    {.escape = &get_sys_dir::cancel, .close_request = &get_sys_dir::cancel}),

@@ -8,10 +8,10 @@
 
 namespace hlv::ui {
 
-class working_folder_view : public model_dialog<get_sys_dir> {
+class get_sys_dir_view : public model_dialog<get_sys_dir> {
   Q_OBJECT
  public:
-  working_folder_view(get_sys_dir& model, QWidget* parent = nullptr);
+  get_sys_dir_view(get_sys_dir& model, QWidget* parent = nullptr);
 
  private:
   void render_state() override {}

@@ -44,7 +44,7 @@ class any_button : public QPushButton {
 
 // No control box: the screen closes by "Zapisz", "Rezygnacja" or Escape; Escape and
 // "Rezygnacja" leave everything as it was loaded.
-options_view::options_view(opcje& model, QWidget* parent)
+opcje_view::opcje_view(opcje& model, QWidget* parent)
     : model_dialog(model, parent, title_bar::caption_only,
                    {.escape = &opcje::cancel, .close_request = &opcje::cancel}) {
   const opcje_texts& t = opcje::texts();
@@ -193,15 +193,15 @@ options_view::options_view(opcje& model, QWidget* parent)
   rows_[0][0]->setFocus();
 }
 
-QLineEdit* options_view::name_field(int n, bool last) const {
+QLineEdit* opcje_view::name_field(int n, bool last) const {
   return rows_[static_cast<std::size_t>(n - 1)][last ? 1 : 0];
 }
 
-QLineEdit* options_view::code_field(int n, opcje::code which) const {
+QLineEdit* opcje_view::code_field(int n, opcje::code which) const {
   return rows_[static_cast<std::size_t>(n - 1)][which == opcje::code::employee ? 2 : 3];
 }
 
-void options_view::render_state() {
+void opcje_view::render_state() {
   ftp_->setChecked(model_.ftp_on());
   share_->setChecked(model_.share_on());
   full_->setChecked(model_.full_screen());

@@ -12,11 +12,11 @@
 
 namespace hlv::ui {
 
-class options_view : public model_dialog<opcje> {
+class opcje_view : public model_dialog<opcje> {
   Q_OBJECT
  public:
-  explicit options_view(opcje& model, QWidget* parent = nullptr);
-  ~options_view() override { model_.before_blocking({}); }
+  explicit opcje_view(opcje& model, QWidget* parent = nullptr);
+  ~opcje_view() override { model_.before_blocking({}); }
 
   QLineEdit* name_field(int n, bool last) const;
   QLineEdit* code_field(int n, opcje::code which) const;

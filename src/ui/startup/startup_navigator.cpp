@@ -8,12 +8,12 @@
 namespace hlv::ui {
 
 void startup_navigator::open_get_sys_dir(get_sys_dir& dialog) {
-  open_screen<working_folder_view>(dialog);
+  open_screen<get_sys_dir_view>(dialog);
 }
 
 void startup_navigator::open_options() {
   opcje model(rt_);
-  open_screen<options_view>(model);
+  open_screen<opcje_view>(model);
 }
 
 }  // namespace hlv::ui

@@ -84,7 +84,7 @@ TEST_F(silent_exchange, BoardTakesATapWhileItsRoundWaitsForTheServer) {
   } nav;
   runtime rt(env.rt, port);
   main_t board(rt, nav);
-  ui::board_view view(board);
+  ui::main_t_view view(board);
   view.resize(1024, 720);
   view.start();
   ASSERT_TRUE(board.busy_beside());

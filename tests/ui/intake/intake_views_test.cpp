@@ -61,7 +61,7 @@ struct no_card : order_list_navigator {
 TEST_F(views_fixture, OrderListSearchesAsTheAdvisorTypesAndEnterOpensTheCard) {
   no_card nav;
   zlecenia model(env.rt, nav, 1);
-  ui::order_list_view view(model);
+  ui::zlecenia_view view(model);
   view.show();
   view.start();
   EXPECT_EQ(view.grid()->model()->rowCount(), 30);
@@ -99,14 +99,14 @@ struct card_on_screen {
   no_checklist nav;
   akt_zlec model;
   bool opened = (model.open(), true);
-  ui::intake_card_view view{model};
+  ui::akt_zlec_view view{model};
 };
 
 TEST_F(views_fixture, OrderListMarksTheOrdersWhoseIntakeWaits) {
   test::write_bytes(env.tmp / "doks_000001" / "z_004705.zlc", "waiting");
   no_card nav;
   zlecenia model(env.rt, nav, 1);
-  ui::order_list_view view(model);
+  ui::zlecenia_view view(model);
   view.show();
   view.start();
   QAbstractItemModel* grid = view.grid()->model();
@@ -134,7 +134,7 @@ TEST_F(views_fixture, CloseRequestAndEscapeEndTheListAndTheCardWithoutSaving) {
     };
     no_card list_nav;
     zlecenia list(env.rt, list_nav, 1);
-    ui::order_list_view list_view(list);
+    ui::zlecenia_view list_view(list);
     list_view.show();
     list_view.start();
     leave(list_view);
@@ -147,7 +147,7 @@ TEST_F(views_fixture, CloseRequestAndEscapeEndTheListAndTheCardWithoutSaving) {
     akt_zlec card(env.rt, rows, nav, 4711, 1);
     card.open();
     const std::string sent = test::read_bytes(share / intake_record_name(4711));
-    ui::intake_card_view card_view(card);
+    ui::akt_zlec_view card_view(card);
     card_view.show();
     card_view.start();
     card_view.toggle(card_toggle::wash_tak)->click();
@@ -197,7 +197,7 @@ TEST_F(views_fixture, CardTogglesMarksAndOdometer) {
 TEST_F(views_fixture, ChecklistIgnoresEscapeAndStoresOnGotowe) {
   list_k_o model(env.rt);
   model.activate();
-  ui::checklist_view view(model);
+  ui::list_k_o_view view(model);
   view.show();
   view.button(3, checklist_column::state, checklist_sign::plus)->click();
   view.button(3, checklist_column::state, checklist_sign::minus)->click();
@@ -218,7 +218,7 @@ TEST_F(views_fixture, ChecklistIgnoresEscapeAndStoresOnGotowe) {
 TEST_F(views_fixture, ChecklistCloseBoxDiscards) {
   list_k_o model(env.rt);
   model.activate();
-  ui::checklist_view view(model);
+  ui::list_k_o_view view(model);
   view.show();
   view.button(1, checklist_column::consent, checklist_sign::plus)->click();
   view.close();
@@ -298,7 +298,7 @@ TEST_F(views_fixture, CardTogglesAreCheckedAndNamedByTheirRow) {
 TEST_F(views_fixture, ChecklistShowsAllItemsAt1280By800AndScrollsByDragWhereSmaller) {
   list_k_o model(env.rt);
   model.activate();
-  ui::checklist_view view(model);
+  ui::list_k_o_view view(model);
   view.show();
   QScrollArea* area = view.rows_area();
   QScrollBar* bar = area->verticalScrollBar();
@@ -375,7 +375,7 @@ TEST_F(views_fixture, OrderListGivesItsSpareWidthToModelAndCustomer) {
   test::write_bytes(share / "zlecenia.txt", list);
   no_card nav;
   zlecenia model(env.rt, nav, 1);
-  ui::order_list_view view(model);
+  ui::zlecenia_view view(model);
   view.show();
   view.start();
   EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);

@@ -39,7 +39,7 @@ struct board_fixture : ::testing::Test {
 };
 
 TEST_F(board_fixture, ShowsCaptionTilesAndNames) {
-  ui::board_view view(model);
+  ui::main_t_view view(model);
   view.start();
   EXPECT_EQ(view.windowTitle(), QStringLiteral("HLV_KPR_T  (v.1.03)     Serwis      >N"));
   EXPECT_EQ(view.tile(1)->face(), QColor(0, 255, 255));
@@ -58,7 +58,7 @@ TEST_F(board_fixture, ShowsCaptionTilesAndNames) {
 }
 
 TEST_F(board_fixture, TapOnTheFaceOpensTheListAndTheShadowDoesNot) {
-  ui::board_view view(model);
+  ui::main_t_view view(model);
   view.resize(1024, 720);
   view.start();
   QApplication::processEvents();
@@ -72,10 +72,10 @@ TEST_F(board_fixture, TapOnTheFaceOpensTheListAndTheShadowDoesNot) {
 }
 
 TEST_F(board_fixture, EscapeEndsFromAnyControl) {
-  ui::board_view view(model);
+  ui::main_t_view view(model);
   view.start();
   QApplication::setActiveWindow(&view);
-  QSignalSpy finished(&view, &ui::board_view::finished);
+  QSignalSpy finished(&view, &ui::main_t_view::finished);
   auto buttons = view.findChildren<QPushButton*>();
   ASSERT_FALSE(buttons.isEmpty());
   buttons.front()->setFocus();
@@ -86,7 +86,7 @@ TEST_F(board_fixture, EscapeEndsFromAnyControl) {
 
 TEST_F(board_fixture, FullScreenMaximisesAtEveryActivation) {
   env.rt.vars().set("con_full", std::string("T"));
-  ui::board_view view(model);
+  ui::main_t_view view(model);
   view.start();
   EXPECT_TRUE(view.isMaximized());
   view.showNormal();
@@ -97,8 +97,8 @@ TEST_F(board_fixture, FullScreenMaximisesAtEveryActivation) {
 }
 
 TEST_F(board_fixture, CloseRequestEndsTheWorkAndNoWindowButtonIsAskedFor) {
-  ui::board_view view(model);
-  QSignalSpy finished(&view, &ui::board_view::finished);
+  ui::main_t_view view(model);
+  QSignalSpy finished(&view, &ui::main_t_view::finished);
   view.start();
   const Qt::WindowFlags flags = view.windowFlags();
   EXPECT_TRUE(flags & Qt::FramelessWindowHint);
@@ -128,7 +128,7 @@ TEST_F(board_fixture, IsOnScreenBeforeThePictureQuestion) {
   rt.vars().set("inst_host", std::string("127.0.0.1:9"));
   port.answer_next(answer::no);
   main_t board(rt, nav);
-  ui::board_view view(board);
+  ui::main_t_view view(board);
   QString seen;
   port.on_message = [&] {
     seen = QStringLiteral("%1 %2").arg(view.isVisible()).arg(view.tile(1)->line1());
@@ -139,7 +139,7 @@ TEST_F(board_fixture, IsOnScreenBeforeThePictureQuestion) {
 }
 
 TEST_F(board_fixture, LongNamesAreCutNotShrunk) {
-  ui::board_view view(model);
+  ui::main_t_view view(model);
   view.resize(1024, 768);
   view.start();
   ui::tile_button* t = view.tile(2);
@@ -160,7 +160,7 @@ TEST_F(board_fixture, LongNamesAreCutNotShrunk) {
 }
 
 TEST_F(board_fixture, ExposesItselfAsAWindowWithItsCaption) {
-  ui::board_view view(model);
+  ui::main_t_view view(model);
   view.start();
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&view);
   ASSERT_NE(a, nullptr);
@@ -178,7 +178,7 @@ TEST_F(board_fixture, BadgesCountWhatWaitsAndTheTimerSendsIt) {
   s.order = 4711;
   ASSERT_TRUE(write_intake_record(env.tmp / "doks_000002", s, env.clk.now()));
   env.rt.vars().set("con_nad", 1.0);
-  ui::board_view view(model);
+  ui::main_t_view view(model);
   view.resize(1024, 720);
   view.start();  // no exchange yet: the record waits
   QApplication::processEvents();
@@ -217,7 +217,7 @@ TEST_F(board_fixture, RedrawsWhenTheRoundBesideItHasEnded) {
   ui::qt_port port;
   runtime rt(env.rt, port);
   main_t board(rt, nav);
-  ui::board_view view(board);
+  ui::main_t_view view(board);
   view.start();
   // The round's end is told on the screen's thread, which has not looked for it yet.
   EXPECT_EQ(view.tile(2)->waiting(), 1);

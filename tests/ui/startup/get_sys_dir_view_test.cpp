@@ -21,7 +21,7 @@ struct dialog_fixture : ::testing::Test {
 };
 
 TEST_F(dialog_fixture, EnterConfirmsTheProposal) {
-  ui::working_folder_view view(model);
+  ui::get_sys_dir_view view(model);
   EXPECT_EQ(view.windowTitle(), QStringLiteral("Parametry początkowe"));
   auto* field = view.findChild<QLineEdit*>();
   ASSERT_NE(field, nullptr);
@@ -41,7 +41,7 @@ TEST_F(dialog_fixture, EnterConfirmsTheProposal) {
 }
 
 TEST_F(dialog_fixture, EscapeWritesNothing) {
-  ui::working_folder_view view(model);
+  ui::get_sys_dir_view view(model);
   test::when_modal([](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Escape); });
   EXPECT_EQ(view.exec(), QDialog::Rejected);
   EXPECT_TRUE(model.closed());
@@ -50,7 +50,7 @@ TEST_F(dialog_fixture, EscapeWritesNothing) {
 }
 
 TEST_F(dialog_fixture, CloseBoxWritesNothing) {
-  ui::working_folder_view view(model);
+  ui::get_sys_dir_view view(model);
   test::when_modal([](QWidget* w) { w->close(); });
   EXPECT_EQ(view.exec(), QDialog::Rejected);
   EXPECT_TRUE(model.closed());
@@ -59,7 +59,7 @@ TEST_F(dialog_fixture, CloseBoxWritesNothing) {
 }
 
 TEST_F(dialog_fixture, TypedFolderIsTakenAsTyped) {
-  ui::working_folder_view view(model);
+  ui::get_sys_dir_view view(model);
   test::when_modal([](QWidget* w) {
     auto* field = w->findChild<QLineEdit*>();
     field->selectAll();

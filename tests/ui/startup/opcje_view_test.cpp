@@ -33,7 +33,7 @@ struct options_fixture : ::testing::Test {
 
 TEST_F(options_fixture, CodesTakeFourDigitsAndThePasswordShowsStars) {
   opcje model(env.rt);
-  ui::options_view view(model);
+  ui::opcje_view view(model);
   view.show();
   QLineEdit* code = view.code_field(4, opcje::code::employee);
   code->selectAll();
@@ -52,7 +52,7 @@ TEST_F(options_fixture, CodesTakeFourDigitsAndThePasswordShowsStars) {
 
 TEST_F(options_fixture, ServiceBoxesExcludeEachOther) {
   opcje model(env.rt);
-  ui::options_view view(model);
+  ui::opcje_view view(model);
   view.show();
   view.ftp_box()->click();
   EXPECT_TRUE(view.ftp_box()->isChecked());
@@ -69,7 +69,7 @@ TEST_F(options_fixture, ServiceBoxesExcludeEachOther) {
 TEST_F(options_fixture, EscapeLeavesEverythingAndZapiszSaves) {
   {
     opcje model(env.rt);
-    ui::options_view view(model);
+    ui::opcje_view view(model);
     view.show();
     QTest::keyClicks(view.name_field(1, false), QStringLiteral("X"));
     test::when_modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
@@ -80,7 +80,7 @@ TEST_F(options_fixture, EscapeLeavesEverythingAndZapiszSaves) {
   EXPECT_EQ(advisor(env.rt, 1).first_name, "Czerwony");
 
   opcje model(env.rt);
-  ui::options_view view(model);
+  ui::opcje_view view(model);
   view.show();
   view.name_field(5, false)->setFocus();
   QTest::keyClicks(view.name_field(5, false), QStringLiteral("Zaneta"));
@@ -100,7 +100,7 @@ TEST_F(options_fixture, EscapeLeavesEverythingAndZapiszSaves) {
 
 TEST_F(options_fixture, CodeFieldsAreTypedOverByTapOrFocus) {
   opcje model(env.rt);
-  ui::options_view view(model);
+  ui::opcje_view view(model);
   view.show();
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
@@ -121,7 +121,7 @@ TEST_F(options_fixture, CodeFieldsAreTypedOverByTapOrFocus) {
 
 TEST_F(options_fixture, EnterMovesToTheNextField) {
   opcje model(env.rt);
-  ui::options_view view(model);
+  ui::opcje_view view(model);
   view.show();
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
@@ -135,7 +135,7 @@ TEST_F(options_fixture, EnterMovesToTheNextField) {
 
 TEST_F(options_fixture, TextSetByAnAssistiveToolIsSaved) {
   opcje model(env.rt);
-  ui::options_view view(model);
+  ui::opcje_view view(model);
   view.show();
   QAccessibleInterface* field = QAccessible::queryAccessibleInterface(view.name_field(2, true));
   ASSERT_NE(field, nullptr);
@@ -153,7 +153,7 @@ TEST_F(options_fixture, TextSetByAnAssistiveToolIsSaved) {
 
 TEST_F(options_fixture, FitsA1024By768ScreenAndWrapsTheStatusFromItsStart) {
   opcje model(env.rt);
-  ui::options_view view(model);
+  ui::opcje_view view(model);
   view.show();
   test::lay_out_at(view, QSize(1024, 768));
   EXPECT_EQ(view.size(), QSize(1024, 768));

@@ -1,4 +1,4 @@
-#include "ui/dialogs/console/console_view.h"
+#include "ui/dialogs/console/comm_line_view.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // The console's windows: the drop-down history, the log, Enter and Escape, and the small
 // class asking for its phrase over itself.
-#include "ui/dialogs/console/console_view.h"
+#include "ui/dialogs/console/comm_line_view.h"
 
 #include <gtest/gtest.h>
 #include <QPushButton>

@@ -507,10 +507,15 @@ result<bool> sqlite_table_file::reread(long rec, int order, table_row& out) {
   sqlite3_stmt* s = *prepared;
   in_use u{s};
   sqlite3_bind_int64(s, 2, rec);
+  return step_row(s, order > 0, v, out);
+}
+
+result<bool> sqlite_table_file::step_row(sqlite3_stmt* s, bool with_key, std::uint64_t version,
+                                         table_row& out) {
   int rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) {
-    decode(s, out, order > 0);
-    out.version = v;
+    decode(s, out, with_key);
+    out.version = version;
     return true;
   }
   if (rc == SQLITE_DONE) return false;
@@ -528,14 +533,7 @@ result<bool> sqlite_table_file::read(nav how, int order, const std::string& key,
     in_use u{s};
     sqlite3_bind_blob(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int64(s, 2, rec);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-      decode(s, out, order > 0);
-      out.version = v;
-      return true;
-    }
-    if (rc == SQLITE_DONE) return false;
-    return fail(rc, false);
+    return step_row(s, order > 0, v, out);
   };
   if (order > 0 && (how == nav::next || how == nav::prev)) {
     auto r = run(how == nav::next ? next_within_key : prev_within_key);

@@ -73,6 +73,8 @@ class sqlite_table_file final : public table_file {
   result<long> count(const std::string& sql);
   void before_write();
   void decode(sqlite3_stmt* s, table_row& out, bool with_key) const;
+  // Steps a bound statement of one row into `out`: true with a row, false past the end.
+  result<bool> step_row(sqlite3_stmt* s, bool with_key, std::uint64_t version, table_row& out);
   void bind_values(sqlite3_stmt* s, int first_param, const record& r) const;
   const std::string& select_list() const { return select_list_; }
   std::string order_sql(int order, nav how) const;

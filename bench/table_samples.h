@@ -15,9 +15,8 @@
 namespace hlv::bench {
 
 inline table_structure bench_structure() {
-  table_structure s;
-  make_structure("kod C(8), nazwa C(40), kwota N(12,2), data D", {{"kod", "kod"}}, s, nullptr);
-  return s;
+  return make_structure("kod C(8), nazwa C(40), kwota N(12,2), data D", {{"kod", "kod"}})
+      .value_or(table_structure{});
 }
 
 // `records` records in record order unlike key order, as in a real table.

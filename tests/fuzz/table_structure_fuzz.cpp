@@ -27,21 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view fields = text.substr(0, nl);
   std::string_view orders = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
   table_structure s;
-  if (!parse_fields(fields, s.fields, nullptr)) return 0;
-  std::vector<field_def> again;
-  fuzz::require(parse_fields(format_fields(s.fields), again, nullptr) && again == s.fields,
-                "a field list reads back");
-  if (!parse_orders(orders, s.orders, nullptr)) return 0;
-  std::vector<order_def> orders_again;
-  fuzz::require(parse_orders(format_orders(s.orders), orders_again, nullptr),
+  auto parsed_fields = parse_fields(fields);
+  if (!parsed_fields) return 0;
+  s.fields = *parsed_fields;
+  auto again = parse_fields(format_fields(s.fields));
+  fuzz::require(again && *again == s.fields, "a field list reads back");
+  auto parsed_orders = parse_orders(orders);
+  if (!parsed_orders) return 0;
+  s.orders = *parsed_orders;
+  fuzz::require(static_cast<bool>(parse_orders(format_orders(s.orders))),
                 "an order list reads back");
   record blank = blank_record(s), extreme = extreme_record(s);
   for (const auto& o : s.orders) {
-    auto key = key_expr::compile(o.key, s.fields, nullptr);
+    auto key = key_expr::compile(o.key, s.fields);
     if (!key) continue;
-    (void)key->eval(blank);
-    (void)key->eval(extreme);
+    (void)(*key)->eval(blank);
+    (void)(*key)->eval(extreme);
   }
-  (void)check_structure(s, nullptr);
+  (void)check_structure(s);
   return 0;
 }

@@ -51,13 +51,12 @@ void use_engine(runtime& rt) {
 }
 
 table_structure structure_of(std::string_view fields, const std::vector<order_def>& orders) {
-  table_structure s;
-  std::string why;
-  if (!make_structure(fields, orders, s, &why)) {
-    ADD_FAILURE() << why;
-    throw std::runtime_error(why);
+  auto s = make_structure(fields, orders);
+  if (!s) {
+    ADD_FAILURE() << s.error().message;
+    throw std::runtime_error(s.error().message);
   }
-  return s;
+  return *s;
 }
 
 table& make_table(test_env& env, std::string_view name, std::string_view fields,

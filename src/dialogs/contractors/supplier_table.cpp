@@ -9,14 +9,12 @@
 namespace hlv {
 
 table_structure dst_structure() {
-  table_structure s;
-  std::string error;
-  make_structure(
-      "kod N(6), nazwa C(20), nazwa_1 C(50), nazwa_2 C(50), kod_poczt C(6), "
-      "miasto C(30), adres C(40), inf_dod M, nip C(15), tel C(20), fax C(20), "
-      "stat_acc C(1)",
-      {{"kod", "STR(kod,6)"}}, s, &error);
-  return s;
+  return make_structure(
+             "kod N(6), nazwa C(20), nazwa_1 C(50), nazwa_2 C(50), kod_poczt C(6), "
+             "miasto C(30), adres C(40), inf_dod M, nip C(15), tel C(20), fax C(20), "
+             "stat_acc C(1)",
+             {{"kod", "STR(kod,6)"}})
+      .value_or(table_structure{});
 }
 
 bool create_dst(runtime& rt, std::string_view database) {

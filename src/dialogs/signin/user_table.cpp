@@ -13,16 +13,14 @@
 namespace hlv {
 
 table_structure kody_structure() {
-  table_structure s;
-  std::string error;
-  make_structure("kod C(4), imie C(25), nazwisko C(25), pasword C(" +
-                     std::to_string(password_width) +
-                     "), acc_mod C(15), kasa N(2), nr_prac N(6), nr_dor N(6), etat N(3), info M, "
-                     "serwis C(8), magazyn C(200), katalog C(200), rabat_t N(5,1), "
-                     "rabat_u N(5,1), folder C(200), lang C(2), lokal C(3), fak_dop C(3), "
-                     "log_in T, wis_user C(30), wis_pass C(30)",
-                 {{"kod", "kod"}}, s, &error);
-  return s;
+  return make_structure(
+             "kod C(4), imie C(25), nazwisko C(25), pasword C(" + std::to_string(password_width) +
+                 "), acc_mod C(15), kasa N(2), nr_prac N(6), nr_dor N(6), etat N(3), info M, "
+                 "serwis C(8), magazyn C(200), katalog C(200), rabat_t N(5,1), "
+                 "rabat_u N(5,1), folder C(200), lang C(2), lokal C(3), fak_dop C(3), "
+                 "log_in T, wis_user C(30), wis_pass C(30)",
+             {{"kod", "kod"}})
+      .value_or(table_structure{});
 }
 
 bool create_kody(runtime& rt, std::string_view database) {

@@ -51,9 +51,9 @@ bool read_members(sqlite3* db, const fs::path& catalog, std::vector<member>& out
     m.name = text_of(st.s, 0);
     fs::path file = fs_path(store_to_cp1250(text_of(st.s, 1)));
     m.file = file.is_absolute() ? file : catalog.parent_path() / file;
-    std::vector<field_def> fields;
-    if (!parse_fields(store_to_cp1250(text_of(st.s, 2)), fields, nullptr)) return false;
-    for (const auto& f : fields) m.fields.push_back(f.name);
+    auto fields = parse_fields(store_to_cp1250(text_of(st.s, 2)));
+    if (!fields) return false;
+    for (const auto& f : *fields) m.fields.push_back(f.name);
     out.push_back(std::move(m));
   }
   return rc == SQLITE_DONE;

@@ -55,17 +55,17 @@ class key_parser {
   key_parser(std::string_view text, const std::vector<field_def>& fields, key_expr& out)
       : s_(text), fields_(fields), out_(out) {}
 
-  bool parse(std::string* error) {
+  result<> parse() {
     if (s_.size() > max_key_text)
-      return set_error(error, "klucz dłuższy niż " + std::to_string(max_key_text) + " znaków");
+      return hlv::fail("klucz dłuższy niż " + std::to_string(max_key_text) + " znaków");
     int root = expr();
     skip_blanks();
     if (root < 0 || pos_ != s_.size())
-      return set_error(error, why_.empty() ? "błąd składni klucza: " + std::string(s_) : why_);
+      return hlv::fail(why_.empty() ? "błąd składni klucza: " + std::string(s_) : why_);
     if (out_.nodes_[static_cast<std::size_t>(root)].type != vtype::text)
-      return set_error(error, "klucz musi być tekstem: " + std::string(s_));
+      return hlv::fail("klucz musi być tekstem: " + std::string(s_));
     out_.root_ = root;
-    return true;
+    return ok();
   }
 
  private:
@@ -243,13 +243,12 @@ class key_parser {
   std::string why_;
 };
 
-std::shared_ptr<const key_expr> key_expr::compile(std::string_view text,
-                                                  const std::vector<field_def>& fields,
-                                                  std::string* error) {
+result<std::shared_ptr<const key_expr>> key_expr::compile(std::string_view text,
+                                                          const std::vector<field_def>& fields) {
   std::shared_ptr<key_expr> k(new key_expr());
   key_parser p(text, fields, *k);
-  if (!p.parse(error)) return nullptr;
-  return k;
+  if (auto parsed = p.parse(); !parsed) return std::move(parsed).error();
+  return std::shared_ptr<const key_expr>(std::move(k));
 }
 
 std::string key_expr::eval(const record& r) const {

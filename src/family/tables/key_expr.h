@@ -16,9 +16,8 @@ namespace hlv {
 // A compiled order key.
 class key_expr {
  public:
-  static std::shared_ptr<const key_expr> compile(std::string_view text,
-                                                 const std::vector<field_def>& fields,
-                                                 std::string* error);
+  static result<std::shared_ptr<const key_expr>> compile(std::string_view text,
+                                                         const std::vector<field_def>& fields);
   std::string eval(const record& r) const;
 
   struct node;

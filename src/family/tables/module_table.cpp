@@ -26,10 +26,7 @@ bool has_fields(const table& t, const table_structure& want) {
 }  // namespace
 
 table_structure module_structure(std::string_view fields, const std::vector<order_def>& orders) {
-  table_structure s;
-  std::string error;
-  if (!make_structure(fields, orders, s, &error)) return {};
-  return s;
+  return make_structure(fields, orders).value_or(table_structure{});
 }
 
 table* open_module_table(runtime& rt, std::string_view name, std::string_view alias,

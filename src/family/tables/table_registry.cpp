@@ -277,11 +277,11 @@ table* table_registry::open(std::string_view name, const open_request& req) {
 table* table_registry::create_cursor(std::string_view alias, const table_structure& s) {
   busy hold(*this);
   failure err;
-  std::string why;
   if (!valid_alias(alias)) {
     err = {table_err::invalid_name, "Błędny alias: '" + std::string(alias) + "'."};
-  } else if (!check_structure(s, &why)) {
-    err = {table_err::syntax, "Błędna struktura kursora " + std::string(alias) + ": " + why};
+  } else if (auto checked = check_structure(s); !checked) {
+    err = {table_err::syntax,
+           "Błędna struktura kursora " + std::string(alias) + ": " + checked.error().message};
   } else {
     close(alias);
     auto f = table_file::memory(s);
@@ -502,16 +502,15 @@ bool create_table(runtime& rt, std::string_view name, const table_structure& s,
   table_registry& reg = rt.tables();
   table_registry::busy hold(reg);
   fs::path file = reg.table_path(name);
-  std::string why;
   auto report = [&](const failure& err) {
     reg.raise(err, "create_table", "CREATE TABLE " + std::string(name));
     return false;
   };
   if (trim(name).empty())
     return report(failure{table_err::invalid_name, "Nie podano nazwy tabeli."});
-  if (!check_structure(s, &why))
-    return report(
-        failure{table_err::syntax, "Błędna struktura tabeli " + std::string(name) + ": " + why});
+  if (auto checked = check_structure(s); !checked)
+    return report(failure{table_err::syntax, "Błędna struktura tabeli " + std::string(name) + ": " +
+                                                 checked.error().message});
   if (!is_folder(file.parent_path()))
     return report(failure{table_err::invalid_path,
                           "Błędna ścieżka lub nazwa pliku: '" + fs_name(file) + "'."});

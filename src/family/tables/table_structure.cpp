@@ -61,57 +61,54 @@ bool valid_field_name(std::string_view name) {
                      [](char c) { return is_alpha(c) || is_digit(c) || c == '_'; });
 }
 
-bool parse_fields(std::string_view text, std::vector<field_def>& out, std::string* error) {
-  out.clear();
+result<std::vector<field_def>> parse_fields(std::string_view text) {
+  std::vector<field_def> out;
   std::size_t pos = 0;
-  auto fail = [&](const std::string& why) {
-    out.clear();
-    return set_error(error, "błędna definicja pól (" + why + ")");
-  };
+  auto bad = [](const std::string& why) { return fail("błędna definicja pól (" + why + ")"); };
   while (pos < text.size()) {
     auto comma = text.find(',', pos);
     // A comma inside "N(5,1)" does not end the field.
     auto paren = text.find('(', pos);
     if (paren != std::string_view::npos && paren < comma) {
       auto close = text.find(')', paren);
-      if (close == std::string_view::npos) return fail("brak nawiasu");
+      if (close == std::string_view::npos) return bad("brak nawiasu");
       comma = text.find(',', close);
     }
     std::string_view item = trim(text.substr(pos, comma == text.npos ? text.npos : comma - pos));
     pos = comma == text.npos ? text.size() : comma + 1;
     while (!item.empty() && (item.front() == '\n' || item.front() == '\r' || item.front() == '\t'))
       item = trim(item.substr(1));
-    if (item.empty()) return fail("puste pole");
+    if (item.empty()) return bad("puste pole");
     auto sp = item.find(' ');
-    if (sp == std::string_view::npos) return fail(std::string(item));
+    if (sp == std::string_view::npos) return bad(std::string(item));
     std::string_view name = item.substr(0, sp);
     std::string_view type = trim(item.substr(sp + 1));
-    if (!valid_field_name(name)) return fail(std::string(name));
+    if (!valid_field_name(name)) return bad(std::string(name));
     field_def f;
     f.name = lower_1250(name);
     int w = 0, d = 0;
     if (!type.empty() && type.size() > 1) {
-      if (type[1] != '(' || type.back() != ')') return fail(std::string(item));
+      if (type[1] != '(' || type.back() != ')') return bad(std::string(item));
       std::string_view args = type.substr(2, type.size() - 3);
       auto c = args.find(',');
       std::string_view ws = trim(args.substr(0, c));
       std::string_view ds = c == args.npos ? std::string_view{} : trim(args.substr(c + 1));
       auto r1 = std::from_chars(ws.data(), ws.data() + ws.size(), w);
-      if (r1.ec != std::errc{} || r1.ptr != ws.data() + ws.size()) return fail(std::string(item));
+      if (r1.ec != std::errc{} || r1.ptr != ws.data() + ws.size()) return bad(std::string(item));
       if (!ds.empty()) {
         auto r2 = std::from_chars(ds.data(), ds.data() + ds.size(), d);
-        if (r2.ec != std::errc{} || r2.ptr != ds.data() + ds.size()) return fail(std::string(item));
+        if (r2.ec != std::errc{} || r2.ptr != ds.data() + ds.size()) return bad(std::string(item));
       }
     }
     char t = type.empty() ? ' ' : static_cast<char>(type[0] & ~0x20);
     switch (t) {
       case 'C':
-        if (w < 1 || w > 254 || d != 0) return fail(std::string(item));
+        if (w < 1 || w > 254 || d != 0) return bad(std::string(item));
         f = field_def::text(f.name, w);
         break;
       case 'N':
         if (w < 1 || w > 20 || d < 0 || d > 15 || (d > 0 && d > w - 2))
-          return fail(std::string(item));
+          return bad(std::string(item));
         f = field_def::number(f.name, w, d);
         break;
       case 'L':
@@ -127,15 +124,15 @@ bool parse_fields(std::string_view text, std::vector<field_def>& out, std::strin
         f = field_def::memo(f.name);
         break;
       default:
-        return fail(std::string(item));
+        return bad(std::string(item));
     }
-    if (t != 'C' && t != 'N' && type.size() > 1) return fail(std::string(item));
+    if (t != 'C' && t != 'N' && type.size() > 1) return bad(std::string(item));
     for (const auto& other : out)
-      if (other.name == f.name) return fail("powtórzone pole " + f.name);
+      if (other.name == f.name) return bad("powtórzone pole " + f.name);
     out.push_back(f);
   }
-  if (out.empty()) return fail("brak pól");
-  return true;
+  if (out.empty()) return bad("brak pól");
+  return out;
 }
 
 std::string format_fields(const std::vector<field_def>& fields) {
@@ -169,18 +166,18 @@ std::string format_fields(const std::vector<field_def>& fields) {
   return out;
 }
 
-bool parse_orders(std::string_view text, std::vector<order_def>& out, std::string* error) {
-  out.clear();
+result<std::vector<order_def>> parse_orders(std::string_view text) {
+  std::vector<order_def> out;
   line_splitter lines(text, line_rule::lf_only);
   while (auto next = lines.next()) {
     std::string_view line = *next;
     if (trim(line).empty()) continue;
     auto colon = line.find(':');
-    if (colon == std::string_view::npos) return set_error(error, "błędny opis porządku");
+    if (colon == std::string_view::npos) return fail("błędny opis porządku");
     out.push_back(
         {lower_1250(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
   }
-  return true;
+  return out;
 }
 
 std::string format_orders(const std::vector<order_def>& orders) {
@@ -189,37 +186,51 @@ std::string format_orders(const std::vector<order_def>& orders) {
   return out;
 }
 
-bool check_structure(const table_structure& s, std::string* error) {
-  if (s.fields.empty()) return set_error(error, "tabela bez pól");
+result<> check_structure(const table_structure& s) {
+  if (s.fields.empty()) return fail("tabela bez pól");
   for (std::size_t i = 0; i < s.fields.size(); ++i) {
     const auto& f = s.fields[i];
     if (!valid_field_name(f.name) || f.name != lower_1250(f.name))
-      return set_error(error, "błędna nazwa pola: " + f.name);
+      return fail("błędna nazwa pola: " + f.name);
     for (std::size_t j = 0; j < i; ++j)
-      if (s.fields[j].name == f.name) return set_error(error, "powtórzone pole " + f.name);
+      if (s.fields[j].name == f.name) return fail("powtórzone pole " + f.name);
     // The field list text is the one check of widths and decimals.
-    std::vector<field_def> one;
-    if (!parse_fields(format_fields({f}), one, error) || one[0] != f) return false;
+    auto one = parse_fields(format_fields({f}));
+    if (!one) return std::move(one).error();
+    if ((*one)[0] != f) return failure{};
   }
   for (std::size_t i = 0; i < s.orders.size(); ++i) {
     const auto& o = s.orders[i];
     if (!valid_field_name(o.name) || o.name != lower_1250(o.name))
-      return set_error(error, "błędna nazwa porządku: " + o.name);
+      return fail("błędna nazwa porządku: " + o.name);
     for (std::size_t j = 0; j < i; ++j)
-      if (s.orders[j].name == o.name) return set_error(error, "powtórzony porządek " + o.name);
-    if (!key_expr::compile(o.key, s.fields, error)) return false;
+      if (s.orders[j].name == o.name) return fail("powtórzony porządek " + o.name);
+    if (auto key = key_expr::compile(o.key, s.fields); !key) return std::move(key).error();
   }
-  return true;
+  return ok();
 }
 
-bool make_structure(std::string_view fields, const std::vector<order_def>& orders,
-                    table_structure& out, std::string* error) {
+result<table_structure> stored_structure(std::string_view fields, std::string_view orders) {
   table_structure s;
-  if (!parse_fields(fields, s.fields, error)) return false;
+  auto f = parse_fields(fields);
+  if (!f) return std::move(f).error();
+  auto o = parse_orders(orders);
+  if (!o) return std::move(o).error();
+  s.fields = std::move(*f);
+  s.orders = std::move(*o);
+  if (auto checked = check_structure(s); !checked) return std::move(checked).error();
+  return s;
+}
+
+result<table_structure> make_structure(std::string_view fields,
+                                       const std::vector<order_def>& orders) {
+  table_structure s;
+  auto parsed = parse_fields(fields);
+  if (!parsed) return std::move(parsed).error();
+  s.fields = std::move(*parsed);
   for (const auto& o : orders) s.orders.push_back({lower_1250(trim(o.name)), o.key});
-  if (!check_structure(s, error)) return false;
-  out = std::move(s);
-  return true;
+  if (auto checked = check_structure(s); !checked) return std::move(checked).error();
+  return s;
 }
 
 scalar blank_value(const field_def& f) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "family/core/result.h"
 #include "family/core/value.h"
 
 namespace hlv {
@@ -66,16 +67,18 @@ struct table_structure {
 };
 
 // The field list text and back. Parsing checks names, types and widths.
-bool parse_fields(std::string_view text, std::vector<field_def>& out, std::string* error);
+result<std::vector<field_def>> parse_fields(std::string_view text);
 std::string format_fields(const std::vector<field_def>& fields);
 // Orders as text, one a line: "name: expression".
-bool parse_orders(std::string_view text, std::vector<order_def>& out, std::string* error);
+result<std::vector<order_def>> parse_orders(std::string_view text);
 std::string format_orders(const std::vector<order_def>& orders);
 
 // A structure from the two texts, checked as a whole (every key compiles to text).
-bool make_structure(std::string_view fields, const std::vector<order_def>& orders,
-                    table_structure& out, std::string* error);
-bool check_structure(const table_structure& s, std::string* error);
+result<table_structure> make_structure(std::string_view fields,
+                                       const std::vector<order_def>& orders);
+result<> check_structure(const table_structure& s);
+// A structure as a table stores it: its field list and its orders as text, checked whole.
+result<table_structure> stored_structure(std::string_view fields, std::string_view orders);
 
 // Letters, digits and "_", beginning with a letter, at most 128 characters.
 bool valid_field_name(std::string_view name);

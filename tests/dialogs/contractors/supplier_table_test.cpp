@@ -44,9 +44,9 @@ TEST(SupplierTable, OpensBesideTheCallersTableAndTheRemovalTurnsBothWays) {
     for (double kod : {17.0, 3.0, 1204.0})
       ASSERT_TRUE(t->append({{"kod", kod}, {"nazwa_1", "Dostawca " + str(kod, 4)}}));
   }
-  table_structure other_table;
-  ASSERT_TRUE(make_structure("x N(3)", {}, other_table, nullptr));
-  ASSERT_TRUE(create_table(env.rt, "pozycje", other_table));
+  auto other_table = make_structure("x N(3)", {});
+  ASSERT_TRUE(other_table);
+  ASSERT_TRUE(create_table(env.rt, "pozycje", *other_table));
   ASSERT_NE(env.rt.tables().open("pozycje", {}), nullptr);
   const int callers = env.rt.tables().current_area();
 
@@ -83,9 +83,9 @@ TEST(SupplierTable, OpensBesideTheCallersTableAndTheRemovalTurnsBothWays) {
 TEST(SupplierTable, ATableOfThatNameWithoutTheRegistersFieldsIsNotOpened) {
   module_env env;
   ASSERT_TRUE(create_database(env.rt, "SKL"));
-  table_structure s;
-  ASSERT_TRUE(make_structure("kod N(6), nazwa C(20)", {{"kod", "STR(kod,6)"}}, s, nullptr));
-  ASSERT_TRUE(create_table(env.rt, dst_name, s, "SKL"));
+  auto s = make_structure("kod N(6), nazwa C(20)", {{"kod", "STR(kod,6)"}});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(create_table(env.rt, dst_name, *s, "SKL"));
   EXPECT_EQ(open_dst(env.rt), nullptr);
   EXPECT_FALSE(env.rt.tables().used(dst_alias));
 

@@ -417,9 +417,9 @@ TEST(GetUser, UserTableThatCannotBeOpenedClosesTheDialog) {
     if (std::string(how) == "garbage") {
       test::write_bytes(file, std::string(4096, '\x5a'));
     } else if (std::string(how) == "wrong structure") {
-      table_structure s;
-      ASSERT_TRUE(make_structure("kod C(4), imie C(25)", {{"kod", "kod"}}, s, nullptr));
-      ASSERT_TRUE(create_table(env.rt, kody_name, s));
+      auto s = make_structure("kod C(4), imie C(25)", {{"kod", "kod"}});
+      ASSERT_TRUE(s);
+      ASSERT_TRUE(create_table(env.rt, kody_name, *s));
     } else {
       fs::remove(file);
     }

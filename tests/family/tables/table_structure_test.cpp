@@ -12,11 +12,10 @@ namespace hlv {
 namespace {
 
 TEST(TableStructure, FieldListsReadAndWriteBack) {
-  std::vector<field_def> f;
-  std::string why;
-  ASSERT_TRUE(parse_fields(
-      " KOD C(4), kasa N(2), rabat_t N(5,1),\n aktywny L, data D, log_in T, info M", f, &why))
-      << why;
+  auto parsed =
+      parse_fields(" KOD C(4), kasa N(2), rabat_t N(5,1),\n aktywny L, data D, log_in T, info M");
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  const std::vector<field_def>& f = *parsed;
   EXPECT_EQ(f, (std::vector<field_def>{field_def::text("kod", 4), field_def::number("kasa", 2),
                                        field_def::number("rabat_t", 5, 1),
                                        field_def::logical("aktywny"), field_def::date("data"),
@@ -26,16 +25,16 @@ TEST(TableStructure, FieldListsReadAndWriteBack) {
   for (const char* bad : {"", "kod", "kod C", "kod C(0)", "kod C(255)", "kod X(3)", "1kod C(2)",
                           "ko-d C(2)", "kod N(21)", "kod N(3,2)", "kod L(1)", "kod C(2), KOD N(3)",
                           "kod C(2,1)", "kod C(2", "kod C(a)"}) {
-    EXPECT_FALSE(parse_fields(bad, f, &why)) << bad;
-    EXPECT_TRUE(f.empty()) << bad;
+    // A failure gives no fields at all, not the ones read before the fault.
+    EXPECT_FALSE(parse_fields(bad)) << bad;
   }
 }
 
 TEST(TableStructure, OrderKeysBuildTextFromTheRecord) {
-  std::vector<field_def> fields;
-  ASSERT_TRUE(parse_fields(
-      "rok N(4), miesiac N(2), typ C(1), kod N(8), nazwa C(10), d D, t T, kwota N(8,2)", fields,
-      nullptr));
+  auto parsed = parse_fields(
+      "rok N(4), miesiac N(2), typ C(1), kod N(8), nazwa C(10), d D, t T, kwota N(8,2)");
+  ASSERT_TRUE(parsed);
+  const std::vector<field_def>& fields = *parsed;
   record r{2008.0,
            5.0,
            std::string("F"),
@@ -65,29 +64,29 @@ TEST(TableStructure, OrderKeysBuildTextFromTheRecord) {
       {"RTRIM(nazwa)+LTRIM('  a')", "łódźa"},
   };
   for (const auto& c : cases) {
-    std::string why;
-    auto k = key_expr::compile(c.key, fields, &why);
-    ASSERT_TRUE(k) << c.key << ": " << why;
-    EXPECT_EQ(k->eval(r), c.out) << c.key;
+    auto k = key_expr::compile(c.key, fields);
+    ASSERT_TRUE(k) << c.key << ": " << k.error().message;
+    EXPECT_EQ((*k)->eval(r), c.out) << c.key;
   }
   for (const char* bad :
        {"", "rok", "nazwa+rok", "brak", "UPPER(rok)", "STR(nazwa)", "DTOS(nazwa)", "TTOS(d)",
         "nazwa+", "(nazwa)", "UPPER(nazwa", "FOO(nazwa)", "'abc", "nazwa nazwa", "LEFT(nazwa)"}) {
-    std::string why;
-    EXPECT_FALSE(key_expr::compile(bad, fields, &why)) << bad;
-    EXPECT_FALSE(why.empty()) << bad;
+    auto k = key_expr::compile(bad, fields);
+    ASSERT_FALSE(k) << bad;
+    EXPECT_FALSE(k.error().message.empty()) << bad;
   }
   table_structure s{fields, {{"m", "UPPER(info)"}}};
   s.fields.push_back(field_def::memo("info"));
-  EXPECT_FALSE(check_structure(s, nullptr));  // no memo in a key
+  EXPECT_FALSE(check_structure(s));  // no memo in a key
 }
 
 // A key from a table file of a shared folder may be made to hurt: nested without end, or
 // asking for widths or decimals no key needs. It does not compile; widths that come from
 // fields are taken only up to the bound.
 TEST(TableStructure, KeysPastTheirBoundsDoNotCompile) {
-  std::vector<field_def> fields;
-  ASSERT_TRUE(parse_fields("kod C(4), n N(20), d N(20,2)", fields, nullptr));
+  auto parsed = parse_fields("kod C(4), n N(20), d N(20,2)");
+  ASSERT_TRUE(parsed);
+  const std::vector<field_def>& fields = *parsed;
   std::string deep;
   for (int i = 0; i < 20000; ++i) deep += "UPPER(";
   deep += "kod" + std::string(20000, ')');
@@ -98,11 +97,11 @@ TEST(TableStructure, KeysPastTheirBoundsDoNotCompile) {
         std::string("STR(n, 12, 1000000)"), std::string("STR(n, 1e300)"),
         std::string("LEFT(kod, 1e300)"), std::string("SUBSTR(kod, 1, 99999)"),
         std::string("kod+'") + std::string(1100, 'x') + "'"}) {
-    std::string why;
-    EXPECT_FALSE(key_expr::compile(bad, fields, &why)) << bad.substr(0, 40);
-    EXPECT_FALSE(why.empty());
+    auto k = key_expr::compile(bad, fields);
+    ASSERT_FALSE(k) << bad.substr(0, 40);
+    EXPECT_FALSE(k.error().message.empty());
   }
-  EXPECT_TRUE(key_expr::compile(fits, fields, nullptr));
+  EXPECT_TRUE(key_expr::compile(fits, fields));
   struct {
     const char* key;
     double n, d;
@@ -113,9 +112,9 @@ TEST(TableStructure, KeysPastTheirBoundsDoNotCompile) {
       {"STR(d, n)", 1e15, 1, 1024},
   };
   for (const auto& c : from_fields) {
-    auto k = key_expr::compile(c.key, fields, nullptr);
+    auto k = key_expr::compile(c.key, fields);
     ASSERT_TRUE(k) << c.key;
-    EXPECT_EQ(k->eval({std::string("ABCD"), c.n, c.d}).size(), c.size) << c.key;
+    EXPECT_EQ((*k)->eval({std::string("ABCD"), c.n, c.d}).size(), c.size) << c.key;
   }
 }
 

@@ -229,17 +229,14 @@ result<std::shared_ptr<pg_table_file>> pg_table_file::open_table(
   // A database whose catalog was made before writes carried their tokens gets their table.
   if (!r->truth(0, 3))
     if (auto c = pg_prepare_catalog(t->db_); !c) return std::move(c).error();
-  table_structure st;
-  std::string why;
-  if (!parse_fields(store_to_cp1250(r->text(0, 1)), st.fields, &why) ||
-      !parse_orders(store_to_cp1250(r->text(0, 2)), st.orders, &why) || !check_structure(st, &why))
-    return failure{table_err::table_damaged, t->message_damaged()};
+  auto st = stored_structure(store_to_cp1250(r->text(0, 1)), store_to_cp1250(r->text(0, 2)));
+  if (!st) return failure{table_err::table_damaged, t->message_damaged()};
   t->id_ = id;
   if (!t->try_lock(open_slot, !exclusive))
     return failure{table_err::access_denied, "Plik '" + fs_name(shown_as) +
                                                  "' jest używany przez innego użytkownika" +
                                                  (exclusive ? "." : " na wyłączność.")};
-  if (auto p = t->prepare(id, std::move(st)); !p) return std::move(p).error();
+  if (auto p = t->prepare(id, std::move(*st)); !p) return std::move(p).error();
   return t;
 }
 

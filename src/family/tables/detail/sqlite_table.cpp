@@ -224,12 +224,9 @@ result<> sqlite_table_file::load_meta() {
       database_ = text;
   }
   if (rc != SQLITE_DONE) return fail(rc, false);
-  std::string why;
-  table_structure st;
-  if (format != format_tag || !parse_fields(fields, st.fields, &why) ||
-      !parse_orders(orders, st.orders, &why) || !check_structure(st, &why))
-    return failure{table_err::table_damaged, message_damaged()};
-  take_structure(std::move(st));
+  auto st = stored_structure(fields, orders);
+  if (format != format_tag || !st) return failure{table_err::table_damaged, message_damaged()};
+  take_structure(std::move(*st));
   select_list_ = "_rec";
   for (const auto& f : structure_.fields) select_list_ += ", " + sql_quote_name(f.name);
   std::size_t columns = structure_.fields.size() + structure_.orders.size();

@@ -15,10 +15,4 @@ inline bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Gives `text` to the caller that asked for the reason; false.
-inline bool set_error(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-  return false;
-}
-
 }  // namespace hlv

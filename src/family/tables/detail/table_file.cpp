@@ -35,7 +35,7 @@ void table_file::take_structure(table_structure st) {
   structure_ = std::move(st);
   keys_.clear();
   for (const auto& o : structure_.orders)
-    keys_.push_back(key_expr::compile(o.key, structure_.fields, nullptr));
+    keys_.push_back(key_expr::compile(o.key, structure_.fields).value_or(nullptr));
 }
 
 result<std::shared_ptr<table_file>> table_file::open(const fs::path& file, bool exclusive) {

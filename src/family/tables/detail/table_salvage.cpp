@@ -230,11 +230,10 @@ bool structure_from(const std::map<std::string, std::string>& meta, table_struct
     auto it = meta.find(n);
     return it == meta.end() ? std::string() : it->second;
   };
-  table_structure st;
-  if (get("format") != "hlv-table 1" || !parse_fields(get("fields"), st.fields, nullptr) ||
-      !parse_orders(get("orders"), st.orders, nullptr) || !check_structure(st, nullptr))
-    return false;
-  s = std::move(st);
+  if (get("format") != "hlv-table 1") return false;
+  auto st = stored_structure(get("fields"), get("orders"));
+  if (!st) return false;
+  s = std::move(*st);
   database = get("database");
   return true;
 }

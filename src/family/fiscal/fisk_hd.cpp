@@ -54,10 +54,16 @@ placed place_request(const std::filesystem::path& file, const std::string& text)
   return e == EEXIST ? placed::pending : placed::failed;
 }
 
-// A setting that the fiscal settings file may hold as a number or as a text.
+// FISK.MEM is written by the settings dialogs of other family programs, which may keep a
+// setting as a number or as a text: both forms are read.
 std::string setting_text(const value& setting) {
   if (const double* n = std::get_if<double>(&setting)) return std::string(trim(str(*n, 20)));
   return std::string(trim(as_text(setting)));
+}
+
+double setting_number(const value& setting) {
+  if (const std::string* t = std::get_if<std::string>(&setting)) return val(*t);
+  return as_number(setting);
 }
 
 }  // namespace
@@ -73,7 +79,10 @@ std::optional<std::string> fisk_hd_request(runtime& rt, const fisk_hd_args& args
   const auto& v = rt.vars();
   std::string request;
   advance_deduction advance{args.advance};
-  auto width = static_cast<std::size_t>(std::max(0.0, v.number("fisk_line")));
+  // A width beyond every description changes nothing; the cap keeps a damaged file's number
+  // from overflowing the count.
+  const double line = setting_number(v.get("fisk_line"));
+  const auto width = line > 0 ? static_cast<std::size_t>(std::min(line, 1000.0)) : 0;
   for (receipt_line l : receipt_lines(rt)) {
     std::string rate = l.rate == -1   ? "zw"
                        : l.rate == -2 ? "np"
@@ -131,8 +140,8 @@ bool fisk_hd(runtime& rt, const fisk_hd_args& args) {
   }
 
   std::vector<std::string> connection;
-  if (v.number("fisk_com") != 0)
-    connection = {"COM", setting_text(v.get("fisk_com"))};
+  if (const double port = setting_number(v.get("fisk_com")); port != 0)
+    connection = {"COM", std::string(trim(str(port, 20)))};
   else
     connection = {std::string(trim(v.text("fisk_ip"))), setting_text(v.get("fisk_port"))};
   connection.push_back(file.string());

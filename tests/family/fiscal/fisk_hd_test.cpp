@@ -66,9 +66,13 @@ TEST_F(FiskHd, RequestCarriesGrossGroszeLetterDigitsAndTheCleanedDescription) {
 }
 
 TEST_F(FiskHd, DescriptionIsCutToTheLineWidthSetting) {
-  env.rt.vars().set("fisk_line", 8.0);
-  env.lines({{"Klocki ham. przód", 2, 10, 23}});
-  EXPECT_EQ(*fisk_hd_request(env.rt, {}), "@BEG@OPSKlocki h@BRT2460@VAT0@END@BEG@FRM6@END");
+  // The settings file may hold the width as a number or as a text.
+  for (const value& width : {value{8.0}, value{std::string("8")}, value{std::string(" 8 ")}}) {
+    env.rt.vars().set("fisk_line", width);
+    env.lines({{"Klocki ham. przód", 2, 10, 23}});
+    EXPECT_EQ(*fisk_hd_request(env.rt, {}), "@BEG@OPSKlocki h@BRT2460@VAT0@END@BEG@FRM6@END")
+        << as_text(width);
+  }
 }
 
 TEST_F(FiskHd, GroupedWithAnAdvanceTheBasicRateLineIsMarked) {
@@ -98,6 +102,29 @@ TEST_F(FiskHd, RunsTheProgramWithTheConnectionAndRemovesTheAnsweredRequest) {
   ASSERT_TRUE(fisk_hd(env.rt, {}));
   EXPECT_EQ(seen()[1], "127.0.0.1");
   EXPECT_EQ(seen()[2], "6666");
+}
+
+TEST_F(FiskHd, ThePortIsReadAsANumberOrAsAText) {
+  auto& v = env.rt.vars();
+  v.set("fisk_ip", std::string("10.0.0.7"));
+  v.set("fisk_port", std::string("9100"));
+  struct {
+    value com;
+    std::vector<std::string> connection;
+  } ports[] = {{1.0, {"COM", "1"}},
+               {std::string("1"), {"COM", "1"}},
+               {std::string(" 2 "), {"COM", "2"}},
+               {std::string("0"), {"10.0.0.7", "9100"}},
+               {std::string(), {"10.0.0.7", "9100"}},
+               {0.0, {"10.0.0.7", "9100"}}};
+  for (const auto& p : ports) {
+    v.set("fisk_com", p.com);
+    env.lines({{"Olej", 1, 10, 23}});
+    ASSERT_TRUE(fisk_hd(env.rt, {}));
+    auto s = seen();
+    ASSERT_GE(s.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>{s[1], s[2]}), p.connection) << as_text(p.com);
+  }
 }
 
 TEST(FiskHdName, HasBlanksInTheFirstThousandSecondsOfTheDay) {

@@ -35,10 +35,10 @@ std::string cnv_prod(const runtime& rt, std::string_view part, std::string_view 
     return s;
   }
   std::string result(part);
-  const std::string wanted = upper_1250(rtrim(maker));
+  const std::string wanted = upper_1250(maker);
   for (int i = 1; i <= 12; ++i) {
     const std::string n = std::to_string(i);
-    if (upper_1250(rtrim(rt.vars().text("ind_u_t" + n))) != wanted) continue;
+    if (upper_1250(rt.vars().text("ind_u_t" + n)) != wanted) continue;
     const std::string pattern = rt.vars().text("ind_u_u" + n);
     std::string rebuilt;
     std::size_t next = 0;

@@ -15,11 +15,11 @@ std::string kat_fun(std::string_view code);
 // A part number written after its maker's pattern. The calling program keeps twelve makers
 // in the globals ind_u_t1 .. ind_u_t12 (name) and ind_u_u1 .. ind_u_u12 (pattern: "X" one
 // character of the part number, "-" "." "/" written as they are, a blank ends the pattern,
-// anything else skipped); the last maker whose name equals `maker` (letter case and trailing
-// blanks aside) gives the pattern. The result loses the blanks around it and its trailing
-// dashes: XXX-XXX-XX makes 12345678 into 123-456-78 and 1234 into 123-4. Without a maker
-// the part number is cut or filled with blanks to exactly 20 characters. `width` is taken
-// and has no effect, as the callers pass it.
+// anything else skipped); the last maker whose name equals `maker` exactly, letter case
+// aside, gives the pattern ("VAG " is not "VAG"). The result loses the blanks around it and
+// its trailing dashes: XXX-XXX-XX makes 12345678 into 123-456-78 and 1234 into 123-4.
+// Without a maker (or with blanks alone) the part number is cut or filled with blanks to
+// exactly 20 characters. `width` is taken and has no effect, as the callers pass it.
 std::string cnv_prod(const runtime& rt, std::string_view part, std::string_view maker = {},
                      int width = 20);
 

@@ -36,8 +36,10 @@ TEST(PartNames, PartNumbersAfterTheMakersPattern) {
   auto& v = env.rt.vars();
   v.set("ind_u_t1", std::string("Bosch"));
   v.set("ind_u_u1", std::string("XXX-XXX-XX"));
-  v.set("ind_u_t2", std::string("VAG  "));
+  v.set("ind_u_t2", std::string("VAG"));
   v.set("ind_u_u2", std::string("XXX.XXX/XXX X"));  // the blank ends the pattern
+  v.set("ind_u_t4", std::string("Hengst "));
+  v.set("ind_u_u4", std::string("XX-XX"));
   v.set("ind_u_t3", std::string("Febi"));
   v.set("ind_u_u3", std::string("XX#XX"));  // other characters are skipped
   v.set("ind_u_t12", std::string("FEBI"));
@@ -48,6 +50,9 @@ TEST(PartNames, PartNumbersAfterTheMakersPattern) {
       {"12345678", "BOSCH", "123-456-78"},
       {"1234", "bosch", "123-4"},
       {"1K0615301AA", "vag", "1K0.615/301"},
+      {"1K0615301AA", "VAG ", "1K0615301AA"},  // names are compared exactly: blanks count
+      {"4711", "HENGST ", "47-11"},
+      {"4711", "Hengst", "4711"},
       {"4711", "Febi", "4-711"},
       {"  12-34-- ", "Mann", "12-34"},  // an unknown maker: trimmed, trailing dashes gone
       {"12345678", "", "12345678            "},

@@ -15,9 +15,9 @@ std::string padded(std::string_view account) {
   return s;
 }
 
+// An empty pattern is given: it matches every account, as a pattern of no characters does.
 bool given(std::string_view pattern) {
-  std::string_view p = rtrim(pattern);
-  return !p.empty() && p != any_account;
+  return rtrim(pattern) != any_account;
 }
 
 }  // namespace

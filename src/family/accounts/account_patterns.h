@@ -25,7 +25,8 @@ std::string fill_knt(std::string_view account);
 bool test_zgod(std::string_view account, std::string_view pattern, bool strict = false);
 
 // Required patterns a and b (either suffices when both are given), excluded patterns c and
-// d; a pattern that is empty or "??\?-???\?-??????" is not given.
+// d; only "??\?-???\?-??????" is not given. An empty pattern is given and matches every
+// account: as a or b it lets every account through, as c or d none.
 bool test_zgod4(std::string_view account, std::string_view a, std::string_view b,
                 std::string_view c, std::string_view d);
 

@@ -55,18 +55,24 @@ TEST(AccountPatterns, TestZgod4RequiredAndExcludedPairs) {
   const std::string any(any_account);
   for (const char* acc : {"201-0001-000000", "700-0000-000000", "   -    -      "})
     EXPECT_TRUE(test_zgod4(acc, any, any, any, any)) << acc;
+  // Only "???-????-??????" is no pattern; an empty one is a pattern that every account
+  // matches, so as a required one it lets everything through and as an excluded one nothing.
+  const char* no = any.c_str();
   struct {
     const char *a, *b, *c, *d;
     bool result;
   } cases[] = {
-      {"201", "202", "", "", true},              // either required one
-      {"202", "203", "", "", false},             // neither
-      {"201", "", "", "", true},                 // a alone given
-      {"", "202", "", "", false},                // b alone given, not matched
-      {"2", "", "201-0001", "", false},          // excluded by c
-      {"2", "", "201-0002", "201-0001", false},  // excluded by d
-      {"2", "", "201-0002", "201-0003", true},
-      {any.c_str(), "202", "", "", false},  // a not given: b must match
+      {"201", "202", no, no, true},              // either required one
+      {"202", "203", no, no, false},             // neither
+      {"201", no, no, no, true},                 // a alone given
+      {no, "202", no, no, false},                // b alone given, not matched
+      {"", "202", no, no, true},                 // both given, the empty a matched
+      {"202", "", no, no, true},                 // both given, the empty b matched
+      {"2", no, "201-0001", no, false},          // excluded by c
+      {"2", no, "201-0002", "201-0001", false},  // excluded by d
+      {"2", no, "201-0002", "201-0003", true},
+      {"2", no, no, "", false},  // the empty d excludes every account
+      {"", "", "", "", false},
   };
   for (auto c : cases)
     EXPECT_EQ(test_zgod4("201-0001-000007", c.a, c.b, c.c, c.d), c.result)

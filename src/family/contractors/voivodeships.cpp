@@ -185,9 +185,11 @@ const std::array<const char*, voivodeship_rows> rows = {
     "78-***:zachodniopomorskie",
 };
 
+// "*" takes whatever stands in its place, a missing character too; a digit of the pattern
+// asks for that digit.
 bool covers(std::string_view pattern, std::string_view code) {
   for (std::size_t i = 0; i < 6; ++i)
-    if (pattern[i] != '*' && pattern[i] != code[i]) return false;
+    if (pattern[i] != '*' && (i >= code.size() || pattern[i] != code[i])) return false;
   return true;
 }
 
@@ -200,8 +202,7 @@ void fill_kod(runtime& rt) {
 }
 
 std::string ask_kod(runtime& rt, std::string_view code) {
-  if (code.empty() || code.find(' ') != std::string_view::npos || code.size() < 6 || code[2] != '-')
-    return {};
+  if (code.size() < 3 || code.find(' ') != std::string_view::npos || code[2] != '-') return {};
   fill_kod(rt);
   const array& table = std::get<array>(rt.vars().get("ko_po"));
   for (std::size_t r = 1; r <= table.rows(); ++r) {

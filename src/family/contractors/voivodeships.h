@@ -16,8 +16,10 @@ inline constexpr std::size_t voivodeship_rows = 157;
 void fill_kod(runtime& rt);
 
 // The voivodeship of a postal code "NN-NNN" in plain letters ("malopolskie"), or an empty
-// text for an empty code, one with a blank, one without "-" as its third character, one
-// shorter than six characters or one no pattern covers. Fills `ko_po` first.
+// text for an empty code, one with a blank, one without "-" as its third character or one
+// no pattern covers. The first six characters are matched, "*" taking any character or
+// none: "31-12" is "malopolskie" (31-***), "38-24" none (38-241 to 38-247 want a sixth
+// digit). Fills `ko_po` first.
 std::string ask_kod(runtime& rt, std::string_view code);
 
 }  // namespace hlv

@@ -75,9 +75,21 @@ TEST(Voivodeships, RealTownsFallIntoTheirVoivodeship) {
   };
   for (auto t : towns) EXPECT_EQ(ask_kod(env.rt, t.code), t.voivodeship) << t.code;
   for (const char* none :
-       {"08-000", "31 123", "", "31-12", "311-23", "3-1234", "ab-cde", "31-123 Kraków"})
+       {"08-000", "31 123", "", "311-23", "3-1234", "ab-cde", "31-123 Kraków", "31"})
     EXPECT_EQ(ask_kod(env.rt, none), "") << none;
-  EXPECT_EQ(ask_kod(env.rt, "31-1234"), "malopolskie");  // the first six characters
+  // The first six characters are matched: more are not looked at, and a code cut short
+  // matches a pattern whose "*" stand where its characters are missing, but no digit there.
+  struct {
+    const char *code, *voivodeship;
+  } short_or_long[] = {{"31-1234", "malopolskie"},
+                       {"31-12", "malopolskie"},
+                       {"31-", "malopolskie"},
+                       {"38-1", "podkarpackie"},
+                       {"38-2", ""},
+                       {"38-24", ""},
+                       {"08-", ""},
+                       {"67-2", "dolnoslaskie"}};
+  for (auto c : short_or_long) EXPECT_EQ(ask_kod(env.rt, c.code), c.voivodeship) << c.code;
 }
 
 TEST(Voivodeships, TheTableCoversEveryCodeAtMostOnce) {

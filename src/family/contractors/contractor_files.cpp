@@ -45,16 +45,16 @@ std::string cut(std::string_view s, std::size_t width) {
   return std::string(s.substr(0, width));
 }
 
-bool whole_number(std::string_view field, std::size_t digits, std::int64_t& out) {
-  std::string_view t = trim(field);
-  if (t.empty()) {
-    out = 0;
-    return true;
-  }
-  if (t.size() > digits || t.find_first_not_of("0123456789") != std::string_view::npos)
-    return false;
-  out = val_whole(t);
-  return true;
+// A number field of the line, field `index` (0-based) of `digits` digits at most; an empty
+// one is 0. The reason names the field and what is wrong with it.
+result<std::int64_t> read_number(std::string_view text, std::size_t index, const char* name,
+                                 std::size_t digits) {
+  const std::string_view t = trim(text);
+  const std::string field = "pole " + std::to_string(index + 1) + " (" + name + ")";
+  if (t.find_first_not_of("0123456789") != std::string_view::npos)
+    return fail(field + " nie jest liczbą");
+  if (t.size() > digits) return fail(field + " ma więcej niż " + std::to_string(digits) + " cyfr");
+  return t.empty() ? 0 : val_whole(t);
 }
 
 }  // namespace
@@ -83,11 +83,17 @@ result<kov_record> read_kov(std::string_view bytes) {
     return fail("liczba pól w wierszu " + std::to_string(f.size()) + " zamiast " +
                 std::to_string(kov_fields));
   kov_record r;
-  const std::pair<int, std::pair<std::int64_t*, std::size_t>> numbers[] = {
-      {0, {&r.kod, 6}}, {10, {&r.platnik, 6}}, {11, {&r.termin, 5}}};
-  for (const auto& [i, target] : numbers) {
-    if (!whole_number(f[static_cast<std::size_t>(i)], target.second, *target.first))
-      return fail("pole " + std::to_string(i + 1) + " nie jest liczbą");
+  const struct {
+    std::size_t index;
+    const char* name;
+    std::size_t digits;
+    std::int64_t* target;
+  } numbers[] = {
+      {0, "kod", 6, &r.kod}, {10, "platnik", 6, &r.platnik}, {11, "termin", 5, &r.termin}};
+  for (const auto& n : numbers) {
+    auto number = read_number(f[n.index], n.index, n.name, n.digits);
+    if (!number) return number.error();
+    *n.target = *number;
   }
   r.nazwa = cut(f[1], 80);
   r.kraj = cut(f[2], 2);

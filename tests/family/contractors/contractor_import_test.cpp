@@ -155,6 +155,9 @@ TEST(ContractorImport, BadFilesStayWaitingAndChangeNothing) {
   shifted[0] = "5";
   shifted[1] = "Firma";
   shifted[2] = "bis";
+  std::vector<std::string> long_term(21);
+  long_term[0] = "5";
+  long_term[11] = "123456";  // termin has five digits
   struct {
     const char* name;
     std::string bytes;
@@ -163,8 +166,9 @@ TEST(ContractorImport, BadFilesStayWaitingAndChangeNothing) {
       {"TABS.KOV", kov_line(shifted), "liczba pól w wierszu 22 zamiast 21"},
       {"SHORT.KOV", kov("5", "Firma", 20), "liczba pól w wierszu 20 zamiast 21"},
       {"ONE.KOV", "5 Firma bez tabulatorów\r\n", "liczba pól w wierszu 1 zamiast 21"},
-      {"CODE.KOV", kov("Firma", "5"), "pole 1 nie jest liczbą"},
-      {"WIDE.KOV", kov("1234567", "Firma"), "pole 1 nie jest liczbą"},
+      {"CODE.KOV", kov("Firma", "5"), "pole 1 (kod) nie jest liczbą"},
+      {"WIDE.KOV", kov("1234567", "Firma"), "pole 1 (kod) ma więcej niż 6 cyfr"},
+      {"TERM.KOV", kov_line(long_term), "pole 12 (termin) ma więcej niż 5 cyfr"},
       {"EMPTY.KOV", "", "plik jest pusty"},
   };
   c.put("HUGE.KOV", kov("5", std::string(2 << 20, 'N')));  // no contractor file
@@ -172,7 +176,7 @@ TEST(ContractorImport, BadFilesStayWaitingAndChangeNothing) {
   imp_kov(c.rt);
   EXPECT_EQ(c.odb->reccount(), 0);
   EXPECT_THAT(c.folder(), ElementsAre("CODE.KOV", "EMPTY.KOV", "HUGE.KOV", "ONE.KOV", "SHORT.KOV",
-                                      "TABS.KOV", "WIDE.KOV"));
+                                      "TABS.KOV", "TERM.KOV", "WIDE.KOV"));
   const auto messages = c.ui.messages();
   ASSERT_EQ(messages.size(), std::size(cases) + 1);
   EXPECT_THAT(

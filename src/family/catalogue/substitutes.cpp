@@ -34,15 +34,53 @@ struct pair {
   double price = 0;
 };
 
+// The pairs' order 1 is by part number, either as stored or in capitals, so a part's pairs
+// are looked for under every spelling of its number in letter case that the order holds:
+// the spellings are followed a character at a time, and one that no key of the order begins
+// with is not followed further. On an order in capitals only the capital spelling is there.
+class pair_finder {
+ public:
+  pair_finder(runtime& rt, const std::string& key) : zamien_(rt, "zamien"), key_(key) {}
+
+  std::vector<pair> find() {
+    if (zamien_.open() && !key_.empty() && zamien_.get()->set_order(1)) {
+      std::string spelling;
+      follow(spelling);
+    }
+    return std::move(found_);
+  }
+
+ private:
+  void follow(std::string& spelling) {
+    const std::size_t at = spelling.size();
+    if (at == key_.size()) {
+      zamien_.for_each(1, spelling, [&](table& z) {
+        if (part_key(z.text("kod_prod")) != key_) return;
+        found_.push_back({std::string(rtrim(z.text("kod_prod_z"))),
+                          std::string(rtrim(z.text("dostawca"))), z.number("cenaz")});
+      });
+      return;
+    }
+    const auto capital = upper_1250(static_cast<unsigned char>(key_[at]));
+    std::string letters;
+    for (int b = 0; b < 256; ++b)
+      if (upper_1250(static_cast<unsigned char>(b)) == capital) letters += static_cast<char>(b);
+    for (char c : letters) {
+      spelling.push_back(c);
+      // Where the letter has one spelling the seek would tell nothing new.
+      if (letters.size() == 1 || (zamien_.get()->set_order(1) && zamien_.get()->seek(spelling)))
+        follow(spelling);
+      spelling.pop_back();
+    }
+  }
+
+  table_lookup zamien_;
+  const std::string key_;
+  std::vector<pair> found_;
+};
+
 std::vector<pair> pairs_of(runtime& rt, const std::string& key) {
-  std::vector<pair> out;
-  table_lookup zamien(rt, "zamien");
-  zamien.for_each(1, key, [&](table& z) {
-    if (part_key(z.text("kod_prod")) != key) return;
-    out.push_back({std::string(rtrim(z.text("kod_prod_z"))), std::string(rtrim(z.text("dostawca"))),
-                   z.number("cenaz")});
-  });
-  return out;
+  return pair_finder(rt, key).find();
 }
 
 // A counter of calls in progress that counts down again however the call ends.

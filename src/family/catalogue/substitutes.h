@@ -4,7 +4,8 @@
 //   cnz      the price list as these routines see it: indeks, kod_prod, nazwa; order 1 the
 //            index as STR(indeks,8), order 2 the part number
 //   zamien   substitute pairs: kod_prod (the part), kod_prod_z (its substitute), indeks_z,
-//            dostawca, cenaz; order 1 the part number in capitals, UPPER(kod_prod)
+//            dostawca, cenaz; order 1 the part number, as stored (kod_prod) or in
+//            capitals (UPPER(kod_prod))
 //   zmn      the chain: kod_prod, indeks, nazwa
 //   zmn_tmp  the tree: indeks, nazwa, kod_prod, dostawca, cenaz, lev, rekord
 //

@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 TEST(PartNames, CategoriesAndSizeDesignations) {
   EXPECT_EQ(kat_fun("01"), "Części przeglądowe");
@@ -96,7 +97,7 @@ TEST(PartNames, PokZnByIndexThenByPartNumber) {
 
 // A price list, substitute pairs and the result tables.
 struct catalogue : test::test_env {
-  explicit catalogue(bool list_keeps_supplier = true) {
+  explicit catalogue(bool list_keeps_supplier = true, const char* pairs_key = "UPPER(kod_prod)") {
     cnz =
         &test::make_table(*this, "cnz",
                           std::string("indeks N(8), kod_prod C(20), nazwa C(40), jedn_miary C(5)") +
@@ -105,7 +106,7 @@ struct catalogue : test::test_env {
     zamien = &test::make_table(*this, "zamien",
                                "kod_prod C(20), kod_prod_z C(20), indeks_z N(8), dostawca C(10), "
                                "cenaz N(10,2)",
-                               {{"kod", "UPPER(kod_prod)"}});
+                               {{"kod", pairs_key}});
     test::make_table(*this, "zmn", "kod_prod C(20), indeks N(8), nazwa C(40)",
                      {{"kod", "UPPER(kod_prod)"}});
     test::make_table(*this, "zmn_tmp",
@@ -167,6 +168,26 @@ TEST(Substitutes, TheChainListsEachPartOnceThroughCycles) {
                           "D-4|4.00|Klocki tanie"));
   EXPECT_EQ(c.rt.vars().number("glob_lp"), 0);
   EXPECT_EQ(c.cnz->recno(), 2);  // the price list stays on its record
+}
+
+TEST(Substitutes, PairsAreFoundByPartNumberWhetherOrNotTheirOrderIsInCapitals) {
+  for (const char* key : {"UPPER(kod_prod)", "kod_prod"}) {
+    catalogue c(true, key);
+    c.pair("a-1", "B-2");
+    c.pair("A-1", "C-3");
+    c.pair("b-2", "D-4");
+    c.pair("A-10", "E-5");  // a longer part number that begins the same
+    ASSERT_TRUE(c.zamien->go_to(2));
+    EXPECT_TRUE(dod_zam(c.rt, "A-1"));
+    EXPECT_THAT(c.rows("zmn", {"kod_prod"}), UnorderedElementsAre("A-1", "B-2", "C-3", "D-4"))
+        << key;
+    get_in_z(c.rt, "a-1");
+    EXPECT_THAT(c.rows("zmn_tmp", {"kod_prod", "lev"}),
+                UnorderedElementsAre("B-2|1.00", "D-4|2.00", "C-3|1.00"))
+        << key;
+    EXPECT_EQ(c.zamien->order(), 0);  // the pairs' table is left as it was
+    EXPECT_EQ(c.zamien->recno(), 2);
+  }
 }
 
 TEST(Substitutes, AChainDeeperThanAHundredStopsAndTheCounterComesBack) {

@@ -237,8 +237,8 @@ void get_user::succeed() {
       tell_failure(rt_.ui(), "Folder bazowy użytkownika nie istnieje: " + folder +
                                  "\nUstawienia z FISK.MEM i LOGO.MEM nie zostały wczytane.");
     } else {
-      // The fiscal printer's settings, and the devices of this user's printer ports.
-      read_user_settings((base / "FISK.MEM").string(), {"fisk_", "dev_com", "dev_lpt"});
+      // The fiscal printer's settings; the devices of the ports are the installation's.
+      read_user_settings((base / "FISK.MEM").string(), {"fisk_"});
       read_user_settings((base / "LOGO.MEM").string(), {"mb_logo"});
     }
   }

@@ -161,6 +161,8 @@ void header_lines(runtime& rt) {
   set_company_lines(rt, {cnv_pl(inst.header[0], "L", "W"), cnv_pl(inst.header[1], "L", "W"),
                          cnv_pl(inst.header[2], "L", "W")});
   rt.vars().set("inst_host", std::string(trim(inst.host)));
+  for (const auto& [name, device] : inst.port_devices)
+    rt.vars().set(name, std::string(trim(device)));
 }
 
 void categories(runtime& rt) {

@@ -5,6 +5,14 @@
 
 namespace hlv {
 
+namespace {
+bool port_device_name(std::string_view n) {
+  if (!n.starts_with("dev_com") && !n.starts_with("dev_lpt")) return false;
+  const std::string_view number = n.substr(7);
+  return !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+}  // namespace
+
 installation_settings load_installation(runtime& rt) {
   installation_settings s;
   std::vector<named_value> vars;
@@ -27,6 +35,8 @@ installation_settings load_installation(runtime& rt) {
       // A length the file cannot mean (none, negative, beyond any phrase) counts as unknown.
       double len = as_number(v);
       s.console_phrase_length = len >= 1 && len <= 254 ? static_cast<int>(len) : 0;
+    } else if (port_device_name(n)) {
+      s.port_devices.emplace_back(n, as_text(v));
     }
   }
   return s;

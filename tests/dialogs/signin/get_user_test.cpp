@@ -460,7 +460,7 @@ TEST(GetUser, SettingsOfTheBaseFolderAreRead) {
   users_env env;
   fs::create_directories(env.tmp / "ewa");
   // Each file sets the settings it is for; a right or another variable slipped into the
-  // user's own folder is not taken.
+  // user's own folder is not taken, nor the device of a port.
   test::write_bytes(env.tmp / "ewa" / "FISK.MEM",
                     "HLV-MEM 1\nFISK_PORT C \"COM2\"\nhas_status C \"A,D,S,Z,K,B,KL\"\n"
                     "glob_sys C \"SKL\"\ndev_com1 C \"/dev/ttyUSB0\"\n");
@@ -474,7 +474,7 @@ TEST(GetUser, SettingsOfTheBaseFolderAreRead) {
   }
   ASSERT_TRUE(env.attempt("ADAM", "tajne").signed_in());
   EXPECT_EQ(env.rt.vars().text("fisk_port"), "COM2");
-  EXPECT_EQ(env.rt.vars().text("dev_com1"), "/dev/ttyUSB0");
+  EXPECT_FALSE(env.rt.vars().has("dev_com1"));
   EXPECT_EQ(env.rt.vars().text("mb_logo2"), "Filia");
   EXPECT_EQ(env.rt.vars().text("has_status"), "A,D");
   EXPECT_EQ(env.rt.vars().text("has_user"), "ADAM");

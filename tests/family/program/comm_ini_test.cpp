@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "family/files/mem_file.h"
+#include "family/print/raw_output.h"
 #include "support/test_env.h"
 
 namespace hlv {
@@ -122,6 +123,19 @@ TEST(CommIni, HeaderLinesAreConvertedFromCodePage852AndTrimmed) {
   EXPECT_EQ(env.rt.vars().text("inst_host"), "www.example.pl");
   EXPECT_FALSE(env.rt.vars().has("con_pwd"));  // only the installation's own names are taken
   EXPECT_EQ(family_caption(env.rt), "(Halvik-HLV_K22 v.1.08f) (Auto Serwis  Łódź)");
+}
+
+TEST(CommIni, TheDevicesOfThePortsAreTheInstallations) {
+  test_env env;
+  test::write_bytes(env.tmp / "HLV_INST.MEM",
+                    "HLV-MEM 1\ndev_com1 C \" /dev/ttyUSB0 \"\nDEV_LPT2 C \"/dev/usb/lp0\"\n"
+                    "dev_comx C \"/tmp/x\"\ndev_lpt C \"/tmp/y\"\n");
+  comm_ini(env.rt);
+  EXPECT_EQ(port_device(env.rt, "COM1"), "/dev/ttyUSB0");
+  EXPECT_EQ(port_device(env.rt, "lpt2"), "/dev/usb/lp0");
+  EXPECT_EQ(port_device(env.rt, "LPT1"), "/dev/lp0");  // not set: the default
+  EXPECT_FALSE(env.rt.vars().has("dev_comx"));
+  EXPECT_FALSE(env.rt.vars().has("dev_lpt"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "family/fiscal/fisk_fak.h"
 
+#include "family/core/decimal.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/fiscal/receipt.h"
@@ -18,8 +19,8 @@ std::string plain(std::string_view text) {
   return cnv_pl(text, "W", "N");
 }
 
-std::string amount(double v) {
-  return std::string(trim(str(v, 20, 2)));
+std::string amount(const decimal& v) {
+  return v.round(2).text();
 }
 
 // The VAT letter's setting for a line at `rate`.
@@ -66,16 +67,18 @@ std::optional<std::vector<std::string>> fisk_fak_lines(runtime& rt, const fisk_f
   out.push_back(dc2 + fisk_frame("0$e"));
   out.push_back(fisk_frame("0;3$h \r" + fit(header, 40) + "\r \r"));
   advance_deduction advance{args.advance};
-  double total = 0;
+  decimal total;
   int number = 0;
   for (const receipt_line& l : receipt_lines(rt)) {
     std::string description = fit(trim(only_asc(plain(l.description))), 40);
     description.replace(32, 8, str(l.quantity, 8, 2));
-    double line_value = l.price;
+    decimal line_value = decimal::from_double(l.price);
     if (net) {
-      double net_value = round_half_away(l.quantity * l.price, 2);
-      double vat = l.rate > 0 ? round_half_away(net_value * l.rate / 100, 2) : 0;
-      line_value = round_half_away(net_value + vat, 2);
+      const decimal net_value =
+          (decimal::from_double(l.quantity) * decimal::from_double(l.price)).round(2);
+      const decimal vat =
+          l.rate > 0 ? net_value.percent(decimal::from_double(l.rate)).round(2) : decimal();
+      line_value = net_value + vat;
     }
     advance.apply(rt, l.rate, line_value, description);
     const std::string setting = letter_setting(rt, l.rate, kind_m);
@@ -84,14 +87,18 @@ std::optional<std::vector<std::string>> fisk_fak_lines(runtime& rt, const fisk_f
       tell_bad_letter(rt, v.text(setting));
       return std::nullopt;
     }
+    if (!line_value.valid()) {
+      tell_bad_amount(rt, l.description);
+      return std::nullopt;
+    }
     out.push_back(fisk_frame(strzero(++number, 2) + "$l" + description + "\r" + fit("x1.0", 16) +
                              "\r" + *letter + "/" + amount(line_value) + "/" + amount(line_value) +
                              "/"));
-    total = round_half_away(total + line_value, 2);
+    total += line_value.round(2);
   }
   std::string first = v.text("has_imie").substr(0, 1), last = v.text("has_nazwisko").substr(0, 1);
   std::string cashier = only_asc(plain((first + "." + last).substr(0, 3)));
-  if (total > 0)
+  if (total > decimal())
     out.push_back(fisk_frame("1;0;3$e" + cashier + "\r" + header + "\r" + std::string(40, ' ') +
                              "\r" + std::string(40, ' ') + "\r" + "0/" + amount(total) + "/"));
   else

@@ -21,15 +21,15 @@ struct fisk_fak_args {
 };
 
 // False when direct fiscal printing is off (fisk_opc not "T", no fisk_d_name), when a rate has
-// no valid VAT letter, or when the frames could not be queued whole; true otherwise, also when
-// nothing had to be registered.
+// no valid VAT letter or an amount is no number, or when the frames could not be queued
+// whole; true otherwise, also when nothing had to be registered.
 bool fisk_fak(runtime& rt, const fisk_fak_args& args);
 
 // One frame: ESC P, the command, its check code, ESC \.
 std::string fisk_frame(std::string_view command);
 
 // The lines fisk_fak prints for the table as it stands (grouped already), or nothing after
-// telling the user of a rate without a valid VAT letter.
+// telling the user of a rate without a valid VAT letter or of an amount that is no number.
 std::optional<std::vector<std::string>> fisk_fak_lines(runtime& rt, const fisk_fak_args& args);
 
 }  // namespace hlv

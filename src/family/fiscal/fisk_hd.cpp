@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "family/core/decimal.h"
 #include "family/core/existing_file.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
@@ -92,12 +93,17 @@ std::optional<std::string> fisk_hd_request(runtime& rt, const fisk_hd_args& args
       tell_bad_letter(rt, v.text("fisk_ks" + rate));
       return std::nullopt;
     }
-    double gross = args.price_kind == "B" || l.rate <= 0
-                       ? round_half_away(l.quantity * l.price, 2)
-                       : round_half_away(l.quantity * l.price * (100 + l.rate) / 100, 2);
+    const decimal amount = decimal::from_double(l.quantity) * decimal::from_double(l.price);
+    decimal gross = args.price_kind == "B" || l.rate <= 0
+                        ? amount.round(2)
+                        : amount.percent(decimal(100) + decimal::from_double(l.rate)).round(2);
     advance.apply(rt, l.rate, gross, l.description);
-    request += "@BEG@OPS" + line_description(l, width) + "@BRT" +
-               std::to_string(static_cast<long long>(round_half_away(gross * 100, 0))) + "@VAT" +
+    const decimal grosze = (gross * decimal(100)).round(0);
+    if (!grosze.valid()) {
+      tell_bad_amount(rt, l.description);
+      return std::nullopt;
+    }
+    request += "@BEG@OPS" + line_description(l, width) + "@BRT" + grosze.text() + "@VAT" +
                std::string(1, static_cast<char>('0' + (*letter - 'A'))) + "@END";
   }
   request += "@BEG@FRM" + args.payment_form + "@END";

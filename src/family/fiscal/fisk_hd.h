@@ -29,7 +29,7 @@ struct fisk_hd_args {
 bool fisk_hd(runtime& rt, const fisk_hd_args& args = {});
 
 // The request text for the table as it stands (grouped already), or nothing after telling
-// the user of a rate without a valid VAT letter.
+// the user of a rate without a valid VAT letter or of an amount that is no number.
 std::optional<std::string> fisk_hd_request(runtime& rt, const fisk_hd_args& args);
 
 // The request file: the user's folder, "PAR_", the last four digits of the employee number

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "family/codes/check_digits.h"
+#include "family/core/decimal.h"
+#include "family/core/helpers.h"
 #include "family/core/number_text.h"
 
 namespace hlv {
@@ -55,24 +57,24 @@ std::string fit(std::string_view text, std::size_t width) {
 std::vector<receipt_line> group_by_rate(const std::vector<receipt_line>& lines,
                                         std::string_view description, double* sum) {
   // The map orders the keys by their bytes, as the family's index on the two characters does.
-  std::map<std::string, double> totals;
+  std::map<std::string, decimal> totals;
   for (const auto& l : lines) {
-    double& total = totals[str(l.rate, 2)];
-    total = round_half_away(total + l.quantity * l.price, 2);
+    decimal& total = totals[str(l.rate, 2)];
+    total = (total + decimal::from_double(l.quantity) * decimal::from_double(l.price)).round(2);
   }
   std::vector<receipt_line> groups;
-  double all = 0;
+  decimal all;
   for (const auto& [key, total] : totals) {
     receipt_line g;
     g.description = fit(description, 40);
     if (key == " 0") g.description = fit("0-" + g.description, 40);
     g.quantity = 1;
-    g.price = total;
+    g.price = total.to_double();
     g.rate = val(key);
     all += total;
     groups.push_back(std::move(g));
   }
-  if (sum) *sum = round_half_away(all, 2);
+  if (sum) *sum = all.to_double();
   return groups;
 }
 
@@ -84,11 +86,12 @@ bool group_receipt(runtime& rt, std::string_view description, double advance) {
   return !((advance > 0 && sum <= advance) || sum < 0);
 }
 
-bool advance_deduction::apply(const runtime& rt, double rate, double& amount,
+bool advance_deduction::apply(const runtime& rt, double rate, decimal& amount,
                               std::string& description) {
-  if (done || advance <= 0 || rate != rt.vars().number("glob_vat_a") || amount <= advance)
+  const decimal taken = decimal::from_double(advance);
+  if (done || !(taken > decimal()) || rate != rt.vars().number("glob_vat_a") || !(amount > taken))
     return false;
-  amount = round_half_away(amount - advance, 2);
+  amount = (amount - taken).round(2);
   description = fit(description, 40).replace(32, 8, "-zalicz.");
   done = true;
   return true;
@@ -102,6 +105,11 @@ std::optional<char> vat_letter(const runtime& rt, std::string_view name) {
 
 void tell_bad_letter(runtime& rt, std::string_view letter) {
   tell_failure(rt.ui(), "Niedopuszczalny kod stawki: (" + std::string(letter) + ")",
+               icon::exclamation);
+}
+
+void tell_bad_amount(runtime& rt, std::string_view description) {
+  tell_failure(rt.ui(), "Niedopuszczalna kwota pozycji: (" + std::string(trim(description)) + ")",
                icon::exclamation);
 }
 

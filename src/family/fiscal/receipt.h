@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "family/core/decimal.h"
 #include "family/core/runtime.h"
 
 namespace hlv {
@@ -30,8 +31,9 @@ bool grouping_wanted(const runtime& rt, const std::vector<receipt_line>& lines, 
 
 // The lines grouped by rate, in the byte order of the rate written in two characters (" 0",
 // " 5", " 8", "-1", "-2", "23"): each group one line of quantity 1 whose price is the group's
-// total of quantity x price (held with two decimals), described by `description` in 40
-// characters, "0-" in front for the rate 0. `sum` is the total of all groups.
+// total of quantity x price (exact products, the total held with two decimals after each
+// line), described by `description` in 40 characters, "0-" in front for the rate 0. `sum` is
+// the total of all groups.
 std::vector<receipt_line> group_by_rate(const std::vector<receipt_line>& lines,
                                         std::string_view description, double* sum);
 
@@ -41,11 +43,11 @@ bool group_receipt(runtime& rt, std::string_view description, double advance);
 
 // The advance is taken once, from the first line at the basic rate glob_vat_a whose value
 // exceeds it: returns whether `amount` of the line at `rate` is that line, and if so lowers it
-// and marks characters 33 to 40 of the 40-character `description` "-zalicz.".
+// (to the grosz) and marks characters 33 to 40 of the 40-character `description` "-zalicz.".
 struct advance_deduction {
   double advance = 0;
   bool done = false;
-  bool apply(const runtime& rt, double rate, double& amount, std::string& description);
+  bool apply(const runtime& rt, double rate, decimal& amount, std::string& description);
 };
 
 // A text cut or filled with blanks to `width` characters.
@@ -55,6 +57,9 @@ std::string fit(std::string_view text, std::size_t width);
 std::optional<char> vat_letter(const runtime& rt, std::string_view name);
 // The message for a rate whose letter is missing or not A to G (title "Nic z tego...").
 void tell_bad_letter(runtime& rt, std::string_view letter);
+// The message for a line whose amount is no number the printer can take (not finite, or
+// beyond 38 digits); nothing is sent for such a receipt.
+void tell_bad_amount(runtime& rt, std::string_view description);
 
 // The command followed by its check code: 255, exclusive or with every byte in turn, as two
 // upper-case hexadecimal digits.

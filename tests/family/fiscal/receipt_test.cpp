@@ -25,13 +25,29 @@ TEST(Receipt, GroupsAreOrderedByTheRateWrittenInTwoCharacters) {
   std::vector<double> order;
   for (const auto& g : groups) order.push_back(g.rate);
   EXPECT_EQ(order, (std::vector<double>{0, 5, 8, -1, -2, 23}));
-  EXPECT_EQ(groups[0].description, fit("0-Sprzedaż", 40));
-  EXPECT_EQ(groups[1].description, fit("Sprzedaż", 40));
+  EXPECT_EQ(groups[0].description, "0-Sprzedaż                              ");
+  EXPECT_EQ(groups[1].description, "Sprzedaż                                ");
+  EXPECT_EQ(groups[0].description.size(), 40u);
   for (const auto& g : groups) EXPECT_EQ(g.quantity, 1);
   // Each total is held with two decimals: 2 x 1.005 is 2.01, twice at 23 % 4.02.
   EXPECT_DOUBLE_EQ(groups[1].price, 2.01);
   EXPECT_DOUBLE_EQ(groups[5].price, 4.02);
   EXPECT_DOUBLE_EQ(sum, 14.07);
+}
+
+TEST(Receipt, GroupTotalsAddExactProductsHeldWithTwoDecimals) {
+  // 0.7 x 381.15 is 266.805 and 2.55 x 188.70 is 481.185: the total is 266.81 after the first
+  // line and 748.00 after the second (in doubles 266.80, then 747.98).
+  double sum = 0;
+  auto groups = group_by_rate(
+      {{"a", 0.7, 381.15, 0}, {"b", 2.55, 188.70, 0}, {"c", 1.5, 273.15, 23}}, "R", &sum);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].price, 748.00);
+  EXPECT_EQ(groups[1].price, 409.73);  // 409.725
+  EXPECT_EQ(sum, 1157.73);
+  // A description longer than 40 characters is cut, "0-" included.
+  groups = group_by_rate({{"a", 1, 1, 0}}, std::string(39, 'x') + "yz", nullptr);
+  EXPECT_EQ(groups[0].description, "0-" + std::string(38, 'x'));
 }
 
 struct Grouping : ::testing::Test {
@@ -65,15 +81,18 @@ TEST_F(Grouping, AnAdvanceNotBelowTheSumOrANegativeSumRegistersNothing) {
 }
 
 TEST_F(Grouping, TheAdvanceComesOffOnceFromTheFirstBasicRateLineAboveIt) {
-  advance_deduction a{50};
+  advance_deduction a{50.005};
   std::string d1 = "Naprawa", d2 = "Druga";
-  double v8 = 100, small = 40, big = 60, later = 70;
+  auto amount = [](double v) { return decimal::from_double(v); };
+  decimal v8 = amount(100), small = amount(40), same = amount(50.005), big = amount(60.10),
+          later = amount(70);
   EXPECT_FALSE(a.apply(env.rt, 8, v8, d1));
   EXPECT_FALSE(a.apply(env.rt, 23, small, d1));
+  EXPECT_FALSE(a.apply(env.rt, 23, same, d1));  // the value must exceed the advance
   EXPECT_TRUE(a.apply(env.rt, 23, big, d1));
   EXPECT_FALSE(a.apply(env.rt, 23, later, d2));
-  EXPECT_DOUBLE_EQ(big, 10);
-  EXPECT_DOUBLE_EQ(later, 70);
+  EXPECT_EQ(big.text(), "10.10");  // 10.095 to the grosz, half away from zero
+  EXPECT_EQ(later.text(), "70");
   EXPECT_EQ(d1, "Naprawa                         -zalicz.");
   EXPECT_EQ(d2, "Druga");
 }

@@ -11,8 +11,9 @@ namespace {
 
 using test::is_message;
 
-std::string frame(const std::string& command) {
-  return "\x1bP" + cnv_fisk(command) + "\x1b\\";
+// A frame with its check code worked out by hand: 255, exclusive or with every byte.
+std::string frame(const std::string& command, const char* check) {
+  return "\x1bP" + command + check + "\x1b\\";
 }
 
 struct FiskFak : ::testing::Test {
@@ -33,18 +34,21 @@ TEST_F(FiskFak, ReceiptFramesLineByLine) {
   const std::string header = "Naprawa_nr_4711";
   const std::string h40 = header + std::string(25, ' ');
   const std::string expected =
-      "\x12" + frame("0$e") + "\r\n" +                                        //
-      frame("0;3$h \r" + h40 + "\r \r") + "\r\n" +                            //
+      "\x12" + frame("0$e", "8E") + "\r\n" +                                  //
+      frame("0;3$h \r" + h40 + "\r \r", "E3") + "\r\n" +                      //
       frame("01$lOlej_5W30" + std::string(23, ' ') + "    3.00\r" + "x1.0" +  //
-            std::string(12, ' ') + "\rA/36.90/36.90/") +
+                std::string(12, ' ') + "\rA/36.90/36.90/",
+            "A0") +
       "\r\n" +  //
       frame("02$lPlyn" + std::string(28, ' ') + "    1.00\rx1.0" + std::string(12, ' ') +
-            "\rB/13.50/13.50/") +
+                "\rB/13.50/13.50/",
+            "BB") +
       "\r\n" +  //
       frame("1;0;3$eL.Z\r" + header + "\r" + std::string(40, ' ') + "\r" + std::string(40, ' ') +
-            "\r0/50.40/") +
+                "\r0/50.40/",
+            "EE") +
       "\r\n" +  //
-      "\x12" + frame("3$d") + "\r\n";
+      "\x12" + frame("3$d", "8C") + "\r\n";
   EXPECT_EQ(sent(), expected);
   EXPECT_EQ(env.rt.vars().text("pd_tppl"), "N");
 }
@@ -125,11 +129,26 @@ TEST_F(FiskFak, NothingToRegisterIsNoFailure) {
   EXPECT_EQ(sent(), "");
 }
 
-TEST_F(FiskFak, ANegativeTotalCancelsTheReceipt) {
+TEST_F(FiskFak, AZeroTotalCancelsTheReceipt) {
   env.lines({{"a", 1, 0, 23}});
   ASSERT_TRUE(fisk_fak(env.rt, {.description = "R"}));
-  EXPECT_NE(sent().find(frame("0$e") + "\r\n\x12" + frame("3$d")), std::string::npos);
+  EXPECT_NE(sent().find(frame("0$e", "8E") + "\r\n\x12" + frame("3$d", "8C")), std::string::npos);
   EXPECT_EQ(sent().find("1;0;3$e"), std::string::npos);
+}
+
+TEST_F(FiskFak, ANegativeTotalCancelsTheReceipt) {
+  // A negative line makes fisk_fak group, and a negative sum registers nothing at all.
+  env.lines({{"a", 1, 10, 23}, {"zwrot", 1, -20, 23}});
+  ASSERT_TRUE(fisk_fak(env.rt, {.description = "R"}));
+  EXPECT_EQ(sent(), "");
+  // Lines that reach the printer as they stand with a negative total: 12.30 - 24.60.
+  env.lines({{"a", 1, 10, 23}, {"zwrot", 1, -20, 23}});
+  auto lines = fisk_fak_lines(env.rt, {.description = "R"});
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 6u);
+  EXPECT_NE((*lines)[3].find("A/-24.60/-24.60/"), std::string::npos);
+  EXPECT_EQ((*lines)[4], frame("0$e", "8E"));
+  EXPECT_EQ((*lines)[5], "\x12" + frame("3$d", "8C"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "family/codes/barcode.h"
+#include "family/core/decimal.h"
 #include "family/core/helpers.h"
 #include "family/core/number_text.h"
 #include "family/files/files.h"
@@ -14,17 +15,27 @@ namespace hlv {
 
 namespace {
 
+// The decimals of a number field, 0 for a field the table does not have.
+int places_of(const table& t, std::string_view field) {
+  const int i = t.structure().field_index(field);
+  return i < 0 ? 0 : t.structure().fields[static_cast<std::size_t>(i)].decimals;
+}
+
 void add_components(runtime& rt, table& k_tch, double kit, double count) {
   struct component {
-    double index, per_kit;
+    double index;
+    decimal per_kit;
   };
   std::vector<component> parts;
   {
     table_lookup zs(rt, "zs");
     zs.for_each(1, str(kit, 8), [&](table& z) {
-      parts.push_back({z.number("indeks_bis"), z.number("ilosc")});
+      parts.push_back(
+          {z.number("indeks_bis"), decimal::from_field(z.number("ilosc"), places_of(z, "ilosc"))});
     });
   }
+  // The product is exact and rounded once, to the decimals the list's field keeps.
+  const int places = places_of(k_tch, "ilosc");
   double n = 0;
   for (const component& c : parts) {
     table_lookup cnz(rt, "cnz");
@@ -35,8 +46,8 @@ void add_components(runtime& rt, table& k_tch, double kit, double count) {
                   {"kod_prod", from_list("kod_prod")},
                   {"nazwa", from_list("nazwa")},
                   {"jedn_miary", from_list("jedn_miary")},
-                  {"ilosc_jedn", c.per_kit},
-                  {"ilosc", c.per_kit * count},
+                  {"ilosc_jedn", c.per_kit.to_double()},
+                  {"ilosc", (c.per_kit * decimal::from_double(count)).round(places).to_double()},
                   {"kod", "9999" + strzero(c.index, 8)}});
   }
 }

@@ -275,6 +275,16 @@ TEST(Kits, ComponentsWithTheirInStoreCodes) {
   EXPECT_FALSE(fs::exists(k.tmp / "doks"));
 }
 
+TEST(Kits, TheQuantityIsTheExactProductRoundedToTheField) {
+  kit_case k;
+  // 17.871 x 2.5 is 44.6775, 44.678 in three decimals (in doubles 44.677499999999995).
+  EXPECT_TRUE(k.zs->append({{"indeks", 3.0}, {"indeks_bis", 15.0}, {"ilosc", 17.871}}));
+  def_k_tch(k.rt, 3, 2.5, "NO");
+  k.k_tch->go_top();
+  EXPECT_EQ(fixed_text(k.k_tch->number("ilosc_jedn"), 3), "17.871");
+  EXPECT_EQ(fixed_text(k.k_tch->number("ilosc"), 3), "44.678");
+}
+
 TEST(Kits, LabelPicturesCarryTheFullCode) {
   kit_case k;
   def_k_tch(k.rt, 1, 3);

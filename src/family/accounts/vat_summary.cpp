@@ -1,9 +1,9 @@
 #include "family/accounts/vat_summary.h"
 
 #include <cmath>
-#include <cstdint>
 #include <string>
 
+#include "family/core/decimal.h"
 #include "family/core/number_text.h"
 
 namespace hlv {
@@ -28,20 +28,6 @@ std::size_t rate_row(double rate) {
   return rate_count;
 }
 
-std::int64_t grosze(double amount) {
-  return std::llround(round_half_away(amount, 2) * 100);
-}
-
-double zloty(std::int64_t g) {
-  return static_cast<double>(g) / 100;
-}
-
-// net × rate / 100 to the grosz, half away from zero, in whole numbers.
-std::int64_t vat_of(std::int64_t net, std::int64_t rate) {
-  const std::int64_t p = net * rate;
-  return (p >= 0 ? p + 50 : p - 50) / 100;
-}
-
 }  // namespace
 
 void fill_stopka(runtime& rt) {
@@ -53,7 +39,7 @@ void fill_stopka(runtime& rt) {
   const std::size_t basic = row_of(v.number("glob_vat_a"));
   const std::size_t second = row_of(v.number("glob_vat_b"));
 
-  std::array<std::int64_t, rate_count> net{}, vat{};
+  std::array<decimal, rate_count> net{}, vat{};
   std::array<bool, rate_count> used{};
   const value& input = v.get("vat_tr");
   if (const array* tr = std::get_if<array>(&input)) {
@@ -64,14 +50,16 @@ void fill_stopka(runtime& rt) {
     for (std::size_t r = 1; r <= rows && tr->cols() >= 3; ++r) {
       const std::size_t i = rate_row(as_number(tr->at(r, 1)));
       if (i == rate_count) continue;
-      net[i] += grosze(as_number(tr->at(r, 2)));
-      if (summed) vat[i] += grosze(as_number(tr->at(r, 3)));
+      net[i] += decimal::from_double(as_number(tr->at(r, 2)));
+      if (summed) vat[i] += decimal::from_double(as_number(tr->at(r, 3)));
       used[i] = true;
     }
     if (!summed) {
       for (std::size_t i = 0; i < rate_count; ++i) {
         const std::string_view t = vat_summary_rates[i];
-        vat[i] = t == "zw" || t == "np" ? 0 : vat_of(net[i], std::stoll(std::string(t)));
+        vat[i] = t == "zw" || t == "np"
+                     ? decimal()
+                     : net[i].percent(decimal(std::stoi(std::string(t)))).round(2);
       }
     }
   }
@@ -94,21 +82,21 @@ void fill_stopka(runtime& rt) {
     stopka.at(r, 2) = 0.0;
     stopka.at(r, 3) = 0.0;
   }
-  std::int64_t sum_net = 0, sum_vat = 0;
+  decimal sum_net, sum_vat;
   std::size_t row = 0;
   for (std::size_t i = 0; i < rate_count; ++i) {
     if (!used[i]) continue;
     ++row;
     stopka.at(row, 1) = std::string(vat_summary_rates[i]);
-    stopka.at(row, 2) = zloty(net[i]);
-    stopka.at(row, 3) = zloty(vat[i]);
+    stopka.at(row, 2) = net[i].to_double();
+    stopka.at(row, 3) = vat[i].to_double();
     sum_net += net[i];
     sum_vat += vat[i];
   }
   v.set("vat_stopka", stopka);
-  v.set("vat_sum_netto", zloty(sum_net));
-  v.set("vat_sum_vat", zloty(sum_vat));
-  v.set("vat_sum_brutto", zloty(sum_net + sum_vat));
+  v.set("vat_sum_netto", sum_net.to_double());
+  v.set("vat_sum_vat", sum_vat.to_double());
+  v.set("vat_sum_brutto", (sum_net + sum_vat).to_double());
 }
 
 }  // namespace hlv

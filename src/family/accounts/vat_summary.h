@@ -21,9 +21,10 @@ inline constexpr std::array<std::string_view, 16> vat_summary_rates = {
 
 // Fills vat_stopka and the totals from vat_tr. Beside the rates of the document it shows
 // the basic rate glob_vat_a, the second rate glob_vat_b, "0", "zw" and "np", in that order
-// of preference, until five rates show. Amounts are summed in whole grosze; with "N" the
-// VAT of a rate is its net total times the rate, rounded half away from zero to the grosz,
-// so it may differ from the sum of the rows' own VAT amounts, which "S" shows instead.
+// of preference, until five rates show. Amounts are summed exactly as the decimals they were
+// written as; with "N" the VAT of a rate is its net total times the rate, rounded once, half
+// away from zero, to the grosz, so it may differ from the sum of the rows' own VAT amounts,
+// which "S" shows instead.
 void fill_stopka(runtime& rt);
 
 }  // namespace hlv

@@ -166,6 +166,22 @@ TEST(VatSummary, ComputedVatMayDifferFromTheSumOfTheRows) {
   EXPECT_EQ(v.totals(), "1.49 0.27 1.76");
 }
 
+TEST(VatSummary, NetAmountsAreSummedAsWrittenAndTheVatRoundedOnce) {
+  vat_case v;
+  // 10.005 twice is 20.01 at 23 %: 4.6023, so 4.60; 0.1 and 0.2 at 5 % are 0.30, VAT 0.015,
+  // so 0.02; 50.10 at 8 % is 4.008 and 0.05 at 8 % is 0.004: 50.15 gives 4.012, so 4.01.
+  v.input(
+      "N",
+      {{23, 10.005, 0}, {23, 10.005, 0}, {5, 0.1, 0}, {5, 0.2, 0}, {8, 50.10, 0}, {8, 0.05, 0}});
+  EXPECT_THAT(v.rows(), ElementsAre("23 20.01 4.60", "8 50.15 4.01", "5 0.30 0.02", "0 0.00 0.00",
+                                    "zw 0.00 0.00"));
+  EXPECT_EQ(v.totals(), "70.46 8.63 79.09");
+  // An amount that is no number makes its totals no number rather than some other amount.
+  v.input("N", {{23, 1e300, 0}, {8, 1, 0}});
+  EXPECT_THAT(v.rows(), ElementsAre("23 nan nan", "8 1.00 0.08", "0 0.00 0.00", "zw 0.00 0.00",
+                                    "np 0.00 0.00"));
+}
+
 TEST(VatSummary, MoreRatesThanTenRowsAreAllShown) {
   vat_case v;
   std::vector<std::array<double, 3>> in;

@@ -86,6 +86,9 @@ TEST(Slownie, FullForm) {
       {2.10, "USD", "USD dwa / dziesięć "},
       {1, "EUR ", "EUR  jeden "},
       {0.995, "ZL ", "złotych jeden "},
+      // Half a grosz as written, though the binary value lies below it (2.67499999...).
+      {2.675, "ZL ", "złotych dwa /groszy sześćdziesiątosiem "},
+      {-1.005, "EUR", "EUR_minus jeden / jeden "},
       // Any piece of the złoty codes counts as the złoty; other codes, lower case too, do not.
       {5, "ZL", "złotych pięć "},
       {5, "LN", "złotych pięć "},
@@ -241,6 +244,7 @@ TEST(Wortlich, GermanWords) {
       {-12.3, "minus zwölf 30/100"},
       {-0.004, "null 00/100"},
       {0.07, "null 07/100"},
+      {-2.675, "minus zwei 68/100"},
   };
   for (const auto& r : rows) EXPECT_EQ(wortlich(r.amount), r.want) << r.amount;
 }

@@ -14,6 +14,11 @@ While ".fail-next-retr" exists in ROOT, holding a reply code ("451", "550") and 
 file name after it ("451 z_000001.zlc"), the next download (of that name only, when one is
 given) is answered with that code, as a busy or confused server answers, and the control file
 is removed: the download fails once, and the file is still there.
+While ".swap-after-list" exists in ROOT, holding a folder F (relative to ROOT) and two names
+OLD and NEW, the next listing of F is answered as it is; then, before the next change any
+session asks for, F/OLD and F are removed and F and F/NEW made, and the control file is
+removed: as if, between a tablet's listing of a lock and what it did next, another tablet had
+removed that lock and a third had taken it anew.
 Runs until it is stopped.
 """
 import argparse
@@ -83,19 +88,44 @@ class FaultyFS(AbstractedFS):
 
 class FaultyHandler(FTPHandler):
     root = ""
+    # What .swap-after-list asked for, once its listing was answered; for every session.
+    swap_pending = None
+
+    def control_words(self, name):
+        """The words of the control file ROOT/name, none when there is no such file."""
+        try:
+            with open(os.path.join(self.root, name)) as f:
+                return f.read().split()
+        except OSError:
+            return []
 
     def ftp_RETR(self, file):
         control = os.path.join(self.root, ".fail-next-retr")
-        try:
-            with open(control) as f:
-                words = f.read().split()
-        except OSError:
-            words = []
+        words = self.control_words(".fail-next-retr")
         if words and (len(words) < 2 or os.path.basename(file) == words[1]):
             os.remove(control)
             self.respond("%s Injected failure of this download." % words[0])
             return
         return super().ftp_RETR(file)
+
+    def ftp_LIST(self, path):
+        control = os.path.join(self.root, ".swap-after-list")
+        words = self.control_words(".swap-after-list")
+        if len(words) == 3 and os.path.realpath(path) == os.path.join(self.root, words[0]):
+            os.remove(control)
+            FaultyHandler.swap_pending = words
+        return super().ftp_LIST(path)
+
+    def process_command(self, cmd, *args, **kwargs):
+        words = FaultyHandler.swap_pending
+        if words and cmd in ("RMD", "RNFR", "MKD", "DELE"):
+            FaultyHandler.swap_pending = None
+            folder = os.path.join(self.root, words[0])
+            os.rmdir(os.path.join(folder, words[1]))
+            os.rmdir(folder)
+            os.mkdir(folder)
+            os.mkdir(os.path.join(folder, words[2]))
+        return super().process_command(cmd, *args, **kwargs)
 
 
 def main():

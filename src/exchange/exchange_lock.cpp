@@ -91,7 +91,6 @@ struct lock_site {
   // The entries of the lock folder; false when it cannot be listed.
   virtual bool list(const std::string& folder, std::vector<std::string>& out) = 0;
   virtual bool remove(const std::string& folder) = 0;
-  virtual bool rename(const std::string& from, const std::string& to) = 0;
 };
 
 // Where a lock is, as the run's memory of locks names it.
@@ -126,9 +125,6 @@ struct ftp_site : lock_site {
   bool remove(const std::string& folder) override {
     return s.ok() && ftp_remove_directory(s.conn(), s.remote(folder));
   }
-  bool rename(const std::string& from, const std::string& to) override {
-    return s.ok() && ftp_rename_file(s.conn(), s.remote(from), s.remote(to));
-  }
 };
 
 struct share_site : lock_site {
@@ -159,11 +155,6 @@ struct share_site : lock_site {
   bool remove(const std::string& folder) override {
     std::error_code ec;
     return fs::remove(path(folder), ec);
-  }
-  bool rename(const std::string& from, const std::string& to) override {
-    std::error_code ec;
-    fs::rename(path(from), path(to), ec);
-    return !ec;
   }
 };
 
@@ -222,17 +213,18 @@ exchange_lock::exchange_lock(exchange_step& step, std::string_view name, int pat
     std::string where = where_of(step_.rt(), folder_);
     bool ours = own_leftover(step_.rt(), where, token);
     if (ours || left_behind(step_.rt(), where, token, exchange_lock_stale_seconds(step_.rt()))) {
-      // Renamed away first: of the tablets that found it left behind, one alone moves it.
-      std::string away = folder_ + ".old_" + token_;
-      if (site->rename(folder_, away)) {
-        std::vector<std::string> left;
-        site->list(away, left);
-        for (const auto& e : left) site->remove(away + "/" + e);
-        site->remove(away);
+      // The listing may be old by now: another tablet may have removed that lock meanwhile and
+      // a third taken the lock anew. So the token seen goes first, by its name: of the tablets
+      // that found it left behind one alone removes it, and a lock taken anew holds another
+      // token and stays. Only then the lock folder goes, which fails while it holds anything.
+      bool removed = inside.empty() || site->remove(folder_ + "/" + inside.front());
+      if (removed) {
+        for (std::size_t i = 1; i < inside.size(); ++i) site->remove(folder_ + "/" + inside[i]);
+        site->remove(folder_);
       }
       forget_sighting(step_.rt(), where);
       if (ours) set_leftover(step_.rt(), where, {}, false);
-      continue;
+      if (removed) continue;
     }
     if (steady::now() >= give_up || step_.unreachable()) {
       state_ = step_.unreachable() ? state::unreachable : state::busy;

@@ -8,9 +8,10 @@
 // lock taken can tell one taking from the next. A lock whose token stays the same for
 // con_blk seconds, counted on the finding tablet's own clock from when it first saw that
 // token (no clock of the server's or another tablet's is trusted), was left by a tablet that
-// stopped in the middle; it is renamed away (one tablet alone succeeds) and removed. The
-// holder looks once more that the lock is still its own just before it renames its record
-// into place.
+// stopped in the middle; it is removed, the token seen first and by its name (of the tablets
+// that found it so one alone succeeds, and a lock taken anew meanwhile holds another token and
+// stays), then the emptied folder. The holder looks once more that the lock is still its own
+// just before it renames its record into place.
 #pragma once
 
 #include <string>

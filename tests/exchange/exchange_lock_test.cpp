@@ -2,7 +2,7 @@
 // The lock of a record in the exchange folder, between two runs (two tablets) on the share
 // and on both FTP servers: taken by one alone, given up for one left behind only once it has
 // stood unchanged for con_blk seconds, and never taken from its holder by a tablet that saw
-// it for a moment.
+// it for a moment or whose sight of it is old.
 #include "exchange/exchange_lock.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +179,29 @@ TEST(ExchangeLock, HolderSeesThatItsLockWasTaken) {
     lock.release();
     EXPECT_TRUE(fs::is_directory(t.lock_folder() / "tother_9"));
   }
+}
+
+// Between a tablet's listing of a lock it found left behind and its removal, another tablet
+// may remove that lock and a third take it anew (the test's server does both right after the
+// listing). The lock taken anew is not the one that stood still: it stays, and the tablet
+// goes on waiting. Only pyftpdlib, whose test server can step in there.
+TEST(ExchangeLock, LockTakenAnewSinceTheListingStays) {
+  two_tablets t(site::pyftpdlib);
+  const std::string name = t.tag + lock_folder_name("z_004711.zlc");
+  t.make(lock_folder_name("z_004711.zlc") + "/tdead_1");
+  auto attempt = [&] {
+    exchange_step step(t.b.rt, true);
+    exchange_lock lock(step, "z_004711.zlc", 100);
+    return lock.result();
+  };
+  EXPECT_EQ(attempt(), state::busy);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // con_blk is 1 s
+  const fs::path control = t.folder.parent_path() / ".swap-after-list";
+  test::write_bytes(control, fs::relative(t.lock_folder(), t.folder.parent_path()).string() +
+                                 " tdead_1 tthird_3");
+  EXPECT_EQ(attempt(), state::busy);
+  EXPECT_FALSE(fs::exists(control)) << "the server did not step in";
+  EXPECT_EQ(t.entries(), (std::vector<std::string>{name, name + "/tthird_3"}));
 }
 
 // An exchange folder that takes no folder (read-only on the server, missing on the share):

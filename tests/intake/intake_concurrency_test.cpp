@@ -222,7 +222,12 @@ class office {
     fs::path lock = x_.file("hlvlock_" + record);
     std::error_code ec;
     if (!fs::create_directory(lock, ec)) return false;
-    fs::create_directory(lock / ("biuro_" + std::to_string(++takings_)), ec);
+    // Its folders belong to the server's user, as a tablet's do, so that a tablet can remove
+    // them should the office stop in the middle.
+    x_.hand_over(lock);
+    fs::path token = lock / ("biuro_" + std::to_string(++takings_));
+    if (!fs::create_directory(token, ec)) return false;  // the lock went meanwhile
+    x_.hand_over(token);
     std::string line = "BIURO-" + std::to_string(written_.size());
     std::vector<std::string> lines = lines_without_sum(test::read_bytes(x_.file(record)));
     if (in_notes_file) {
@@ -237,15 +242,19 @@ class office {
           if (l.starts_with("UWAGI")) out.push_back(l);
       }
       out.push_back(notes_line(line));
+      if (!still_held(token)) return false;
       write_whole(notes, signed_lines(out));
     } else {
       auto at = std::find_if(lines.begin(), lines.end(),
                              [](const std::string& l) { return l.starts_with("ZNAK"); });
       lines.insert(at, notes_line(line));
+      if (!still_held(token)) return false;
       write_whole(x_.file(record), signed_lines(lines));
     }
     written_.push_back({order, line, in_notes_file});
-    fs::remove_all(lock, ec);
+    // Its own token first: a lock that a tablet took for one left behind, and that another
+    // took anew since, is not the office's to remove.
+    if (fs::remove(token, ec)) fs::remove(lock, ec);
     return true;
   }
 
@@ -258,6 +267,12 @@ class office {
 
  private:
   void write_whole(const fs::path& p, const std::string& bytes) { x_.office_writes(p, bytes); }
+  // Just before it renames a file into place, as a tablet does: its token still in the lock
+  // (a process that stood still for con_blk seconds may have lost it).
+  static bool still_held(const fs::path& token) {
+    std::error_code ec;
+    return fs::is_directory(token, ec);
+  }
   const exchange& x_;
   int takings_ = 0;
   std::vector<line_written> written_;

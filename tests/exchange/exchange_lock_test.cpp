@@ -171,7 +171,7 @@ TEST(ExchangeLock, HolderSeesThatItsLockWasTaken) {
     exchange_step step(t.a.rt, true);
     exchange_lock lock(step, "z_004711.zlc");
     ASSERT_TRUE(lock.held());
-    // As a tablet that found it left behind: renamed away, and taken anew.
+    // As if tablets had found it left behind: gone (moved aside here), and taken anew.
     const std::string name = lock_folder_name("z_004711.zlc");
     t.rename(name, name + ".old_x");
     t.make(name + "/tother_9");

@@ -139,15 +139,22 @@ ftp_result send_whole(inet_handle session, const std::filesystem::path& local,
     ftp_delete_file(session, tmp);
     return ftp_result::failed;
   }
-  // Not every server renames over an existing file; the old one then goes first, which leaves
-  // a moment without the file but never a part of it.
   if (ftp_rename_file(session, tmp, remote)) return ftp_result::done;
-  if (!ftp_connection_lost(session) && ftp_delete_file(session, remote) &&
-      ftp_rename_file(session, tmp, remote))
-    return ftp_result::done;
   if (ftp_connection_lost(session)) return failure_of(session);
-  ftp_delete_file(session, tmp);
-  return ftp_result::failed;
+  // Not every server renames over an existing file; the old one then goes first, which leaves
+  // a moment without the file but never a part of it. It goes only while the temporary is
+  // there to take its place: one that another send took away (a holder of a lock that was
+  // taken from this one) leaves the file as that send left it.
+  ftp_presence staged = ftp_presence_of(session, tmp);
+  if (ftp_connection_lost(session)) return failure_of(session);
+  if (staged != ftp_presence::present) return ftp_result::failed;
+  ftp_delete_file(session, remote);
+  if (ftp_connection_lost(session)) return failure_of(session);
+  if (ftp_rename_file(session, tmp, remote)) return ftp_result::done;
+  if (ftp_connection_lost(session)) return failure_of(session);
+  // The temporary goes only when the file is still there: otherwise it is the only copy.
+  if (ftp_presence_of(session, remote) == ftp_presence::present) ftp_delete_file(session, tmp);
+  return failure_of(session);
 }
 
 // The folder part of a remote name, with its last "/"; empty for a bare name.

@@ -826,6 +826,42 @@ TEST_F(FtpRoutines, ASendCutShortLeavesOnlyItsTemporaryFile) {
   }
 }
 
+// A temporary that is gone by the rename (another holder's send took it) is no reason to
+// delete the file: the file stays as it is, the office's record or the one the other send put
+// in place, and the send fails so that its record waits.
+TEST_F(FtpRoutines, ASendWhoseTemporaryWasTakenLeavesTheFile) {
+  test::own_ftp_server own;
+  const auto& t = own.target();
+  const std::string tmp = "hlvtmp_z_004711.zlc.tmp";
+  write_bytes(env.tmp / "z_004711.zlc", "TABLET\r\n");
+  struct row {
+    const char* what;
+    const char* other;  // what the other send put in place of the file, or null
+    std::string kept;
+  } rows[] = {
+      {"the temporary removed", nullptr, "OFFICE\r\n"},
+      {"the other send's record renamed into place", "OTHER\r\n", "OTHER\r\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (const auto& f : files_in(t.disk)) fs::remove(t.disk / f);
+    write_bytes(t.disk / "z_004711.zlc", "OFFICE\r\n");
+    auto taken = [&] {
+      if (r.other)
+        fs::rename(t.disk / tmp, t.disk / "z_004711.zlc");
+      else
+        fs::remove(t.disk / tmp);
+      if (r.other) write_bytes(t.disk / "z_004711.zlc", r.other);
+      return true;
+    };
+    EXPECT_EQ(ftp_send(env.rt, t.host, t.user, t.password, "z_004711.zlc",
+                       t.folder + "z_004711.zlc", transfer_binary, true, tmp, taken),
+              ftp_result::failed);
+    ASSERT_EQ(files_in(t.disk), std::vector<std::string>{"z_004711.zlc"});
+    EXPECT_TRUE(read_bytes(t.disk / "z_004711.zlc") == r.kept);
+  }
+}
+
 // RMD and the presence of a name, on every server the tests run against; a folder that is
 // there already is no MKD that succeeded.
 TEST_F(FtpRoutines, RemoveDirectoryAndPresence) {

@@ -249,6 +249,10 @@ bool send_under_lock(runtime& rt, std::string_view name, staff_code advisor_code
     case exchange_mode::none:
       return false;
   }
+  // A lock taken from this tablet after its last look and before the rename (it stood still
+  // for con_blk seconds) means that the new holder merged without this record and will put its
+  // own in place: the record stays in the outbox, and the next round merges it with that one.
+  if (!lock.still_held()) return false;
   std::error_code ec;
   fs::remove(source, ec);
   return true;

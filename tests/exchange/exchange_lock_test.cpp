@@ -204,6 +204,30 @@ TEST(ExchangeLock, LockTakenAnewSinceTheListingStays) {
   EXPECT_EQ(t.entries(), (std::vector<std::string>{name, name + "/tthird_3"}));
 }
 
+// The lock taken from its holder after the holder's last look and before its rename (the
+// test's server swaps the lock's token right after that look's listing): the new holder merged
+// without the record and will put its own in place, so the record stays in the outbox.
+TEST(ExchangeLock, RecordWaitsWhenItsLockWasTakenBeforeTheRename) {
+  two_tablets t(site::pyftpdlib);
+  const fs::path outbox = t.a.tmp / "doks_000012" / "z_004711.zlc";
+  fs::create_directories(outbox.parent_path());
+  test::write_bytes(outbox, "TABLET\r\n");
+  exchange_step step(t.a.rt, true);
+  exchange_lock lock(step, "z_004711.zlc");
+  ASSERT_TRUE(lock.held());
+  std::vector<std::string> tokens;
+  for (const auto& e : fs::directory_iterator(t.lock_folder()))
+    tokens.push_back(e.path().filename().string());
+  ASSERT_EQ(tokens.size(), 1u);
+  const fs::path control = t.folder.parent_path() / ".swap-after-list";
+  test::write_bytes(control, fs::relative(t.lock_folder(), t.folder.parent_path()).string() + " " +
+                                 tokens[0] + " tother_9");
+  EXPECT_FALSE(send_under_lock(t.a.rt, "z_004711.zlc", 12, lock, step));
+  EXPECT_FALSE(fs::exists(control)) << "the server did not step in";
+  EXPECT_TRUE(fs::exists(outbox));
+  EXPECT_TRUE(fs::is_directory(t.lock_folder() / "tother_9"));
+}
+
 // An exchange folder that takes no folder (read-only on the server, missing on the share):
 // the lock is refused or the exchange unreachable, and the step says which.
 TEST(ExchangeLock, FolderThatTakesNoLock) {

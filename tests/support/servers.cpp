@@ -58,6 +58,19 @@ int bound_socket(int& port) {
 }  // namespace
 
 server_process::server_process(const std::vector<std::string>& argv) {
+  // A server that ends at once (a busy machine's fork or import gone wrong) gets two more
+  // tries; one that does not name its port within the time is not tried again.
+  std::string said;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (start(argv, said)) return;
+    if (said.find("(timed out)") != std::string::npos) break;
+  }
+  std::string command;
+  for (const auto& a : argv) command += (command.empty() ? "" : " ") + a;
+  throw std::runtime_error("server did not start: " + command + ": " + said);
+}
+
+bool server_process::start(const std::vector<std::string>& argv, std::string& said) {
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t fa;
@@ -77,22 +90,35 @@ server_process::server_process(const std::vector<std::string>& argv) {
     throw std::runtime_error("cannot start " + argv[0]);
   }
   std::string text;
+  bool ended = false;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (port_ == 0 && std::chrono::steady_clock::now() < deadline) {
     pollfd p{out[0], POLLIN, 0};
     if (::poll(&p, 1, 100) <= 0) continue;
     char buf[256];
     ssize_t n = ::read(out[0], buf, sizeof buf);
-    if (n <= 0) break;
+    if (n <= 0) {
+      ended = true;
+      break;
+    }
     text.append(buf, static_cast<std::size_t>(n));
     port_ = parse_port(text);
   }
   // Kept open until the server stops: a closed pipe would end it at its next line of output.
   out_fd_ = out[0];
-  if (port_ == 0) {
-    stop();
-    throw std::runtime_error("server did not start: " + argv[0] + " " + text);
+  if (port_ != 0) return true;
+  int status = 0;
+  if (ended && ::waitpid(pid_, &status, 0) == pid_) {
+    pid_ = -1;
+    said = "'" + text + "' (ended with " +
+           (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                              : "signal " + std::to_string(WTERMSIG(status))) +
+           ")";
+  } else {
+    said = "'" + text + "' (timed out)";
   }
+  stop();
+  return false;
 }
 
 server_process::~server_process() {

@@ -32,6 +32,9 @@ class server_process {
   bool running();
 
  private:
+  // One start: false when the program ended before it named its port (`said`: what it
+  // printed, and how it ended).
+  bool start(const std::vector<std::string>& argv, std::string& said);
   pid_t pid_ = -1;
   int port_ = 0;
   int out_fd_ = -1;

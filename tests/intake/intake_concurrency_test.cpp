@@ -30,6 +30,7 @@
 #include "intake/c_zlec.h"
 #include "intake/intake_record.h"
 #include "support/exchange_place.h"
+#include "support/intake_screens.h"
 #include "support/servers.h"
 #include "support/typical_intake.h"
 
@@ -491,10 +492,6 @@ void tablet_killed(place_kind k) {
             << o.killed_sent.size() << " delivered intakes\n";
 }
 
-struct no_checklist : card_navigator {
-  void open_checklist() override {}
-};
-
 // The smallest case of the office's notes file meeting a tablet's intake, in one process: the
 // office writes its notes file (the record's notes as it read them, and a line of its own)
 // while a card is open; the card's ZAPISZ sends its line with the office's, and the notes
@@ -511,7 +508,7 @@ TEST(IntakeConcurrency, NotesFileWrittenWhileACardIsOpenDropsNoLine) {
         "z_940001.zlc",
         signed_lines({"LICZNIK   |   61000", notes_line("BIURO-start"), "ZNAK      |   10   20"}));
     c_zlec rows;
-    no_checklist nav;
+    test::no_checklist nav;
     {
       akt_zlec card(first.rt, rows, nav, 940001, 2);
       card.open();

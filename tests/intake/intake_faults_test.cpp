@@ -21,6 +21,7 @@
 #include "intake/main_t.h"
 #include "intake/outbox.h"
 #include "support/exchange_place.h"
+#include "support/intake_screens.h"
 #include "support/servers.h"
 #include "support/typical_intake.h"
 #include "workshop/advisors.h"
@@ -149,10 +150,6 @@ std::string office_record(int order, bool with_b) {
   return test::signed_record(lines);
 }
 
-struct no_checklist : card_navigator {
-  void open_checklist() override {}
-};
-
 struct cell_env : test::intake_env {
   explicit cell_env(const matrix_place& p) : place(p) {
     create_advisors(rt);
@@ -172,11 +169,8 @@ struct cell_env : test::intake_env {
   }
   const matrix_place& place;
   c_zlec rows;
-  no_checklist nav;
-  struct : board_navigator {
-    void open_order_list(int) override {}
-    void open_options() override {}
-  } screens;
+  test::no_checklist nav;
+  test::no_board_screens screens;
   main_t board{rt, screens};
   int waiting_on_tile() const { return board.tiles()[1].waiting; }
   // Records in the outbox, by their files.

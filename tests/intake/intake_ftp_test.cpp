@@ -7,6 +7,7 @@
 #include "family/net/internet.h"
 #include "intake/main_t.h"
 #include "intake/outbox.h"
+#include "support/intake_screens.h"
 #include "support/message_matcher.h"
 #include "support/servers.h"
 #include "support/typical_intake.h"
@@ -41,10 +42,6 @@ struct ftp_side : test::exchange_side {
       return std::nullopt;
     return test::read_bytes(scratch.tmp / name);
   }
-};
-
-struct no_checklist : card_navigator {
-  void open_checklist() override {}
 };
 
 TEST(IntakeFtp, TypicalIntake) {
@@ -84,7 +81,7 @@ TEST(IntakeFtp, FailedSendKeepsTheRecordForTheNextOpening) {
   test::intake_env env;
   c_zlec rows;
   ASSERT_TRUE(rows.read_file(test::intake_data("zlecenia.txt")));
-  no_checklist nav;
+  test::no_checklist nav;
   {
     test::own_ftp_server first;
     test::use_ftp_exchange(env.rt, first.target());
@@ -152,7 +149,7 @@ TEST(IntakeFtp, TypicalIntakeThroughAServerThatConvertsLineEnds) {
 
   c_zlec rows;
   ASSERT_TRUE(rows.read_file(test::intake_data("zlecenia.txt")));
-  no_checklist nav;
+  test::no_checklist nav;
   for (int cycle = 0; cycle < 3; ++cycle) {
     akt_zlec card(env.rt, rows, nav, 4711, 2);
     card.open();
@@ -216,7 +213,7 @@ TEST(IntakeFtp, LineEndsChangedOnTheWayReadAsTheOfficeWroteThem) {
     }
     c_zlec rows;
     ASSERT_TRUE(rows.read_file(test::intake_data("zlecenia.txt")));
-    no_checklist nav;
+    test::no_checklist nav;
     std::string after_first;
     for (int cycle = 0; cycle < 3; ++cycle) {
       akt_zlec card(env.rt, rows, nav, 4711, 2);
@@ -253,11 +250,8 @@ struct ftp_intake : test::intake_env {
   }
   test::own_ftp_server& server;
   c_zlec rows;
-  no_checklist nav;
-  struct : board_navigator {
-    void open_order_list(int) override {}
-    void open_options() override {}
-  } screens;
+  test::no_checklist nav;
+  test::no_board_screens screens;
   main_t board{rt, screens};
   std::filesystem::path root() const { return server.target().disk.parent_path(); }
   std::optional<std::string> on_server(int order) const {

@@ -6,6 +6,7 @@
 #include "family/program/installation.h"
 #include "intake/akt_zlec.h"
 #include "support/intake_env.h"
+#include "support/intake_screens.h"
 
 namespace hlv {
 namespace {
@@ -64,14 +65,10 @@ TEST(IntakeReportContent, SaysWhatTheRecordSays) {
   EXPECT_EQ(r.notes, notes_lines(s.notes));
 }
 
-struct no_checklist : card_navigator {
-  void open_checklist() override {}
-};
-
 TEST(IntakeReportContent, SignatureStrokesStayWithinTheAreaAndTheCardStartsUnsigned) {
   test::intake_env env;
   c_zlec rows;
-  no_checklist nav;
+  test::no_checklist nav;
   akt_zlec card(env.rt, rows, nav, 4711, 2);
   card.open();
   EXPECT_TRUE(card.signature().empty());

@@ -17,6 +17,7 @@
 #include "intake/c_zlec.h"
 #include "intake/list_k_o.h"
 #include "support/command_output.h"
+#include "support/intake_screens.h"
 #include "support/order_list_line.h"
 #include "support/test_env.h"
 #include "ui/intake/akt_zlec_view.h"
@@ -25,10 +26,6 @@
 #include "workshop/connection.h"
 
 namespace hlv::test {
-
-struct no_checklist_screen : card_navigator {
-  void open_checklist() override {}
-};
 
 struct report_card {
   explicit report_card(test_env& e) : env(e) {
@@ -93,7 +90,7 @@ struct report_card {
   test_env& env;
   temp_folder share;
   c_zlec rows;
-  no_checklist_screen nav;
+  no_checklist nav;
   std::unique_ptr<akt_zlec> model;
   std::unique_ptr<ui::akt_zlec_view> view;
 };

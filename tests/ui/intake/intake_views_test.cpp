@@ -15,6 +15,7 @@
 #include "intake/akt_zlec.h"
 #include "intake/list_k_o.h"
 #include "intake/zlecenia.h"
+#include "support/intake_screens.h"
 #include "support/order_list_line.h"
 #include "support/qt_app.h"
 #include "support/test_env.h"
@@ -81,10 +82,6 @@ TEST_F(views_fixture, OrderListSearchesAsTheAdvisorTypesAndEnterOpensTheCard) {
   EXPECT_TRUE(model.closed());
 }
 
-struct no_checklist : card_navigator {
-  void open_checklist() override {}
-};
-
 // The card of order 4711 as the list opens it: fetched, merged, sent, then shown.
 struct card_on_screen {
   explicit card_on_screen(runtime& rt, const std::string& customer = "Jan Kowalski")
@@ -96,7 +93,7 @@ struct card_on_screen {
         model(rt, rows, nav, 4711, 1) {}
   c_zlec rows;
   bool read;
-  no_checklist nav;
+  test::no_checklist nav;
   akt_zlec model;
   bool opened = (model.open(), true);
   ui::akt_zlec_view view{model};
@@ -143,7 +140,7 @@ TEST_F(views_fixture, CloseRequestAndEscapeEndTheListAndTheCardWithoutSaving) {
 
     c_zlec rows;
     rows.read_text(test::order_list_line({.zlecenie = 4711, .nr_rej_pl = "WE 12345"}) + "\r\n");
-    no_checklist nav;
+    test::no_checklist nav;
     akt_zlec card(env.rt, rows, nav, 4711, 1);
     card.open();
     const std::string sent = test::read_bytes(share / intake_record_name(4711));

@@ -1,10 +1,11 @@
 #include "family/core/decimal.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+
+#include "family/core/number_text.h"
 
 namespace hlv {
 
@@ -54,19 +55,11 @@ decimal decimal::make(units_type units, int places) {
 
 decimal decimal::from_double(double v) {
   if (!std::isfinite(v)) return invalid();
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
-  const auto e = s.find('e');
+  const shortest_decimal d = shortest_digits(v);
   units_type units = 0;
-  int digits = 0;
-  for (char c : s.substr(0, e)) {
-    if (c < '0' || c > '9') continue;
-    units = units * 10 + (c - '0');
-    ++digits;
-  }
-  if (s.front() == '-') units = -units;
-  int places = digits - 1 - std::atoi(std::string(s.substr(e + 1)).c_str());
+  for (char c : d.digits) units = units * 10 + (c - '0');
+  if (d.negative) units = -units;
+  int places = static_cast<int>(d.digits.size()) - 1 - d.exponent;
   if (places < 0) {
     if (!scale_up(units, -places)) return invalid();
     places = 0;

@@ -13,15 +13,9 @@ namespace {
 // |v| scaled by 10^decimals and rounded half away from zero, as a decimal digit string
 // without leading zeros ("0" for zero).
 std::string scaled_digits(double v, int decimals) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
-  auto e = s.find('e');
-  std::string digits;
-  for (char c : s.substr(0, e))
-    if (c != '.') digits += c;
-  int exp = std::atoi(std::string(s.substr(e + 1)).c_str());
-  int keep = exp + 1 + decimals;  // digits of `digits` that stay before the rounding point
+  const shortest_decimal d = shortest_digits(v);
+  const std::string& digits = d.digits;
+  int keep = d.exponent + 1 + decimals;  // digits of `digits` that stay before the rounding point
   std::string out;
   bool round_up = false;
   if (keep >= 0) {
@@ -48,6 +42,19 @@ std::string scaled_digits(double v, int decimals) {
 }
 
 }  // namespace
+
+shortest_decimal shortest_digits(double v) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+  const auto e = s.find('e');
+  shortest_decimal out;
+  out.negative = s.front() == '-';
+  for (char c : s.substr(0, e))
+    if (c >= '0' && c <= '9') out.digits += c;
+  out.exponent = std::atoi(std::string(s.substr(e + 1)).c_str());
+  return out;
+}
 
 std::string fixed_text(double v, int decimals) {
   if (decimals < 0) decimals = 0;

@@ -9,6 +9,15 @@
 
 namespace hlv {
 
+// A finite number's shortest round-trip decimal form: its significant digits without sign or
+// point, and the power of ten of the first digit (2.415 is "2415", 0; -0.05 is "5", -2).
+struct shortest_decimal {
+  std::string digits;
+  int exponent = 0;
+  bool negative = false;
+};
+shortest_decimal shortest_digits(double v);
+
 // "-12.50" for (-12.5, 2); no blanks, no thousands separators. decimals < 0 counts as 0.
 std::string fixed_text(double v, int decimals);
 
